@@ -1,0 +1,39 @@
+# Sourced by scripts/run and scripts/test: installs the Debian packages the project needs, once.
+VARLO_PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-webengine-dev qt6-httpserver-dev
+qt6-websockets-dev libqt6opengl6-dev libgl-dev libx11-dev xvfb xauth x11-utils fonts-dejavu-core iproute2
+util-linux clang libclang-rt-14-dev"
+
+varlo_sudo() {
+    if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+varlo_ensure_packages() {
+    missing=""
+    for p in $VARLO_PACKAGES; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+    done
+    if [ -n "$missing" ]; then
+        echo "Installing:$missing"
+        varlo_sudo apt-get update -q
+        varlo_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+    fi
+}
+
+# Configure (first time) and build into $1 with the extra cmake arguments that follow.
+varlo_build() {
+    dir=$1
+    shift
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake -S "$VARLO_ROOT" -B "$dir" -G Ninja "$@"
+    fi
+    cmake --build "$dir"
+}
+
+# Runs a command inside a private network namespace with only loopback up.
+varlo_offline() {
+    if [ "$(id -u)" = 0 ]; then
+        unshare --net sh -c 'ip link set lo up && exec "$@"' sh "$@"
+    else
+        unshare --map-root-user --net sh -c 'ip link set lo up && exec "$@"' sh "$@"
+    fi
+}

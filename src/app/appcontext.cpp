@@ -1,0 +1,40 @@
+#include "app/appcontext.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "browser/navigator.h"
+#include "dialogs/filechooser.h"
+#include "dialogs/messages.h"
+
+AppContext::AppContext()
+    : m_messages(std::make_unique<WidgetMessages>()), m_fileChooser(std::make_unique<WidgetFileChooser>()) {}
+
+AppContext::~AppContext() = default;
+
+void AppContext::setMessages(std::unique_ptr<Messages> messages) { m_messages = std::move(messages); }
+
+void AppContext::setFileChooser(std::unique_ptr<FileChooser> chooser) { m_fileChooser = std::move(chooser); }
+
+QString AppContext::dataFolder() {
+    // GenericDataLocation is $XDG_DATA_HOME; the folder is ours whatever the application name says.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Varlo");
+}
+
+QString AppContext::historyPagePath() { return dataFolder() + QStringLiteral("/history.html"); }
+
+QString AppContext::cookiesPagePath() { return dataFolder() + QStringLiteral("/cookies.html"); }
+
+QList<Navigator*> AppContext::windows() const {
+    QList<Navigator*> open;
+    for (const auto& window : m_windows)
+        if (window)
+            open.append(window.data());
+    return open;
+}
+
+void AppContext::addWindow(Navigator* window) { m_windows.append(window); }
+
+void AppContext::removeWindow(Navigator* window) {
+    m_windows.removeIf([window](const QPointer<Navigator>& w) { return w.isNull() || w.data() == window; });
+}

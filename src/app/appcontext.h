@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+#include "app/startupvalues.h"
+#include "bookmarks/historylist.h"
+#include "remote/siteaddress.h"
+
+class Navigator;
+class Messages;
+class FileChooser;
+class QWidget;
+
+// The five texts that "Page informations" captures; the page-information dialog only shows them.
+struct CapturedPageInfo {
+    QString defaultCharset;
+    QString domain;
+    QString protocol;
+    QString referrer;
+    QString security;
+};
+
+// Everything that is process-wide lives here, made once in main() (or by a test) and handed to
+// every window through its constructor. There are no mutable globals.
+class AppContext {
+public:
+    AppContext();
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    SiteAddress site;
+    QUrl onlineProbe{QStringLiteral("http://www.yahoo.com")};
+    StartupValues values;
+    HistoryList history;
+    CapturedPageInfo pageInfo;
+    int BlinkPhase = 0;
+
+    // The window that start-up created; some commands always act on it.
+    QPointer<Navigator> firstWindow;
+
+    // Seams over platform dialogs; tests install recorders so nothing modal blocks them.
+    Messages& messages() const { return *m_messages; }
+    void setMessages(std::unique_ptr<Messages> messages);
+    FileChooser& fileChooser() const { return *m_fileChooser; }
+    void setFileChooser(std::unique_ptr<FileChooser> chooser);
+
+    // Per-user data folder ($XDG_DATA_HOME/Varlo): bookmarks and the generated pages.
+    static QString dataFolder();
+    // Generated pages, recognised again by the page events through their file URLs.
+    static QString historyPagePath();
+    static QString cookiesPagePath();
+    // The history file, in the current working directory.
+    static QString historyFileName() { return QStringLiteral("historique.his"); }
+
+    // Every open main window, oldest first.
+    QList<Navigator*> windows() const;
+    void addWindow(Navigator* window);
+    void removeWindow(Navigator* window);
+
+    // Shared single-instance windows (open-URL, page information, bookmark, tools, contact, update,
+    // support, about). Each is created on first use and forgotten when it is destroyed.
+    QPointer<QWidget> frmOpenURL, frminfos, FormAjouRac, Reseaux, contact, update, pub, frmAbout;
+
+private:
+    std::unique_ptr<Messages> m_messages;
+    std::unique_ptr<FileChooser> m_fileChooser;
+    QList<QPointer<Navigator>> m_windows;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The process-wide list of addresses opened from the address bar and the open-URL dialog, shared by
+// every main window, and its file "historique.his" (each entry as: text, CR, CR LF).
+class HistoryList {
+public:
+    static constexpr int Slots = 101;
+    // Recorded addresses cycle through slots 0..RingLast (21 places).
+    static constexpr int RingLast = 20;
+
+    HistoryList();
+
+    QStringList NavigationHistory; // always Slots texts
+    int HistoryIndex = 0;
+    qint16 HistoryCount = 0;
+
+    // Creates the file when missing, then reads at most Slots non-empty lines (a line ends at CR
+    // or CR LF; a lone LF ends one too). Gives false when the file could be neither read nor created;
+    // the list is then empty.
+    bool Load(const QString& path);
+
+    // The two halves of recording: the caller runs BeginRecord before it opens the address and
+    // FinishRecord after.
+    void BeginRecord();
+    void FinishRecord(const QString& address);
+
+    // Rewrites the file from slots 0..HistoryCount-1, leaving out empty ones. Gives false on failure.
+    bool Save(const QString& path) const;
+
+    // Empties slots 0..HistoryIndex and sets HistoryIndex to 0; HistoryCount is kept.
+    void Clear();
+
+    // The generated pages, one line followed by CR LF. Entries and cookie text are HTML-escaped.
+    QString BuildHistoryPage() const;
+    static QString BuildCookiesPage(const QString& cookie);
+
+    // Writes a generated page whole (UTF-8), replacing an older file. Gives false on failure.
+    static bool WritePage(const QString& path, const QString& text);
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// One seam for the file dialogs. Production shows QFileDialog; tests answer with a fixed choice.
+class FileChooser {
+public:
+    struct Options {
+        QString title;
+        QString defaultSuffix; // without the dot
+        QString filter;        // Qt's ";;"-separated filter list
+        QString directory;
+    };
+
+    virtual ~FileChooser() = default;
+    // The chosen path, or an empty text when the user cancelled.
+    virtual QString OpenFileName(QWidget* parent, const Options& options) = 0;
+    virtual QString SaveFileName(QWidget* parent, const Options& options) = 0;
+};
+
+class WidgetFileChooser : public FileChooser {
+public:
+    QString OpenFileName(QWidget* parent, const Options& options) override;
+    QString SaveFileName(QWidget* parent, const Options& options) override;
+};

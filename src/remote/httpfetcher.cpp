@@ -1,0 +1,70 @@
+#include "remote/httpfetcher.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTcpSocket>
+#include <QTimer>
+
+HttpFetcher::HttpFetcher(Access access, int timeoutMs) : m_access(access), m_timeoutMs(timeoutMs) {}
+
+HttpFetcher::~HttpFetcher() = default;
+
+HttpFetcher::Result HttpFetcher::Get(const QUrl& url) {
+    Result result;
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return result;
+
+    QNetworkAccessManager manager;
+    if (m_access == Access::Direct) {
+        manager.setProxy(QNetworkProxy::NoProxy);
+    } else {
+        // The computer's own proxy settings (http_proxy and friends) apply.
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+    }
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(m_timeoutMs);
+
+    QNetworkReply* reply = manager.get(request);
+    QByteArray body;
+    bool tooLarge = false;
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        body += reply->readAll();
+        if (body.size() > MaxBodyBytes) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // The transfer time-out covers stalls; this one bounds a trickling answer as a whole.
+    QTimer::singleShot(m_timeoutMs, &loop, [&] { reply->abort(); });
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    if (!tooLarge)
+        body += reply->readAll();
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool fine = reply->error() == QNetworkReply::NoError && !tooLarge && result.status >= 200 &&
+                      result.status < 300 && body.size() <= MaxBodyBytes;
+    reply->deleteLater();
+    if (fine) {
+        result.ok = true;
+        result.text = QString::fromUtf8(body);
+    }
+    return result;
+}
+
+bool IsOnline(const QUrl& address, int timeoutMs) {
+    if (!address.isValid() || address.host().isEmpty())
+        return false;
+    QTcpSocket socket;
+    socket.setProxy(QNetworkProxy::NoProxy);
+    socket.connectToHost(address.host(), quint16(address.port(address.scheme() == QLatin1String("https") ? 443 : 80)));
+    const bool connected = socket.waitForConnected(timeoutMs);
+    socket.abort();
+    return connected;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QNetworkAccessManager;
+
+// Synchronous GET of a whole document as text, the way the program's transfer controls work:
+// it blocks the caller (user input is held back meanwhile, other events run) until the answer is
+// complete or the limit has passed. Any failure gives the empty text: no connection, a time-out, an
+// error status (4xx, 5xx), or a body larger than MaxBodyBytes.
+class HttpFetcher {
+public:
+    enum class Access { Direct, SystemDefault };
+
+    static constexpr int DefaultTimeoutMs = 60000;
+    static constexpr qint64 MaxBodyBytes = 1024 * 1024;
+
+    struct Result {
+        QString text;     // the body decoded as UTF-8; empty on any failure
+        int status = 0;   // HTTP status, 0 when none arrived
+        bool ok = false;  // a 2xx (or 3xx followed to a 2xx) answer within the limits
+    };
+
+    explicit HttpFetcher(Access access = Access::Direct, int timeoutMs = DefaultTimeoutMs);
+    ~HttpFetcher();
+
+    QString Fetch(const QUrl& url) { return Get(url).text; }
+    Result Get(const QUrl& url);
+
+private:
+    Access m_access;
+    int m_timeoutMs;
+};
+
+// A real TCP connection to the address's host and port (80 when none), bounded by timeoutMs.
+bool IsOnline(const QUrl& address, int timeoutMs = 3000);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The per-user settings store: texts addressed by section and key, in
+// $XDG_CONFIG_HOME/Varlo/Varlo.ini. Every key of the program is in section "op".
+
+// The stored text, or defaultText when the key was never written or the store cannot be read.
+QString ReadSetting(const QString& section, const QString& key, const QString& defaultText);
+// Stores text, replacing an old value. A failed write is not reported; a store that cannot be read
+// back as a whole (garbled, a folder in its place) is left untouched so no other value is lost.
+void WriteSetting(const QString& section, const QString& key, const QString& text);
+
+// Where the store lives.
+QString SettingsFilePath();
+
+// "True"/"False" in any letter case, or a number (0 False, any other True). Anything else: no value.
+std::optional<bool> TextToBoolean(const QString& text);
+QString BooleanToText(bool value);
+// A decimal 16-bit integer, or no value.
+std::optional<qint16> TextToInt16(const QString& text);
+
+// The readings the program makes of its stored choices.
+// "surf", "popup": stored text converted; a missing key gives the default, a text that does not
+// convert gives False.
+bool ReadBooleanChoice(const QString& key, bool defaultValue);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Helpers shared by the tests. The harness (tests/harness.sh) already gives each test program its
+// own HOME, XDG folders and working directory.
+namespace TestProfile {
+// True when this process may open raw sockets and make network namespaces (root here).
+bool IsRoot();
+// The folder of the built programs (varlo, varlo-site), from VARLO_BUILD_DIR.
+QString BuildDir();
+} // namespace TestProfile

@@ -1,0 +1,88 @@
+#include <QFile>
+#include <QtTest>
+
+#include "settings/settings.h"
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QFile::remove(SettingsFilePath()); }
+
+    void booleanReadings_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected"); // -1: does not convert
+        QTest::newRow("True") << "True" << 1;
+        QTest::newRow("False") << "False" << 0;
+        QTest::newRow("lower true") << "true" << 1;
+        QTest::newRow("upper FALSE") << "FALSE" << 0;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("one") << "1" << 1;
+        QTest::newRow("minus one") << "-1" << 1;
+        QTest::newRow("decimal") << "0.5" << 1;
+        QTest::newRow("padded") << " True " << 1;
+        QTest::newRow("word") << "yes" << -1;
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("garbage") << "Tru e" << -1;
+    }
+    void booleanReadings() {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        const std::optional<bool> value = TextToBoolean(text);
+        if (expected < 0)
+            QVERIFY(!value.has_value());
+        else
+            QCOMPARE(value.value(), expected == 1);
+    }
+
+    void choicesFromStore_data() {
+        QTest::addColumn<QString>("stored"); // "<missing>" leaves the key out
+        QTest::addColumn<bool>("defaultValue");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("missing surf gives False") << "<missing>" << false << false;
+        QTest::newRow("missing popup gives True") << "<missing>" << true << true;
+        QTest::newRow("stored False") << "False" << true << false;
+        QTest::newRow("stored True") << "True" << false << true;
+        QTest::newRow("stored number") << "7" << false << true;
+        QTest::newRow("text that does not convert gives False") << "maybe" << true << false;
+    }
+    void choicesFromStore() {
+        QFETCH(QString, stored);
+        QFETCH(bool, defaultValue);
+        QFETCH(bool, expected);
+        if (stored != QLatin1String("<missing>"))
+            WriteSetting("op", "popup", stored);
+        QCOMPARE(ReadBooleanChoice("popup", defaultValue), expected);
+    }
+
+    void writeThenReadBack() {
+        WriteSetting("op", "puba", "12");
+        WriteSetting("op", "proxy", "a;b\\c,d=e");
+        QCOMPARE(ReadSetting("op", "puba", "0"), QString("12"));
+        QCOMPARE(ReadSetting("op", "proxy", ""), QString("a;b\\c,d=e"));
+        QCOMPARE(ReadSetting("op", "missing", "dflt"), QString("dflt"));
+        QVERIFY(SettingsFilePath().endsWith("/Varlo/Varlo.ini"));
+    }
+
+    void int16Readings_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected"); // -100000: no value
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("thirty") << "30" << 30;
+        QTest::newRow("padded") << " 5 " << 5;
+        QTest::newRow("too large") << "40000" << -100000;
+        QTest::newRow("not a number") << "abc" << -100000;
+        QTest::newRow("empty") << "" << -100000;
+    }
+    void int16Readings() {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        const auto value = TextToInt16(text);
+        if (expected == -100000)
+            QVERIFY(!value.has_value());
+        else
+            QCOMPARE(int(value.value()), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
