@@ -1,12 +1,97 @@
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <unistd.h>
 
 #include "app/appcontext.h"
+#include "app/chargement_a.h"
+#include "app/signalwatcher.h"
 #include "browser/navigator.h"
+#include "browser/pageview.h"
+
+namespace {
+// VARLO_SCREENSHOT=FILE: once the first page has loaded, the screen is saved to FILE (scripts/run).
+void screenshotWhenLoaded(Navigator* window, const QString& file) {
+    QObject::connect(window->Browser, &PageView::DownloadComplete, window, [window, file] {
+        QTimer::singleShot(1500, window, [window, file] {
+            QScreen* screen = window->screen();
+            if (screen && screen->grabWindow(0).save(file))
+                std::printf("Screenshot saved to %s\n", qPrintable(file));
+            std::fflush(stdout);
+        });
+    }, Qt::SingleShotConnection);
+}
+} // namespace
 
 int main(int argc, char** argv) {
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // the engine's sandbox refuses to run as root
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Varlo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Varlo Navigator"));
+    QApplication::setApplicationVersion(QStringLiteral(VARLO_VERSION));
+    QApplication::setOrganizationName(QStringLiteral("Varlo"));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Varlo Navigator, a web browser for anonymous surfing.\n\n"
+                       "The word \"reduit\" among the first ten words opens the first window minimised."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    QCommandLineOption siteOption(
+        QStringLiteral("site"),
+        QStringLiteral("Address of the maker's web site (scheme, host, port); default %1, or $VARLO_SITE.")
+            .arg(QString::fromLatin1(SiteAddress::DefaultRoot)),
+        QStringLiteral("URL"));
+    QCommandLineOption probeOption(
+        QStringLiteral("online-probe"),
+        QStringLiteral("Address whose host is tried to tell whether the Internet can be reached; "
+                       "default http://www.yahoo.com, or $VARLO_ONLINE_PROBE."),
+        QStringLiteral("URL"));
+    parser.addOption(siteOption);
+    parser.addOption(probeOption);
+    parser.addPositionalArgument(QStringLiteral("words"), QStringLiteral("Words; \"reduit\" starts minimised."),
+                                 QStringLiteral("[reduit] [words...]"));
+    parser.process(app);
+
     AppContext context;
-    Navigator window(context);
-    window.show();
+    const QString site = parser.isSet(siteOption) ? parser.value(siteOption) : qEnvironmentVariable("VARLO_SITE");
+    if (!site.isEmpty()) {
+        const QUrl url = QUrl::fromUserInput(site);
+        if (!SiteAddress::isUsable(url)) {
+            std::fprintf(stderr, "varlo: --site wants an http or https address, not \"%s\"\n", qPrintable(site));
+            return 2;
+        }
+        context.site = SiteAddress(url);
+    }
+    const QString probe =
+        parser.isSet(probeOption) ? parser.value(probeOption) : qEnvironmentVariable("VARLO_ONLINE_PROBE");
+    if (!probe.isEmpty())
+        context.onlineProbe = QUrl::fromUserInput(probe);
+
+    SignalWatcher watcher;
+    QObject::connect(&watcher, &SignalWatcher::terminationRequested, &app, [] {
+        QApplication::closeAllWindows();
+        QApplication::quit();
+    });
+
+    {
+        chargement_a loading(context);
+        loading.Form_Load(parser.positionalArguments().join(QLatin1Char(' ')));
+    }
+
+    auto* window = new Navigator(context);
+    context.firstWindow = window;
+    const QString screenshot = qEnvironmentVariable("VARLO_SCREENSHOT");
+    if (!screenshot.isEmpty())
+        screenshotWhenLoaded(window, QDir().absoluteFilePath(screenshot));
+    window->show();
+    window->setWindowState(Qt::WindowMaximized);
     return app.exec();
 }

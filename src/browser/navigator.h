@@ -1,16 +1,140 @@
 #pragma once
 
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
-class AppContext;
+#include "browser/documentinfo.h"
 
-// The main browser window.
+class AppContext;
+class MenuBar;
+class PageView;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+struct NewWindowRequest;
+
+// The main browser window: menu bar, toolbar with the two surfing modes, address row, page view in
+// its frame, bookmark list and status bar. Several can be open; they share the AppContext.
 class Navigator : public QWidget {
     Q_OBJECT
 public:
+    // Position numbers of the menu entries, in the order they are added.
+    enum MenuEntry {
+        MenuFile = 1, MenuNew, MenuOpen, MenuOpenFile, MenuOpenUrl, MenuSaveAs, MenuFileSep1,
+        MenuPrinterConfig, MenuPrintPreview, MenuPrint, MenuFileSep2, MenuProperties, MenuQuit,
+        MenuEdit, MenuCopy, MenuCut, MenuPaste, MenuEditSep, MenuSelectAll, MenuFind,
+        MenuTools, MenuLanTools, MenuPageInfo, MenuCookies, MenuToolsSep, MenuHistoryOptions,
+        MenuShowHistory, MenuDeleteHistory, MenuBlockPopups,
+        MenuHelp, MenuContact, MenuAbout, MenuMessage, MenuVersion,
+        MenuEntryCount = MenuVersion
+    };
+
+    // Creating a window runs its whole set-up; showing it is the creator's business.
     explicit Navigator(AppContext& context, QWidget* parent = nullptr);
     ~Navigator() override;
 
+    // Members other windows read and write.
+    bool SurfAnonyme = false; // anonymous surfing is on
+    bool popup = true;        // pop-ups are authorised
+    DocumentInfo html;        // the document of the last ordinary page titled
+
+    // Controls, by the names the rest of the program uses.
+    MenuBar* XP = nullptr;
+    QToolBar* Toolbarre = nullptr;
+    QRadioButton* Option1 = nullptr; // "Anonymous Surf"
+    QRadioButton* Option2 = nullptr; // "Normal Surf"
+    QWidget* Toolbar1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* Adresse = nullptr;
+    QPushButton* Acces = nullptr; // the GO button
+    QFrame* Shape1 = nullptr;
+    PageView* Browser = nullptr;
+    QListWidget* Favoris = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QTimer Timer1; // 50 ms: keeps the page view on line
+    QTimer Timer5; // 50 ms, once: minimises a reduced start
+    QTimer Timer7; // 5 s, once: usage log
+    QTimer Timer8; // 250 ms: flashes the GO button
+
+    // Status bar panels 1..6.
+    QString PanelText(int panel) const;
+    void SetPanelText(int panel, const QString& text);
+
+    // Menu click by position number; toolbar click by button key; drop-down entry by index.
+    void XP_Click(int number);
+    void Toolbarre_ButtonClick(const QString& key);
+    void Toolbarre_ButtonMenuClick(int index);
+
+    // The address row.
+    void Acces_Click();
+    void Timer8_Timer();
+    void Option1_Click();
+    void Option2_Click();
+
+    // Opens the text of the address box as GO does; with viaProxyPrefix the anonymous address is the
+    // direct proxy form (the open-URL dialog) instead of the redirect form.
+    void OpenAddressBox(bool viaProxyPrefix);
+    // One counted navigation: every 31st shows the support window.
+    void CountNavigation();
+
+    // Page events.
+    void Browser_DownloadBegin();
+    void Browser_DownloadComplete();
+    void Browser_TitleChange();
+    void Browser_NewWindow2(NewWindowRequest* request);
+
+    // History and cookie pages.
+    void ShowHistoryPage();
+    void DeleteHistory();
+    void ShowCookiesPage();
+
+    // Pop-up switch (after the menu flipped the check entry).
+    void SwitchPopups();
+
+    // The bookmark list: show or hide it, read the folder again, open a listed bookmark.
+    void ToggleBookmarks();
+    void RefreshBookmarks();
+    void Favoris_Click(const QString& fileName);
+
+    AppContext& context() const { return m_context; }
+
+    static constexpr const char* DefaultStartPage = "https://news.google.com";
+    static constexpr const char* WithoutPopups = "  (Without Popups)";
+
+signals:
+    // The window is closing; its choices are stored already.
+    void closing(Navigator* window);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void buildControls();
+    void buildMenu();
+    void buildToolbar();
+    void buildStatusBar();
+    void setUp();
+    void layOut();
+    void updateClock();
+    void sendUsageLog();
+    void setGoColour(const QString& colour);
+    void placeBookmarks();
+
     AppContext& m_context;
+    QMenuBar* m_menuBar = nullptr;
+    QWidget* m_modes = nullptr;
+    QToolButton* m_bookmarkButton = nullptr;
+    QList<QLabel*> m_panels;
+    QTimer m_clock;
+    bool m_closed = false;
 };

@@ -1,0 +1,71 @@
+#include "app/startup.h"
+
+#include <QLocale>
+
+#include "remote/shifttext.h"
+#include "remote/siteaddress.h"
+#include "settings/settings.h"
+
+namespace Startup {
+
+QString BuiltInProxyPrefix() {
+    return QStringLiteral("http://proxy.varlo-hosting.example/~varlo/proxy/nph-proxy.cgi/000000A/http/");
+}
+
+QStringList CommandLineWords(const QString& argumentText) {
+    QStringList words(11);
+    int n = 0;
+    bool inWord = false;
+    for (const QChar c : argumentText) {
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t')) {
+            if (!inWord) {
+                if (n == 10)
+                    break;
+                ++n;
+                inWord = true;
+            }
+            words[n].append(c);
+        } else {
+            inWord = false;
+        }
+    }
+    return words.mid(0, n + 1);
+}
+
+bool WantsReducedStart(const QStringList& words) { return words.contains(QStringLiteral("reduit")); }
+
+bool IsNewerVersion(const QString& versionText, int current) {
+    const QString text = versionText.trimmed();
+    if (text.isEmpty())
+        return false;
+    bool ok = false;
+    double number = QLocale().toDouble(text, &ok);
+    if (!ok)
+        number = QLocale::c().toDouble(text, &ok);
+    return ok && number > current;
+}
+
+void SetSiteAddresses(StartupValues& values, const SiteAddress& site) {
+    values.AnonRedirectUrl = site.url(QStringLiteral("/browser/verif/go_on_eng_free.php?OU="));
+    values.OldProxyPrefix = site.url(QStringLiteral("/cgi-bin/proxy/v2/nph-proxy.cgi"));
+}
+
+QString ReadStoredProxyPrefix() {
+    const QString scrambledDefault = ShiftText(BuiltInProxyPrefix(), ProxyShiftKey, 0);
+    const QString stored = ReadSetting(QStringLiteral("op"), QStringLiteral("proxy"), scrambledDefault);
+    const QString prefix = ShiftText(stored, ProxyShiftKey, 1);
+    // A damaged value (too long, or codes beyond 8 bits once unscrambled) is not a prefix.
+    if (prefix.isEmpty() || !IsEightBit(prefix))
+        return BuiltInProxyPrefix();
+    return prefix;
+}
+
+bool AdoptRemoteProxyPrefix(StartupValues& values, const QString& remote) {
+    if (remote.isEmpty() || remote == values.ProxyPrefix)
+        return false;
+    values.ProxyPrefix = remote;
+    WriteSetting(QStringLiteral("op"), QStringLiteral("proxy"), ShiftText(remote, ProxyShiftKey, 0));
+    return true;
+}
+
+} // namespace Startup

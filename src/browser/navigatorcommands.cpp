@@ -1,0 +1,186 @@
+// The menu and toolbar commands of the main window. Each step runs on its own: a step that fails is
+// skipped and the next runs, and no command reports an error beyond the messages named here.
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+
+#include "app/appcontext.h"
+#include "app/callpoints.h"
+#include "bookmarks/bookmarkfile.h"
+#include "browser/menubar.h"
+#include "browser/navigator.h"
+#include "browser/pageview.h"
+#include "dialogs/filechooser.h"
+#include "dialogs/messages.h"
+
+namespace {
+// The open-file dialog's filter list, in the description|pattern pairs of the old common dialog.
+const char* const OpenFileFilter =
+    "Fichiers Tous (*.*)|*.*|(*.XML)|*.xml|Fichiers (*.HTM)|*.htm;*.html|Fichiers (*.GIF)|*.gif|"
+    "Fichiers (*.JPEG)|*.jpg;*.jpeg|Fichiers (*.PNG)|*.png|Fichiers (*.AU)|*.au|"
+    "Fichiers (*.AIFF)|*.aif;*.aiff|Fichiers (*.XBM)|*.xbm|Fichiers (*.TXT)|*.txt";
+} // namespace
+
+void Navigator::XP_Click(int number) {
+    Messages& messages = m_context.messages();
+    switch (number) {
+    case MenuNew: {
+        auto* window = new Navigator(m_context);
+        window->show();
+        break;
+    }
+    case MenuOpenFile: {
+        FileChooser::Options options;
+        options.title = QStringLiteral("Open");
+        options.defaultSuffix = QStringLiteral("htm");
+        options.filter = FileChooser::FilterFromPairs(QString::fromLatin1(OpenFileFilter));
+        const QString path = m_context.fileChooser().OpenFileName(this, options);
+        if (!path.isEmpty())
+            Browser->Navigate(path);
+        break;
+    }
+    case MenuOpenUrl:
+        ShowOpenUrlDialog(m_context, this);
+        break;
+    case MenuSaveAs:
+        Browser->ExecWB(PageView::SaveAs);
+        break;
+    case MenuPrinterConfig:
+        Browser->ExecWB(PageView::PageSetup);
+        break;
+    case MenuPrintPreview:
+        Browser->ExecWB(PageView::PrintPreview);
+        break;
+    case MenuPrint:
+        Browser->ExecWB(PageView::Print);
+        break;
+    case MenuProperties:
+        Browser->ExecWB(PageView::Properties);
+        break;
+    case MenuQuit:
+        close();
+        break;
+    case MenuCopy:
+        Browser->ExecWB(PageView::Copy);
+        break;
+    case MenuCut:
+        Browser->ExecWB(PageView::Cut);
+        break;
+    case MenuPaste:
+        Browser->ExecWB(PageView::Paste);
+        break;
+    case MenuSelectAll:
+        Browser->setFocus();
+        Browser->ExecWB(PageView::SelectAll);
+        break;
+    case MenuFind:
+        Browser->setFocus();
+        Browser->ShowFind();
+        break;
+    case MenuLanTools:
+        ShowNetworkTools(m_context, this);
+        break;
+    case MenuPageInfo:
+        ShowPageInformation(m_context, this);
+        break;
+    case MenuCookies:
+        ShowCookiesPage();
+        break;
+    case MenuShowHistory:
+        ShowHistoryPage();
+        break;
+    case MenuDeleteHistory:
+        DeleteHistory();
+        break;
+    case MenuBlockPopups:
+        SwitchPopups();
+        break;
+    case MenuContact:
+        ShowContactWindow(m_context, this);
+        break;
+    case MenuAbout:
+        ShowAboutBox(m_context, this);
+        break;
+    case MenuMessage:
+        if (m_context.values.MessageText != QLatin1String("."))
+            Browser->Navigate(m_context.values.MessageUrl);
+        else
+            messages.Show(this, QStringLiteral("no new message received"), QStringLiteral("Message..."),
+                          Messages::Icon::Information);
+        break;
+    case MenuVersion:
+        if (m_context.values.NewVersion)
+            ShowUpdateWindow(m_context, this);
+        else
+            messages.Show(this, QStringLiteral("no new version available"), QStringLiteral("Update..."),
+                          Messages::Icon::Information);
+        break;
+    default:
+        // Titles, submenus and separators do nothing.
+        break;
+    }
+}
+
+void Navigator::Toolbarre_ButtonClick(const QString& key) {
+    Messages& messages = m_context.messages();
+    if (key == QLatin1String("precedent")) {
+        if (!Browser->GoBack())
+            messages.Show(this, QStringLiteral("Pas de page précédente"), Messages::ApplicationTitle(),
+                          Messages::Icon::None);
+    } else if (key == QLatin1String("arret")) {
+        Browser->Stop();
+    } else if (key == QLatin1String("suivant")) {
+        if (!Browser->GoForward())
+            messages.Show(this, QStringLiteral("Pas de page suivante"), Messages::ApplicationTitle(),
+                          Messages::Icon::None);
+    } else if (key == QLatin1String("actu")) {
+        Browser->Refresh();
+    } else if (key == QLatin1String("search")) {
+        const QString address = m_context.site.url(QStringLiteral("/modules.php?name=Search"));
+        Adresse->setEditText(address);
+        Browser->Navigate(address);
+    } else if (key == QLatin1String("Home")) {
+        const QString address = m_context.site.url(QStringLiteral("/"));
+        Adresse->setEditText(address);
+        Browser->Navigate(address);
+    } else if (key == QLatin1String("favoris")) {
+        ToggleBookmarks();
+    }
+}
+
+void Navigator::Toolbarre_ButtonMenuClick(int index) {
+    if (index == 1)
+        ToggleBookmarks();
+    else if (index == 2)
+        ShowAddBookmarkWindow(m_context);
+}
+
+void Navigator::ToggleBookmarks() {
+    if (Favoris->isVisible()) {
+        Favoris->hide();
+        return;
+    }
+    Favoris->show();
+    placeBookmarks();
+    RefreshBookmarks();
+}
+
+void Navigator::RefreshBookmarks() {
+    Favoris->clear();
+    Favoris->addItems(BookmarkFile::List(AppContext::dataFolder()));
+}
+
+void Navigator::placeBookmarks() {
+    Favoris->setGeometry(Browser->x(), Browser->y(), Favoris->width(), qMax(0, Shape1->height() - 1));
+    Favoris->raise();
+}
+
+void Navigator::Favoris_Click(const QString& fileName) {
+    // A file that vanished, or holds no address, opens nothing and leaves the list as it is.
+    const std::optional<QString> address =
+        BookmarkFile::Address(AppContext::dataFolder() + QLatin1Char('/') + fileName);
+    if (!address)
+        return;
+    Browser->Navigate(*address);
+    ToggleBookmarks();
+}

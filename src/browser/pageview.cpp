@@ -1,0 +1,229 @@
+#include "browser/pageview.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantMap>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+
+namespace {
+// Read in the isolated world, so that nothing a page defines can change what we read.
+const char* const DocumentScript = R"JS((function () {
+    var d = document, cookie = "";
+    try { cookie = d.cookie; } catch (e) { cookie = null; }
+    var protocols = { "http:": "HyperText Transfer Protocol",
+                      "https:": "HyperText Transfer Protocol with Privacy",
+                      "file:": "File Protocol" };
+    var p = location.protocol;
+    return { url: location.href, title: d.title, cookie: cookie,
+             charset: d.characterSet || "", domain: d.domain || "",
+             protocol: protocols[p] || p, referrer: d.referrer || "",
+             security: (p === "https:")
+                 ? "This document was received over a secure connection."
+                 : "This type of document does not have a security certificate." };
+})())JS";
+
+DocumentInfo toDocument(const QVariant& answer) {
+    DocumentInfo info;
+    const QVariantMap map = answer.toMap();
+    if (map.isEmpty())
+        return info;
+    info.valid = true;
+    info.url = map.value(QStringLiteral("url")).toString();
+    info.title = map.value(QStringLiteral("title")).toString();
+    info.cookie = map.value(QStringLiteral("cookie")).toString();
+    info.defaultCharset = map.value(QStringLiteral("charset")).toString();
+    info.domain = map.value(QStringLiteral("domain")).toString();
+    info.protocol = map.value(QStringLiteral("protocol")).toString();
+    info.referrer = map.value(QStringLiteral("referrer")).toString();
+    info.security = map.value(QStringLiteral("security")).toString();
+    return info;
+}
+} // namespace
+
+class PageView::Page : public QWebEnginePage {
+public:
+    Page(QWebEngineProfile* profile, PageView* view) : QWebEnginePage(profile, view), m_view(view) {}
+
+protected:
+    QWebEnginePage* createWindow(WebWindowType) override {
+        NewWindowRequest request;
+        emit m_view->NewWindow2(&request);
+        if (request.cancel || !request.target)
+            return nullptr;
+        return request.target->page();
+    }
+
+private:
+    PageView* m_view;
+};
+
+PageView::PageView(QWebEngineProfile* profile, QWidget* parent) : QWebEngineView(parent) {
+    setPage(new Page(profile ? profile : QWebEngineProfile::defaultProfile(), this));
+    connect(this, &QWebEngineView::loadStarted, this, [this] {
+        m_loading = true;
+        emit DownloadBegin();
+    });
+    connect(this, &QWebEngineView::loadFinished, this, [this] {
+        m_loading = false;
+        emit DownloadComplete();
+        // Pages that keep the title of the page before them get no title signal from the engine.
+        readDocumentSoon();
+    });
+    connect(this, &QWebEngineView::titleChanged, this, [this] { readDocumentSoon(); });
+}
+
+PageView::~PageView() = default;
+
+QUrl PageView::AddressToUrl(const QString& address) {
+    const QString text = address.trimmed();
+    if (text.isEmpty())
+        return QUrl(QStringLiteral("about:blank"));
+    // A path of this machine opens as a file; everything else is what a user types in a browser.
+    if (QDir::isAbsolutePath(text) && QFileInfo::exists(text))
+        return QUrl::fromLocalFile(text);
+    return QUrl::fromUserInput(text, QDir::currentPath(), QUrl::AssumeLocalFile);
+}
+
+void PageView::Navigate(const QString& address) {
+    const QUrl url = AddressToUrl(address);
+    if (url.isValid())
+        load(url);
+}
+
+bool PageView::GoBack() {
+    if (!history()->canGoBack())
+        return false;
+    back();
+    return true;
+}
+
+bool PageView::GoForward() {
+    if (!history()->canGoForward())
+        return false;
+    forward();
+    return true;
+}
+
+void PageView::Stop() { stop(); }
+
+void PageView::Refresh() { reload(); }
+
+bool PageView::ExecWB(int command) {
+    switch (command) {
+    case Cut:
+        triggerPageAction(QWebEnginePage::Cut);
+        return true;
+    case Copy:
+        triggerPageAction(QWebEnginePage::Copy);
+        return true;
+    case Paste:
+        triggerPageAction(QWebEnginePage::Paste);
+        return true;
+    case SelectAll:
+        triggerPageAction(QWebEnginePage::SelectAll);
+        return true;
+    case SaveAs:
+    case Print:
+    case PrintPreview:
+    case PageSetup:
+    case Properties:
+        return m_dialogHandler && m_dialogHandler(this, command);
+    default:
+        return false;
+    }
+}
+
+void PageView::ShowFind() {
+    if (!m_find) {
+        m_find = new QLineEdit(this);
+        m_find->setObjectName(QStringLiteral("findBar"));
+        m_find->setPlaceholderText(QStringLiteral("Find on this page"));
+        m_find->setClearButtonEnabled(true);
+        m_find->setFixedWidth(260);
+        connect(m_find, &QLineEdit::returnPressed, this, [this] {
+            findNext(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+        });
+        connect(m_find, &QLineEdit::textChanged, this, [this] { findNext(false); });
+        auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), m_find, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(close, &QShortcut::activated, this, [this] {
+            findText(QString());
+            m_find->hide();
+            setFocus();
+        });
+    }
+    m_find->move(width() - m_find->width() - 8, 8);
+    m_find->show();
+    m_find->raise();
+    m_find->setFocus();
+    m_find->selectAll();
+}
+
+QWidget* PageView::FindBar() const { return m_find; }
+
+void PageView::findNext(bool backward) {
+    findText(m_find->text(), backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+}
+
+void PageView::resizeEvent(QResizeEvent* event) {
+    QWebEngineView::resizeEvent(event);
+    if (m_find)
+        m_find->move(width() - m_find->width() - 8, 8);
+}
+
+QString PageView::LocationURL() const { return url().toString(); }
+
+void PageView::requestDocument(std::function<void(const DocumentInfo&)> done) {
+    QPointer<PageView> self(this);
+    page()->runJavaScript(QString::fromLatin1(DocumentScript), QWebEngineScript::ApplicationWorld,
+                          [self, done](const QVariant& answer) {
+                              if (self)
+                                  done(toDocument(answer));
+                          });
+}
+
+void PageView::readDocumentSoon() {
+    const quint64 generation = ++m_generation;
+    requestDocument([this, generation](const DocumentInfo& info) {
+        // Only the latest question counts; an empty title while loading is the engine's placeholder.
+        if (generation != m_generation || !info.valid)
+            return;
+        if (info.title.isEmpty() && m_loading)
+            return;
+        m_document = info;
+        emit TitleChange(info.title);
+    });
+}
+
+DocumentInfo PageView::ReadDocument(int timeoutMs) {
+    // The answer may come after we gave up waiting: it then lands in the shared state, not on a
+    // stack that is gone.
+    struct State {
+        DocumentInfo info;
+        bool answered = false;
+        QPointer<QEventLoop> loop;
+    };
+    auto state = std::make_shared<State>();
+    QEventLoop loop;
+    state->loop = &loop;
+    requestDocument([state](const DocumentInfo& info) {
+        state->info = info;
+        state->answered = true;
+        if (state->loop)
+            state->loop->quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (!state->answered)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    state->loop = nullptr;
+    return state->answered ? state->info : DocumentInfo();
+}

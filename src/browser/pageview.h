@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QWebEngineView>
+#include <functional>
+#include <memory>
+
+#include "browser/documentinfo.h"
+
+class QWebEngineProfile;
+class PageView;
+
+// Filled by the NewWindow2 handler: a view to receive the requested page, or cancel.
+struct NewWindowRequest {
+    PageView* target = nullptr;
+    bool cancel = false;
+};
+
+// The one class that wraps the web engine. Every page of the program is shown by a PageView; the
+// windows use only the operations and signals below.
+class PageView : public QWebEngineView {
+    Q_OBJECT
+public:
+    // Command numbers of ExecWB.
+    enum Command {
+        SaveAs = 4,
+        Print = 6,
+        PrintPreview = 7,
+        PageSetup = 8,
+        Properties = 10,
+        Cut = 11,
+        Copy = 12,
+        Paste = 13,
+        SelectAll = 17,
+    };
+
+    explicit PageView(QWebEngineProfile* profile, QWidget* parent = nullptr);
+    ~PageView() override;
+
+    // Opens address and returns at once. Text without a scheme opens as http, a local path as a file.
+    void Navigate(const QString& address);
+    // What Navigate makes of a typed text.
+    static QUrl AddressToUrl(const QString& address);
+
+    // Give false when there is no page in that direction (nothing happens then).
+    bool GoBack();
+    bool GoForward();
+    void Stop();
+    void Refresh();
+
+    // Runs an engine command; gives false when the command is unknown or has no handler. The dialog
+    // commands (save as, print, preview, page set-up, properties) go to the handler set below.
+    bool ExecWB(int command);
+    using DialogHandler = std::function<bool(PageView*, int command)>;
+    void setDialogHandler(DialogHandler handler) { m_dialogHandler = std::move(handler); }
+
+    // The page's find bar: shown with the keyboard focus in it; Enter looks for the next match,
+    // Shift+Enter for the previous one, Escape closes it.
+    void ShowFind();
+    QWidget* FindBar() const;
+
+    // The address of the current page, as text.
+    QString LocationURL() const;
+
+    // The engine has no offline mode; kept so callers can insist on being on line.
+    void SetOffline(bool offline) { m_offline = offline; }
+    bool Offline() const { return m_offline; }
+
+    // The document as read at the last title change (valid is false until the first one).
+    const DocumentInfo& Document() const { return m_document; }
+    // Reads the current document now, waiting at most timeoutMs (user input held back meanwhile).
+    // Gives an invalid DocumentInfo when the page does not answer in time.
+    DocumentInfo ReadDocument(int timeoutMs = 3000);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+signals:
+    void DownloadBegin();
+    void DownloadComplete();
+    // The document's title changed; Document() already holds the new document.
+    void TitleChange(const QString& title);
+    // A page asks for a new window. Connect with a direct connection and fill the request.
+    void NewWindow2(NewWindowRequest* request);
+
+private:
+    class Page;
+    void readDocumentSoon();
+    void requestDocument(std::function<void(const DocumentInfo&)> done);
+
+    void findNext(bool backward);
+
+    DocumentInfo m_document;
+    class QLineEdit* m_find = nullptr;
+    DialogHandler m_dialogHandler;
+    bool m_offline = false;
+    bool m_loading = false;
+    quint64 m_generation = 0;
+};
