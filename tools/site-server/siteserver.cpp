@@ -1,16 +1,412 @@
 #include "siteserver.h"
 
-// Filled in by the site-server work; this placeholder keeps the tree building.
-struct SiteServer::Private {};
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
 
-SiteServer::SiteServer(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {}
+// The content lives in a static library; make sure its resources are linked in and registered.
+static void initSiteResources() { Q_INIT_RESOURCE(site); }
+
+namespace {
+
+const QString RedirectPath = QStringLiteral("/browser/verif/go_on_eng_free.php");
+const QString ProxyMarker = QStringLiteral("/proxy/nph-proxy.cgi/000000A/");
+const QByteArray Placeholder = "{{SITE}}";
+
+using Responder = std::shared_ptr<QHttpServerResponder>;
+using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+// What a handler needs from a request; the server reuses its request object once we return.
+struct Incoming {
+    QByteArray method;
+    QUrl url;
+    QString path;
+    QByteArray body;
+    QByteArray contentType;
+};
+
+QByteArray headerValue(const Headers& headers, const QByteArray& name) {
+    for (const auto& header : headers)
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return header.second;
+    return QByteArray();
+}
+
+QByteArray methodName(QHttpServerRequest::Method method) {
+    const QMetaEnum names = QMetaEnum::fromType<QHttpServerRequest::Method>();
+    const char* key = names.valueToKey(int(method));
+    return key ? QByteArray(key).toUpper() : QByteArray("UNKNOWN");
+}
+
+// The responder looks its status text up in a fixed table; stay within the codes it knows.
+bool isKnownStatus(int status) {
+    const QMetaEnum codes = QMetaEnum::fromType<QHttpServerResponder::StatusCode>();
+    return status >= 100 && status <= 511 && codes.valueToKey(status) != nullptr;
+}
+
+QByteArray contentTypeFor(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("txt"))
+        return "text/plain; charset=utf-8";
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("php"))
+        return "text/html; charset=utf-8";
+    if (suffix == QLatin1String("zip"))
+        return "application/zip";
+    return "application/octet-stream";
+}
+
+// A Location header carries printable ASCII; encode only what it cannot (controls, spaces,
+// non-ASCII), so that the address keeps its own query, escapes and fragment as written.
+QByteArray locationText(const QString& address) {
+    QByteArray text;
+    for (const char c : address.toUtf8()) {
+        const uchar byte = uchar(c);
+        if (byte <= 0x20 || byte >= 0x7F)
+            text += '%' + QByteArray::number(byte, 16).toUpper().rightJustified(2, '0');
+        else
+            text += c;
+    }
+    return text;
+}
+
+} // namespace
+
+struct SiteServer::Private {
+    SiteServer* q = nullptr;
+    QHttpServer http;
+    QNetworkAccessManager net;
+    QHostAddress address;
+    quint16 port = 0;
+    QElapsedTimer clock;
+    QHash<QString, Answer> answers;
+    QList<Request> requests;
+    int nextOrder = 1;
+
+    void handle(const QHttpServerRequest& request, QHttpServerResponder&& responder);
+    void serveAnswer(const Incoming& in, const Responder& responder, const Answer& answer);
+    void serveFile(const Incoming& in, const Responder& responder);
+    void serveRedirect(const Incoming& in, const Responder& responder);
+    void serveProxy(const Incoming& in, const Responder& responder, const QString& scheme,
+                    const QString& rest);
+    QByteArray withSite(const QByteArray& body, const QByteArray& contentType) const;
+    QString proxyRoot(const QString& scheme) const;
+};
+
+namespace {
+
+bool isOpen(const QPointer<QTcpSocket>& socket) {
+    return socket && socket->state() == QAbstractSocket::ConnectedState;
+}
+
+// Writes the status line and headers; false when the client has gone meanwhile.
+bool writeHead(const Responder& responder, int status, const QByteArray& contentType, qint64 length,
+               const Headers& extra) {
+    const QPointer<QTcpSocket> socket = responder->socket();
+    if (!isOpen(socket))
+        return false;
+    if (!isKnownStatus(status))
+        status = 500;
+    responder->writeStatusLine(QHttpServerResponder::StatusCode(status));
+    responder->writeHeader("Content-Type", contentType);
+    responder->writeHeader("Content-Length", QByteArray::number(length));
+    for (const auto& header : extra)
+        responder->writeHeader(header.first, header.second);
+    responder->writeBody(QByteArray()); // ends the header block
+    return true;
+}
+
+// Writes a whole answer, or nothing when the client has gone meanwhile.
+void reply(const Responder& responder, const QByteArray& method, int status, const QByteArray& contentType,
+           const QByteArray& body, const Headers& extra = {}) {
+    if (writeHead(responder, status, contentType, body.size(), extra) && method != "HEAD")
+        responder->writeBody(body);
+}
+
+void replyText(const Responder& responder, const QByteArray& method, int status, const QByteArray& text) {
+    reply(responder, method, status, "text/plain; charset=utf-8", text);
+}
+
+} // namespace
+
+void SiteServer::Private::handle(const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+    Incoming in;
+    in.method = methodName(request.method());
+    in.url = request.url();
+    in.path = in.url.path(QUrl::FullyDecoded);
+    in.body = request.body();
+
+    Request record;
+    record.order = nextOrder++;
+    record.msecs = clock.isValid() ? clock.elapsed() : 0;
+    record.method = in.method;
+    record.path = in.path;
+    record.query = in.url.query(QUrl::FullyEncoded);
+    record.headers = request.headers();
+    record.userAgent = headerValue(record.headers, "User-Agent");
+    in.contentType = headerValue(record.headers, "Content-Type");
+    requests.append(record);
+    emit q->requestReceived(record);
+
+    const Responder shared = std::make_shared<QHttpServerResponder>(std::move(responder));
+    const auto canned = answers.constFind(in.path);
+    if (canned != answers.constEnd()) {
+        serveAnswer(in, shared, canned.value());
+        return;
+    }
+    if (in.path == RedirectPath) {
+        serveRedirect(in, shared);
+        return;
+    }
+    static const QRegularExpression proxyForm(QRegularExpression::escape(ProxyMarker) +
+                                              QStringLiteral("(https?)/(.*)$"));
+    const QRegularExpressionMatch match = proxyForm.match(in.url.path(QUrl::FullyEncoded));
+    if (match.hasMatch()) {
+        serveProxy(in, shared, match.captured(1), match.captured(2));
+        return;
+    }
+    serveFile(in, shared);
+}
+
+QByteArray SiteServer::Private::withSite(const QByteArray& body, const QByteArray& contentType) const {
+    if (!contentType.startsWith("text/"))
+        return body;
+    QByteArray text = body;
+    return text.replace(Placeholder, q->root().toUtf8());
+}
+
+void SiteServer::Private::serveAnswer(const Incoming& in, const Responder& responder, const Answer& answer) {
+    const QPointer<QTcpSocket> socket = responder->socket();
+    const QByteArray body = withSite(answer.body, answer.contentType);
+    auto send = [socket, responder, in, answer, body] {
+        if (!isOpen(socket))
+            return;
+        if (answer.closeEarly) {
+            socket->abort();
+            return;
+        }
+        if (!answer.trickle) {
+            reply(responder, in.method, answer.status, answer.contentType, body);
+            return;
+        }
+        const QByteArray dribble = body.left(MaxTrickleBytes);
+        if (!writeHead(responder, answer.status, answer.contentType, dribble.size(), {}))
+            return;
+        // One byte a second on a timer that dies with the connection; the answer is bounded.
+        auto* timer = new QTimer(socket);
+        timer->setInterval(1000);
+        auto sent = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, dribble, sent] {
+            if (!isOpen(socket) || *sent >= dribble.size()) {
+                timer->deleteLater();
+                return;
+            }
+            socket->write(dribble.constData() + *sent, 1);
+            ++*sent;
+        });
+        timer->start();
+    };
+    if (answer.delayMs > 0)
+        QTimer::singleShot(answer.delayMs, socket, send);
+    else
+        send();
+}
+
+void SiteServer::Private::serveFile(const Incoming& in, const Responder& responder) {
+    QString path = in.path;
+    if (path.endsWith(QLatin1Char('/')))
+        path += QStringLiteral("index.html");
+    // Only plain paths below the site folder name a file.
+    if (!path.startsWith(QLatin1Char('/')) || QDir::cleanPath(path) != path || path.contains(QLatin1Char('\\'))) {
+        replyText(responder, in.method, 404, "Not found\n");
+        return;
+    }
+    QFile file(QStringLiteral(":/site") + path);
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) {
+        replyText(responder, in.method, 404, "Not found\n");
+        return;
+    }
+    const QByteArray type = contentTypeFor(path);
+    reply(responder, in.method, 200, type, withSite(file.readAll(), type));
+}
+
+QString SiteServer::Private::proxyRoot(const QString& scheme) const {
+    return q->root() + ProxyMarker + scheme + QLatin1Char('/');
+}
+
+void SiteServer::Private::serveRedirect(const Incoming& in, const Responder& responder) {
+    const QUrlQuery query(in.url.query(QUrl::FullyEncoded));
+    if (!query.hasQueryItem(QStringLiteral("OU"))) {
+        replyText(responder, in.method, 400, "No address given\n");
+        return;
+    }
+    QString address = query.queryItemValue(QStringLiteral("OU"), QUrl::FullyDecoded);
+    QString scheme = QStringLiteral("http");
+    for (const QString& lead : {QStringLiteral("https://"), QStringLiteral("http://")}) {
+        if (address.startsWith(lead, Qt::CaseInsensitive)) {
+            scheme = lead.left(lead.size() - 3).toLower();
+            address = address.mid(lead.size());
+            break;
+        }
+    }
+    const QByteArray location = locationText(proxyRoot(scheme) + address);
+    reply(responder, in.method, 302, "text/html; charset=utf-8",
+          "<html><body><a href=\"" + QString::fromLatin1(location).toHtmlEscaped().toLatin1() + "\">Continue</a></body></html>\n",
+          {{"Location", location}});
+}
+
+void SiteServer::Private::serveProxy(const Incoming& in, const Responder& responder, const QString& scheme,
+                                     const QString& rest) {
+    QString text = scheme + QStringLiteral("://") + rest;
+    const QString query = in.url.query(QUrl::FullyEncoded);
+    if (!query.isEmpty())
+        text += QLatin1Char('?') + query;
+    const QUrl target(text, QUrl::TolerantMode);
+    if (!target.isValid() || target.host().isEmpty()) {
+        replyText(responder, in.method, 400, "Not an address: " + text.toUtf8() + '\n');
+        return;
+    }
+    if (!isLoopbackHost(target.host())) {
+        replyText(responder, in.method, 403, "This proxy only reaches loopback hosts\n");
+        return;
+    }
+
+    QNetworkRequest request(target);
+    // Redirects come back to the client, rewritten into the proxy form, never followed here.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(ProxyTimeoutMs);
+    if (!in.contentType.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, in.contentType);
+    QNetworkReply* fetch = in.body.isEmpty() ? net.sendCustomRequest(request, in.method)
+                                             : net.sendCustomRequest(request, in.method, in.body);
+
+    const QPointer<QTcpSocket> socket = responder->socket();
+    if (socket)
+        QObject::connect(socket, &QObject::destroyed, fetch, &QNetworkReply::abort);
+    QTimer::singleShot(ProxyTimeoutMs, fetch, &QNetworkReply::abort);
+    auto body = std::make_shared<QByteArray>();
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(fetch, &QNetworkReply::readyRead, fetch, [fetch, body, tooLarge] {
+        *body += fetch->readAll();
+        if (body->size() > ProxyMaxBodyBytes) {
+            *tooLarge = true;
+            fetch->abort();
+        }
+    });
+    const QByteArray method = in.method;
+    QObject::connect(fetch, &QNetworkReply::finished, fetch, [this, fetch, responder, method, body, tooLarge] {
+        fetch->deleteLater();
+        if (!*tooLarge)
+            *body += fetch->readAll();
+        const int status = fetch->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (*tooLarge) {
+            replyText(responder, method, 502, "The page is too large for this proxy\n");
+            return;
+        }
+        if (status == 0) {
+            const bool late = fetch->error() == QNetworkReply::OperationCanceledError ||
+                              fetch->error() == QNetworkReply::TimeoutError;
+            replyText(responder, method, late ? 504 : 502,
+                      "The proxy could not fetch the page: " + fetch->errorString().toUtf8() + '\n');
+            return;
+        }
+        Headers extra;
+        const QUrl location = fetch->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (location.isValid() && !location.isEmpty()) {
+            const QUrl absolute = fetch->url().resolved(location);
+            const QString tail = absolute.toString(QUrl::FullyEncoded | QUrl::RemoveScheme).mid(2);
+            extra.append({"Location", locationText(proxyRoot(absolute.scheme()) + tail)});
+        }
+        QByteArray type = fetch->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        if (type.isEmpty())
+            type = "application/octet-stream";
+        reply(responder, method, isKnownStatus(status) ? status : 502, type, *body, extra);
+    });
+}
+
+SiteServer::SiteServer(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {
+    initSiteResources();
+    d->q = this;
+    d->net.setProxy(QNetworkProxy::NoProxy);
+    // No routes: every request, whatever its path or method, comes through here and is recorded.
+    d->http.setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+        d->handle(request, std::move(responder));
+    });
+}
+
 SiteServer::~SiteServer() = default;
-bool SiteServer::listen(const QHostAddress&, quint16) { return false; }
-quint16 SiteServer::port() const { return 0; }
-QString SiteServer::root() const { return QString(); }
-void SiteServer::setAnswer(const QString&, const Answer&) {}
-void SiteServer::setText(const QString&, const QByteArray&) {}
-void SiteServer::clearAnswers() {}
-QList<SiteServer::Request> SiteServer::requests() const { return {}; }
-QList<SiteServer::Request> SiteServer::requestsFor(const QString&) const { return {}; }
-void SiteServer::clearRequests() {}
+
+bool SiteServer::listen(const QHostAddress& address, quint16 port) {
+    if (d->port != 0 || !address.isLoopback())
+        return false;
+    const quint16 bound = d->http.listen(address, port);
+    if (bound == 0)
+        return false;
+    d->address = address;
+    d->port = bound;
+    d->clock.start();
+    return true;
+}
+
+quint16 SiteServer::port() const { return d->port; }
+
+QString SiteServer::root() const {
+    if (d->port == 0)
+        return QString();
+    QString host = d->address.toString();
+    if (d->address.protocol() == QAbstractSocket::IPv6Protocol)
+        host = QLatin1Char('[') + host + QLatin1Char(']');
+    return QStringLiteral("http://%1:%2").arg(host).arg(d->port);
+}
+
+QString SiteServer::proxyPrefix() const { return d->proxyRoot(QStringLiteral("http")); }
+
+QString SiteServer::secureProxyPrefix() const { return d->proxyRoot(QStringLiteral("https")); }
+
+void SiteServer::setAnswer(const QString& path, const Answer& answer) { d->answers.insert(path, answer); }
+
+void SiteServer::setText(const QString& path, const QByteArray& text) {
+    Answer answer;
+    answer.body = text;
+    d->answers.insert(path, answer);
+}
+
+void SiteServer::removeAnswer(const QString& path) { d->answers.remove(path); }
+
+void SiteServer::clearAnswers() { d->answers.clear(); }
+
+QList<SiteServer::Request> SiteServer::requests() const { return d->requests; }
+
+QList<SiteServer::Request> SiteServer::requestsFor(const QString& path) const {
+    QList<Request> found;
+    for (const Request& request : d->requests)
+        if (request.path == path)
+            found.append(request);
+    return found;
+}
+
+void SiteServer::clearRequests() { d->requests.clear(); }
+
+bool SiteServer::isLoopbackHost(const QString& host) {
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    QString bare = host;
+    if (bare.startsWith(QLatin1Char('[')) && bare.endsWith(QLatin1Char(']')))
+        bare = bare.mid(1, bare.size() - 2);
+    const QHostAddress address(bare);
+    return !address.isNull() && address.isLoopback();
+}

@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
+#include <QMetaType>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <memory>
 
@@ -13,44 +15,71 @@ class QHttpServer;
 
 // The loopback stand-in of the maker's web site (and of a CGI proxy). Serves the content under
 // site/ (built in as resources), the redirect page and the proxy path form, and records every request.
+//
+// Everything runs on the event loop of the thread that made the server: a test may start it next to
+// a synchronous fetch, whose local event loop keeps the server answering while the client waits.
+//
+// Built-in behaviour, by path (canned answers set with setAnswer/setText come first):
+// - "/browser/verif/go_on_eng_free.php?OU=<address>": 302 to proxyPrefix() followed by the
+//   address (decoded once; an address that begins with "https://" goes to the https prefix).
+// - "<anything>/proxy/nph-proxy.cgi/000000A/http/<host[:port]/path[?query]>" (or ".../https/..."):
+//   fetches that address and gives back its status, content type and body. Only loopback hosts are
+//   fetched; any other host is refused with 403, so the stand-in never reaches out.
+// - any other path: the file of that name under site/ ("/" is index.html), else 404. In text
+//   files the placeholder {{SITE}} becomes root().
 class SiteServer : public QObject {
     Q_OBJECT
 public:
     struct Request {
-        int order = 0;           // 1, 2, 3 ... in arrival order
-        qint64 msecs = 0;        // since the server started listening
+        int order = 0;    // 1, 2, 3 ... in arrival order
+        qint64 msecs = 0; // since the server started listening
         QByteArray method;
-        QString path;            // decoded path, without the query
-        QString query;           // the raw query text after "?", empty when none
+        QString path;  // decoded path, without the query
+        QString query; // the raw query text after "?", empty when none
         QByteArray userAgent;
+        QList<QPair<QByteArray, QByteArray>> headers; // every header as received
     };
 
     // A canned answer for one path, replacing the built-in content.
     struct Answer {
-        int status = 200;
-        QByteArray body;
+        int status = 200; // a standard HTTP status; any other code answers 500
+        QByteArray body;  // {{SITE}} is replaced when the content type is text/*
         QByteArray contentType = "text/plain; charset=utf-8";
-        int delayMs = 0;          // wait before answering
-        bool trickle = false;     // send the body one byte a second
-        bool closeEarly = false;  // close the connection without an answer
+        int delayMs = 0;         // wait before answering
+        bool trickle = false;    // send the body one byte a second (at most MaxTrickleBytes)
+        bool closeEarly = false; // close the connection without an answer
     };
+
+    static constexpr int MaxTrickleBytes = 600;
+    // Limits of the proxy's own fetch.
+    static constexpr int ProxyTimeoutMs = 10000;
+    static constexpr qint64 ProxyMaxBodyBytes = 8 * 1024 * 1024;
 
     explicit SiteServer(QObject* parent = nullptr);
     ~SiteServer() override;
 
-    // Listens on address:port (0 picks a free port). Gives false when it cannot.
+    // Listens on address:port (0 picks a free port). Gives false when it cannot, when the address
+    // is not a loopback address, or when the server already listens.
     bool listen(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0);
     quint16 port() const;
     // "http://127.0.0.1:PORT", the --site value that points the browser here.
     QString root() const;
+    // root() + "/proxy/nph-proxy.cgi/000000A/http/": this server's own proxy prefix.
+    QString proxyPrefix() const;
+    // The same for pages served over https.
+    QString secureProxyPrefix() const;
 
     void setAnswer(const QString& path, const Answer& answer);
     void setText(const QString& path, const QByteArray& text);
+    void removeAnswer(const QString& path);
     void clearAnswers();
 
     QList<Request> requests() const;
     QList<Request> requestsFor(const QString& path) const;
     void clearRequests();
+
+    // True for "localhost" and for addresses in 127.0.0.0/8 or ::1: the only hosts the proxy fetches.
+    static bool isLoopbackHost(const QString& host);
 
 signals:
     void requestReceived(const SiteServer::Request& request);
@@ -59,3 +88,5 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
 };
+
+Q_DECLARE_METATYPE(SiteServer::Request)
