@@ -1,0 +1,199 @@
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QtTest>
+
+#include "app/startup.h"
+#include "browserfixture.h"
+#include "recordingmessages.h"
+#include "remote/shifttext.h"
+#include "settings/settings.h"
+
+namespace {
+const QStringList StartupPaths = {
+    "/browser/verif/redirecteng.txt", "/browser/verif/redirectseng.txt", "/browser/verif/redirect_free.txt",
+    "/browser/verif/redirects_free.txt", "/browser/eng/version.txt", "/browser/eng/proxy.txt",
+    "/browser/eng/message.txt", "/browser/eng/pub_url.txt"};
+
+QStringList paths(const QList<SiteServer::Request>& requests) {
+    QStringList all;
+    for (const auto& r : requests)
+        all << r.path;
+    return all;
+}
+
+// A loopback port that refuses connections.
+QUrl closedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+}
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QFile::remove(SettingsFilePath()); }
+
+    void commandLineWords_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("empty") << "" << QStringList{""} << false;
+        QTest::newRow("alone") << "reduit" << QStringList{"", "reduit"} << true;
+        QTest::newRow("among others") << "a reduit b" << QStringList{"", "a", "reduit", "b"} << true;
+        QTest::newRow("spaces and tabs") << "  a \t\t b  " << QStringList{"", "a", "b"} << false;
+        QTest::newRow("capitals") << "REDUIT" << QStringList{"", "REDUIT"} << false;
+        QTest::newRow("capital initial") << "Reduit" << QStringList{"", "Reduit"} << false;
+        QTest::newRow("leading slash") << "/reduit" << QStringList{"", "/reduit"} << false;
+        QTest::newRow("tenth word")
+            << "1 2 3 4 5 6 7 8 9 reduit" << QStringList{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "reduit"}
+            << true;
+        QTest::newRow("eleventh word is not looked at")
+            << "1 2 3 4 5 6 7 8 9 10 reduit"
+            << QStringList{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"} << false;
+    }
+    void commandLineWords() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, words);
+        QFETCH(bool, reduced);
+        const QStringList got = Startup::CommandLineWords(text);
+        QCOMPARE(got, words);
+        QCOMPARE(Startup::WantsReducedStart(got), reduced);
+    }
+
+    void versionRule_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("newer");
+        QTest::newRow("10") << "10" << true;
+        QTest::newRow("9.5") << "9.5" << true;
+        QTest::newRow("9.1") << "9.1" << true;
+        QTest::newRow("9") << "9" << false;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("trailing line break") << "10\r\n" << true;
+        QTest::newRow("words") << "ten" << false;
+        QTest::newRow("binary") << QString::fromLatin1("\x01\x02\xff") << false;
+    }
+    void versionRule() {
+        QFETCH(QString, text);
+        QFETCH(bool, newer);
+        QCOMPARE(Startup::IsNewerVersion(text, 9), newer);
+    }
+
+    void storedProxyPrefix_data() {
+        QTest::addColumn<QString>("stored"); // "<missing>" leaves the key out
+        QTest::addColumn<QString>("expected");
+        const QString builtIn = Startup::BuiltInProxyPrefix();
+        QTest::newRow("nothing stored") << "<missing>" << builtIn;
+        QTest::newRow("stored prefix")
+            << ShiftText("http://p.example/proxy/nph-proxy.cgi/000000A/http/", ProxyShiftKey, 0)
+            << "http://p.example/proxy/nph-proxy.cgi/000000A/http/";
+        QTest::newRow("damaged: beyond 8 bits") << QString(QChar(0x4e2d)) << builtIn;
+        QTest::newRow("damaged: too long") << QString(20001, QLatin1Char('a')) << builtIn;
+    }
+    void storedProxyPrefix() {
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        if (stored != QLatin1String("<missing>"))
+            WriteSetting("op", "proxy", stored);
+        QCOMPARE(Startup::ReadStoredProxyPrefix(), expected);
+    }
+
+    // The eight resources, in order, and the values they fill.
+    void fetchesTheEightResourcesInOrder() {
+        BrowserFixture f;
+        f.site.setText("/browser/eng/message.txt", "Hello from the site");
+        f.site.setText("/browser/eng/version.txt", "10");
+        f.runStartup();
+        QCOMPARE(paths(f.site.requests()), StartupPaths);
+        const StartupValues& v = f.context.values;
+        QCOMPARE(v.RedirectPlain, f.site.root() + "/proxy/nph-proxy.cgi/000000A/http/");
+        QCOMPARE(v.RedirectSecure, f.site.root() + "/proxy/nph-proxy.cgi/000000A/https/");
+        QCOMPARE(v.MessageText, QString("Hello from the site"));
+        QVERIFY(v.NewVersion);
+        QCOMPARE(v.AnonRedirectUrl, f.site.root() + "/browser/verif/go_on_eng_free.php?OU=");
+        QVERIFY(QFile::exists("historique.his"));
+    }
+
+    void newProxyPrefixIsStoredScrambledAndAnnouncedOnce() {
+        BrowserFixture f;
+        const QString remote = f.site.root() + "/proxy/nph-proxy.cgi/000000A/http/";
+        f.runStartup();
+        QCOMPARE(f.context.values.ProxyPrefix, remote);
+        QCOMPARE(f.messages->texts(), QStringList{"update complete!"});
+        QCOMPARE(f.messages->shown.first().title, QString("..."));
+        const QString stored = ReadSetting("op", "proxy", "");
+        QCOMPARE(stored, ShiftText(remote, ProxyShiftKey, 0));
+        QVERIFY(stored != remote);
+
+        BrowserFixture again;
+        again.site.setText("/browser/eng/proxy.txt", remote.toUtf8());
+        again.runStartup();
+        QCOMPARE(again.context.values.ProxyPrefix, remote);
+        QVERIFY(again.messages->shown.isEmpty());
+
+        // A prefix that differs only in letter case is a new one.
+        BrowserFixture upper;
+        upper.site.setText("/browser/eng/proxy.txt", remote.toUpper().toUtf8());
+        upper.runStartup();
+        QCOMPARE(upper.context.values.ProxyPrefix, remote.toUpper());
+        QCOMPARE(upper.messages->texts(), QStringList{"update complete!"});
+    }
+
+    // Error pages, empty and huge answers never become values.
+    void badAnswersGiveEmptyValues() {
+        BrowserFixture f;
+        f.site.setAnswer("/browser/eng/proxy.txt", {500, "Internal error page"});
+        f.site.setAnswer("/browser/eng/message.txt", {404, "Not found"});
+        f.site.setText("/browser/eng/pub_url.txt", QByteArray(2 * 1024 * 1024, 'x'));
+        f.site.setText("/browser/eng/version.txt", "");
+        f.site.setAnswer("/browser/verif/redirecteng.txt", SiteServer::Answer{200, {}, "text/plain", 0, false, true});
+        f.runStartup();
+        const StartupValues& v = f.context.values;
+        QCOMPARE(v.ProxyPrefix, Startup::BuiltInProxyPrefix());
+        QVERIFY(v.MessageText.isEmpty());
+        QVERIFY(v.MessageUrl.isEmpty());
+        QVERIFY(v.RedirectPlain.isEmpty());
+        QVERIFY(!v.NewVersion);
+        QVERIFY(f.messages->shown.isEmpty());
+        QCOMPARE(ReadSetting("op", "proxy", "<none>"), QString("<none>"));
+    }
+
+    void offlineStartFetchesNothing() {
+        BrowserFixture f;
+        f.context.onlineProbe = closedPort();
+        QElapsedTimer clock;
+        clock.start();
+        f.runStartup();
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(f.site.requests().isEmpty());
+        const StartupValues& v = f.context.values;
+        QCOMPARE(v.VersionText, QString("0"));
+        QCOMPARE(v.ProxyPrefix, Startup::BuiltInProxyPrefix());
+        QVERIFY(!v.NewVersion);
+        QVERIFY(v.MessageText.isEmpty());
+        QCOMPARE(ReadSetting("op", "proxy", "<none>"), QString("<none>"));
+    }
+
+    // A site that stops answering in the middle of start-up: each fetch gives up, start-up goes on.
+    void siteThatVanishesMidway() {
+        BrowserFixture f;
+        f.site.setAnswer("/browser/verif/redirect_free.txt", SiteServer::Answer{200, {}, "text/plain", 0, false, true});
+        f.site.setAnswer("/browser/eng/version.txt", SiteServer::Answer{200, {}, "text/plain", 0, false, true});
+        f.site.setAnswer("/browser/eng/proxy.txt", SiteServer::Answer{200, {}, "text/plain", 0, false, true});
+        f.runStartup("reduit");
+        // Qt's network stack sends a GET once more when the connection closed without an answer.
+        QStringList asked = paths(f.site.requests());
+        asked.removeDuplicates();
+        QCOMPARE(asked, StartupPaths);
+        QVERIFY(f.context.values.StartReduced);
+        QCOMPARE(f.context.values.ProxyPrefix, Startup::BuiltInProxyPrefix());
+        QVERIFY(!f.context.values.RedirectPlain.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

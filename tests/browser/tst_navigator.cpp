@@ -1,0 +1,211 @@
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QtTest>
+
+#include "browser/menubar.h"
+#include "browser/navigator.h"
+#include "browser/pageview.h"
+#include "browserfixture.h"
+#include "recordingmessages.h"
+#include "settings/settings.h"
+
+class TestNavigator : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QFile::remove(SettingsFilePath()); }
+
+    void setUpFromStoredChoices_data() {
+        QTest::addColumn<QString>("surf");  // "<missing>": key left out
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<QString>("paub");
+        QTest::addColumn<bool>("anonymous");
+        QTest::addColumn<QString>("modePanel");
+        QTest::addColumn<QString>("popupPanel");
+        QTest::addColumn<int>("checkState");
+        QTest::addColumn<bool>("welcomePage");
+        QTest::newRow("empty store") << "<missing>" << "<missing>" << "<missing>" << false
+                                     << "Anonymous Surfing Disabled" << "Authorize Popups" << 0 << true;
+        QTest::newRow("anonymous, blocking, welcome seen")
+            << "True" << "False" << "False" << true << "Anonymous Surfing Enabled" << "Blocking Popups" << 1
+            << false;
+        QTest::newRow("popup text that does not convert blocks")
+            << "False" << "maybe" << "False" << false << "Anonymous Surfing Disabled" << "Blocking Popups" << 1
+            << false;
+        QTest::newRow("surf text that does not convert is normal")
+            << "oui" << "True" << "False" << false << "Anonymous Surfing Disabled" << "Authorize Popups" << 0
+            << false;
+        QTest::newRow("paub text that does not convert shows the welcome page")
+            << "<missing>" << "<missing>" << "perhaps" << false << "Anonymous Surfing Disabled"
+            << "Authorize Popups" << 0 << true;
+    }
+    void setUpFromStoredChoices() {
+        QFETCH(QString, surf);
+        QFETCH(QString, popup);
+        QFETCH(QString, paub);
+        QFETCH(bool, anonymous);
+        QFETCH(QString, modePanel);
+        QFETCH(QString, popupPanel);
+        QFETCH(int, checkState);
+        QFETCH(bool, welcomePage);
+        const QStringList keys{"surf", "popup", "paub"};
+        const QStringList values{surf, popup, paub};
+        for (int i = 0; i < keys.size(); ++i)
+            if (values.at(i) != QLatin1String("<missing>"))
+                WriteSetting("op", keys.at(i), values.at(i));
+
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        QCOMPARE(w->SurfAnonyme, anonymous);
+        QCOMPARE(w->Option1->isChecked(), anonymous);
+        QCOMPARE(w->Option2->isChecked(), !anonymous);
+        QCOMPARE(w->PanelText(3), modePanel);
+        QCOMPARE(w->PanelText(2), popupPanel);
+        QCOMPARE(w->XP->CheckState(Navigator::MenuBlockPopups), checkState);
+        QCOMPARE(w->windowTitle(), QString("Varlo"));
+        QCOMPARE(w->XP->Action(Navigator::MenuMessage)->text(), QString("."));
+        QCOMPARE(w->XP->Action(Navigator::MenuVersion)->text(), QString("."));
+        QCOMPARE(w->Adresse->count(), 0);
+        if (welcomePage) {
+            QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/browser/eng/pub.html").size(), 1, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(1), QString(" Complete."), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(w->windowTitle() != QLatin1String("Varlo"), 20000);
+            QCOMPARE(ReadSetting("op", "paub", ""), QString("False"));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(w->Browser->url().host(), QString("news.google.com"), 20000);
+            QVERIFY(f.site.requestsFor("/browser/eng/pub.html").isEmpty());
+        }
+    }
+
+    void welcomePageOnlyOnFirstRun() {
+        {
+            BrowserFixture f;
+            f.openWindow();
+            QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/browser/eng/pub.html").size(), 1, 20000);
+        }
+        BrowserFixture second;
+        Navigator* w = second.openWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(w->Browser->url().toString(), QString("https://news.google.com/"), 20000);
+        QVERIFY(second.site.requestsFor("/browser/eng/pub.html").isEmpty());
+    }
+
+    void closeStoresTheWindowsChoices() {
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        w->Option1->click();
+        QCOMPARE(w->PanelText(3), QString("Anonymous Surfing Enabled"));
+        w->XP->Trigger(Navigator::MenuBlockPopups);
+        QCOMPARE(w->PanelText(2), QString("Block Popups"));
+        w->close();
+        QCOMPARE(ReadSetting("op", "surf", ""), QString("True"));
+        QCOMPARE(ReadSetting("op", "popup", ""), QString("False"));
+        QVERIFY(QFile::exists("historique.his"));
+    }
+
+    // A later window starts from what the last closed window stored, not from live choices.
+    void newWindowStartsFromStoredChoices() {
+        BrowserFixture f;
+        Navigator* first = f.openWindow();
+        first->Option1->click();
+        Navigator* second = f.openWindow();
+        QVERIFY(!second->SurfAnonyme);
+        first->close();
+        Navigator* third = f.openWindow();
+        QVERIFY(third->SurfAnonyme);
+        QVERIFY(second->Option2->isChecked());
+    }
+
+    void menuIsBuiltInOrder() {
+        BrowserFixture f;
+        f.context.values.MessageText = "News of the day";
+        f.context.values.NewVersion = true;
+        Navigator* w = f.openWindow();
+        QCOMPARE(w->XP->count(), 34);
+        const QStringList keys{"fichier", "nvlfenetre", "ouvrir", "ouvfichier", "ouvurl", "save", "",
+                               "configprinter", "previewprinter", "print", "", "props", "quit", "edition",
+                               "copier", "couper", "coller", "", "selectall", "search", "outils", "reseaux",
+                               "pageinfos", "cookieinfos", "", "story", "affhistorique", "deletehistorique",
+                               "popups", "?", "contact", "propos", "messagepub", "version"};
+        for (int i = 0; i < keys.size(); ++i)
+            QCOMPARE(w->XP->Key(i + 1), keys.at(i));
+        QCOMPARE(w->XP->Action(Navigator::MenuMessage)->text(), QString("News of the day"));
+        QCOMPARE(w->XP->Action(Navigator::MenuVersion)->text(), QString("A new version is available here"));
+        QCOMPARE(w->XP->Action(Navigator::MenuPrint)->shortcut(), QKeySequence("Ctrl+P"));
+        QVERIFY(w->XP->Action(Navigator::MenuAbout)->shortcut().isEmpty());
+        QCOMPARE(w->XP->Action(Navigator::MenuNew)->shortcut(), QKeySequence("Ctrl+N"));
+        QVERIFY(w->XP->Action(Navigator::MenuBlockPopups)->isCheckable());
+    }
+
+    void enterStartsFlashingButOpensNothing() {
+        WriteSetting("op", "paub", "False");
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        // Let the start page settle: its title event would replace what is typed.
+        QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(1), QString(" Complete."), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->Adresse->currentText(), QString("https://news.google.com/"), 20000);
+        QTest::qWait(200);
+        const QUrl before = w->Browser->url();
+        w->Adresse->lineEdit()->setFocus();
+        w->Adresse->lineEdit()->clear();
+        QTest::keyClicks(w->Adresse->lineEdit(), "127.0.0.1:1/x");
+        QVERIFY(w->Timer8.isActive());
+        QTest::keyClick(w->Adresse->lineEdit(), Qt::Key_Return);
+        QTest::qWait(300);
+        QCOMPARE(w->Browser->url(), before);
+        QCOMPARE(w->Adresse->count(), 0);
+        QCOMPARE(w->Adresse->currentText(), QString("127.0.0.1:1/x"));
+        // GO stops the flashing and leaves the button in the system colour.
+        w->Acces->click();
+        QVERIFY(!w->Timer8.isActive());
+        QVERIFY(w->Acces->styleSheet().isEmpty());
+    }
+
+    void flashingAlternates() {
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        QCOMPARE(f.context.BlinkPhase, 0);
+        w->Timer8_Timer();
+        QVERIFY(w->Acces->styleSheet().contains("#C0C0C0"));
+        QCOMPARE(f.context.BlinkPhase, 1);
+        w->Timer8_Timer();
+        QVERIFY(w->Acces->styleSheet().isEmpty());
+        QCOMPARE(f.context.BlinkPhase, 0);
+    }
+
+    void resizeRule() {
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        w->resize(800, 600);
+        const int status = w->StatusBar1->height();
+        QCOMPARE(w->Shape1->geometry(), QRect(1, 100, 799, 600 - status - 100));
+        QCOMPARE(w->Browser->geometry(), QRect(2, 101, 796, 600 - status - 103));
+        const QRect browser = w->Browser->geometry();
+        // Too short for the page area: the last sizes that fitted stay.
+        w->resize(800, 90);
+        QCOMPARE(w->Browser->geometry(), browser);
+    }
+
+    void reducedStartMinimisesOnce() {
+        BrowserFixture f;
+        f.context.values.StartReduced = true;
+        Navigator* w = f.openWindow();
+        QVERIFY(w->Timer5.isActive());
+        QTRY_VERIFY(!w->Timer5.isActive());
+    }
+
+    void usageLogOncePerWindowWhenOnline() {
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        QVERIFY(w->Timer7.isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/browser/log/log_v_2_6/eng/log.php").size(), 1, 12000);
+        QVERIFY(!w->Timer7.isActive());
+        const auto log = f.site.requestsFor("/browser/log/log_v_2_6/eng/log.php").first();
+        QVERIFY(log.query.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestNavigator)
+#include "tst_navigator.moc"

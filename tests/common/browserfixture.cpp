@@ -1,0 +1,55 @@
+#include "browserfixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/chargement_a.h"
+#include "browser/navigator.h"
+#include "browser/pageview.h"
+#include "recordingmessages.h"
+
+BrowserFixture::BrowserFixture() {
+    auto recorder = std::make_unique<RecordingMessages>();
+    messages = recorder.get();
+    context.setMessages(std::move(recorder));
+    auto chooser = std::make_unique<ScriptedFileChooser>();
+    fileChooser = chooser.get();
+    context.setFileChooser(std::move(chooser));
+    if (site.listen()) {
+        context.site = SiteAddress(QUrl(site.root()));
+        context.onlineProbe = QUrl(site.root());
+    }
+}
+
+BrowserFixture::~BrowserFixture() { closeAll(); }
+
+void BrowserFixture::runStartup(const QString& argumentText) {
+    chargement_a loading(context);
+    loading.Form_Load(argumentText);
+}
+
+Navigator* BrowserFixture::openWindow() {
+    auto* window = new Navigator(context);
+    if (!context.firstWindow)
+        context.firstWindow = window;
+    window->show();
+    return window;
+}
+
+bool BrowserFixture::waitForPage(Navigator* window, int timeoutMs) {
+    QSignalSpy titled(window->Browser, &PageView::TitleChange);
+    QSignalSpy loaded(window->Browser, &PageView::DownloadComplete);
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (loaded.count() > 0 && titled.count() > 0)
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+void BrowserFixture::closeAll() {
+    for (Navigator* window : context.windows())
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "app/appcontext.h"
+#include "siteserver.h"
+
+class Navigator;
+class RecordingMessages;
+class ScriptedFileChooser;
+
+// A browser as a user meets it: the loopback stand-in of the maker's site, an AppContext pointed at it,
+// and message boxes and file dialogs answered by recorders instead of a person.
+class BrowserFixture {
+public:
+    BrowserFixture();
+    ~BrowserFixture();
+
+    SiteServer site;
+    AppContext context;
+    RecordingMessages* messages = nullptr;     // owned by context
+    ScriptedFileChooser* fileChooser = nullptr; // owned by context
+
+    // Runs the whole start-up (loading window, fetches) as the program does.
+    void runStartup(const QString& argumentText = QString());
+    // Creates a main window (as start-up does for the first one) and shows it.
+    Navigator* openWindow();
+    // Waits until the window's page has finished loading and its title event has been handled.
+    static bool waitForPage(Navigator* window, int timeoutMs = 20000);
+    // Closes every open main window as a user would.
+    void closeAll();
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "dialogs/filechooser.h"
+#include "dialogs/messages.h"
+
+// Stands in for the person who reads and closes message boxes: records each one and returns at once.
+class RecordingMessages : public Messages {
+public:
+    struct Shown {
+        QString text;
+        QString title;
+        Icon icon;
+    };
+    void Show(QWidget*, const QString& text, const QString& title, Icon icon) override {
+        shown.append({text, title, icon});
+    }
+    QStringList texts() const {
+        QStringList all;
+        for (const Shown& s : shown)
+            all << s.text;
+        return all;
+    }
+    QList<Shown> shown;
+};
+
+// Stands in for the person who picks a file: answers with the next prepared choice ("" cancels).
+class ScriptedFileChooser : public FileChooser {
+public:
+    QString OpenFileName(QWidget*, const Options& options) override { return next(options); }
+    QString SaveFileName(QWidget*, const Options& options) override { return next(options); }
+    QStringList answers;
+    QList<Options> asked;
+
+private:
+    QString next(const Options& options) {
+        asked.append(options);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+};
