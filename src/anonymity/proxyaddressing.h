@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include "app/startupvalues.h"
+
+// The address forms of anonymous surfing: a typed address becomes a redirect or proxy address, and
+// the address of a page that came back through the proxy becomes the plain address shown in the box.
+// Pure text functions; nothing here touches the network or a widget.
+
+// Replaces every occurrence of search in text, compared without regard to case, scanning left to
+// right and resuming right after each inserted replacement, so a replacement is never searched again
+// and an occurrence that a removal forms before the resume position stays. An empty search text
+// gives text unchanged.
+QString ReplaceAll(const QString& text, const QString& search, const QString& replacement);
+
+// The address with every "http://" removed, in any letter case.
+QString MakeBareAddress(const QString& address);
+
+// A pasted address of the maker's older proxy loses that prefix (empty prefix: typed unchanged).
+QString RemoveOldProxyPrefix(const StartupValues& values, const QString& typed);
+
+// AnonRedirectUrl followed by the bare address percent-encoded as a query value, so that "&", "#",
+// "+", "%", spaces and non-ASCII letters reach the redirect page whole and cannot add or change keys.
+QString MakeRedirectAddress(const StartupValues& values, const QString& bare);
+
+// ProxyPrefix followed by the bare address as it is: CGI proxies take the address as a path.
+QString MakeProxyAddress(const StartupValues& values, const QString& bare);
+
+// The page address as the address box shows it: proxy and plain redirect prefixes removed, secure
+// redirect prefixes shown as "https://", no "http://", and "file:///" shown as "-> Local: ". A prefix
+// that start-up could not fetch (empty) is skipped.
+QString MakeDisplayAddress(const StartupValues& values, const QString& location);

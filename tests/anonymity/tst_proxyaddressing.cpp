@@ -1,0 +1,240 @@
+#include <QUrl>
+#include <QUrlQuery>
+#include <QtTest>
+
+#include "anonymity/proxyaddressing.h"
+
+namespace {
+// Prefixes shaped like the ones start-up sets; hosts are examples, the functions never resolve them.
+StartupValues sampleValues() {
+    StartupValues values;
+    values.AnonRedirectUrl = QStringLiteral("http://www.varlo.example/browser/verif/go_on_eng_free.php?OU=");
+    values.OldProxyPrefix = QStringLiteral("http://www.varlo.example/cgi-bin/proxy/v2/nph-proxy.cgi");
+    values.ProxyPrefix = QStringLiteral("http://proxy.example.net/proxy/nph-proxy.cgi/000000A/http/");
+    values.RedirectPlain = QStringLiteral("http://r1.example.org/cgi/nph.cgi/000000A/http/");
+    values.RedirectSecure = QStringLiteral("http://r1.example.org/cgi/nph.cgi/000000A/https/");
+    values.RedirectFreePlain = QStringLiteral("http://free.example.org/p.cgi/010110A/http/");
+    values.RedirectFreeSecure = QStringLiteral("http://free.example.org/p.cgi/010110A/https/");
+    return values;
+}
+} // namespace
+
+class TestProxyAddressing : public QObject {
+    Q_OBJECT
+private slots:
+    void replaceAll_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("match ignores case, inserted text not searched again") << "aXb"
+                                                                              << "x"
+                                                                              << "XX"
+                                                                              << "aXXb";
+        QTest::newRow("left to right without overlap") << "aaa"
+                                                       << "aa"
+                                                       << "b"
+                                                       << "ba";
+        QTest::newRow("occurrence formed by a removal stays") << "hthttp://tp://x"
+                                                              << "http://"
+                                                              << ""
+                                                              << "http://x";
+        QTest::newRow("empty text") << ""
+                                    << "http://"
+                                    << ""
+                                    << "";
+        QTest::newRow("search longer than text") << "ab"
+                                                 << "abc"
+                                                 << "z"
+                                                 << "ab";
+        QTest::newRow("upper-case scheme") << "HTTP://www.example.com/a"
+                                           << "http://"
+                                           << ""
+                                           << "www.example.com/a";
+        QTest::newRow("mixed case twice") << "HtTp://a/?u=hTTp://b"
+                                          << "http://"
+                                          << ""
+                                          << "a/?u=b";
+        QTest::newRow("replacement holds the search text") << "xx"
+                                                           << "x"
+                                                           << "xx"
+                                                           << "xxxx";
+        QTest::newRow("empty search text leaves text unchanged") << "abc"
+                                                                 << ""
+                                                                 << "z"
+                                                                 << "abc";
+        QTest::newRow("not found") << "abc"
+                                   << "q"
+                                   << "z"
+                                   << "abc";
+        QTest::newRow("match at the end") << "abcx"
+                                          << "X"
+                                          << ""
+                                          << "abc";
+    }
+    void replaceAll() {
+        QFETCH(QString, text);
+        QFETCH(QString, search);
+        QFETCH(QString, replacement);
+        QFETCH(QString, expected);
+        QCOMPARE(ReplaceAll(text, search, replacement), expected);
+    }
+
+    void bareAddress_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "http://www.example.com/p?q=1"
+                               << "www.example.com/p?q=1";
+        QTest::newRow("upper case") << "HTTP://www.example.com/"
+                                    << "www.example.com/";
+        QTest::newRow("twice, mixed case") << "http://a.example/?to=Http://b.example"
+                                           << "a.example/?to=b.example";
+        QTest::newRow("https kept") << "https://www.example.com/"
+                                    << "https://www.example.com/";
+        QTest::newRow("no scheme") << "www.example.com"
+                                   << "www.example.com";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void bareAddress() {
+        QFETCH(QString, address);
+        QFETCH(QString, expected);
+        QCOMPARE(MakeBareAddress(address), expected);
+    }
+
+    void oldProxyPrefixRemoved_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("pasted old proxy address")
+            << "http://www.varlo.example/cgi-bin/proxy/v2/nph-proxy.cgi/000000A/http/www.example.com/"
+            << "/000000A/http/www.example.com/";
+        QTest::newRow("any case") << "HTTP://WWW.VARLO.EXAMPLE/CGI-BIN/PROXY/V2/NPH-PROXY.CGI/x"
+                                  << "/x";
+        QTest::newRow("ordinary address unchanged") << "www.example.com/a"
+                                                    << "www.example.com/a";
+    }
+    void oldProxyPrefixRemoved() {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        QCOMPARE(RemoveOldProxyPrefix(sampleValues(), typed), expected);
+    }
+
+    void oldProxyPrefixEmptyLeavesTyped() {
+        StartupValues values;
+        QCOMPARE(RemoveOldProxyPrefix(values, QStringLiteral("www.example.com")), QString("www.example.com"));
+    }
+
+    // The whole road of GO in anonymous mode: old prefix, bare address, redirect form.
+    void redirectAddressFromTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("upper-case HTTP:// in front")
+            << "HTTP://www.example.com/news"
+            << "http://www.varlo.example/browser/verif/go_on_eng_free.php?OU=www.example.com/news";
+        QTest::newRow("empty box gives an empty OU value")
+            << ""
+            << "http://www.varlo.example/browser/verif/go_on_eng_free.php?OU=";
+    }
+    void redirectAddressFromTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        const StartupValues values = sampleValues();
+        QCOMPARE(MakeRedirectAddress(values, MakeBareAddress(RemoveOldProxyPrefix(values, typed))), expected);
+    }
+
+    void redirectValueDecodesWhole_data() {
+        QTest::addColumn<QString>("bare");
+        QTest::newRow("query separators and fragment") << "a b&c=d#e+f%g";
+        QTest::newRow("host, path and query") << "www.example.com/search?q=x&lang=en#top";
+        QTest::newRow("non-ASCII") << QString::fromUtf8("www.exämple.com/straße?q=\u00e9t\u00e9");
+        QTest::newRow("encoded text stays encoded") << "www.example.com/a%20b";
+        QTest::newRow("empty") << "";
+    }
+    void redirectValueDecodesWhole() {
+        QFETCH(QString, bare);
+        const StartupValues values = sampleValues();
+        const QString address = MakeRedirectAddress(values, bare);
+        QVERIFY(address.startsWith(values.AnonRedirectUrl));
+        const QString value = address.mid(values.AnonRedirectUrl.size());
+        for (const QChar c : {u'&', u'#', u'+', u' ', u'='})
+            QVERIFY2(!value.contains(c), qPrintable(value));
+        QCOMPARE(QUrl::fromPercentEncoding(value.toLatin1()), bare);
+
+        // What the redirect page receives: one key, OU, holding the address whole.
+        const QUrl url(address);
+        QVERIFY(url.isValid());
+        QVERIFY(!url.hasFragment());
+        const QUrlQuery query(url);
+        QCOMPARE(query.queryItems().size(), 1);
+        QCOMPARE(query.queryItemValue(QStringLiteral("OU"), QUrl::FullyDecoded), bare);
+    }
+
+    void proxyAddressIsUnencoded() {
+        const StartupValues values = sampleValues();
+        QCOMPARE(
+            MakeProxyAddress(values, QStringLiteral("www.example.com/a b?x=1&y=2")),
+            QString("http://proxy.example.net/proxy/nph-proxy.cgi/000000A/http/www.example.com/a b?x=1&y=2"));
+        QCOMPARE(MakeProxyAddress(values, QString()), values.ProxyPrefix);
+    }
+
+    void displayAddress_data() {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("expected");
+        const StartupValues v = sampleValues();
+        QTest::newRow("through the proxy prefix") << v.ProxyPrefix + "www.example.com/a"
+                                                  << "www.example.com/a";
+        QTest::newRow("plain redirect") << v.RedirectPlain + "www.example.com/b"
+                                        << "www.example.com/b";
+        QTest::newRow("free plain redirect") << v.RedirectFreePlain + "www.example.com/c"
+                                             << "www.example.com/c";
+        QTest::newRow("secure redirect") << v.RedirectSecure + "www.example.com/d"
+                                         << "https://www.example.com/d";
+        QTest::newRow("free secure redirect") << v.RedirectFreeSecure + "www.example.com/e"
+                                              << "https://www.example.com/e";
+        QTest::newRow("plain page") << "http://www.example.com/f"
+                                    << "www.example.com/f";
+        QTest::newRow("secure page") << "https://www.example.com/g"
+                                     << "https://www.example.com/g";
+        QTest::newRow("local file") << "file:///home/u/page.html"
+                                    << "-> Local: home/u/page.html";
+        QTest::newRow("prefix in another case") << v.ProxyPrefix.toUpper() + "www.example.com/h"
+                                                << "www.example.com/h";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void displayAddress() {
+        QFETCH(QString, location);
+        QFETCH(QString, expected);
+        QCOMPARE(MakeDisplayAddress(sampleValues(), location), expected);
+    }
+
+    // Start-up without a connection leaves the four redirect texts empty: their steps are skipped.
+    void displayAddressSkipsEmptyPrefixes_data() {
+        QTest::addColumn<bool>("withProxyPrefix");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain page") << true << "http://www.example.com/"
+                                    << "www.example.com/";
+        QTest::newRow("proxy prefix still removed")
+            << true << "http://proxy.example.net/proxy/nph-proxy.cgi/000000A/http/www.example.com/"
+            << "www.example.com/";
+        QTest::newRow("no prefix at all") << false << "http://www.example.com/x"
+                                          << "www.example.com/x";
+        QTest::newRow("secure page") << false << "https://www.example.com/"
+                                     << "https://www.example.com/";
+        QTest::newRow("local file") << false << "file:///tmp/a.html"
+                                    << "-> Local: tmp/a.html";
+    }
+    void displayAddressSkipsEmptyPrefixes() {
+        QFETCH(bool, withProxyPrefix);
+        QFETCH(QString, location);
+        QFETCH(QString, expected);
+        StartupValues values;
+        if (withProxyPrefix)
+            values.ProxyPrefix = sampleValues().ProxyPrefix;
+        QCOMPARE(MakeDisplayAddress(values, location), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProxyAddressing)
+#include "tst_proxyaddressing.moc"
