@@ -11,6 +11,7 @@
 #include "app/twips.h"
 #include "dialogs/messages.h"
 #include "remote/httpfetcher.h"
+#include "settings/module6.h"
 
 
 chargement_a::chargement_a(AppContext& context, QWidget* parent)
@@ -73,7 +74,7 @@ void chargement_a::Form_Load(const QString& argumentText) {
     Startup::SetSiteAddresses(values, m_context.site);
     LabelBlinkState = 1;
     values.StartReduced = Startup::WantsReducedStart(Startup::CommandLineWords(argumentText));
-    // registering the platform-browser button comes here
+    Module6::RegisterBrowserButton();
     values.ProxyPrefix = Startup::ReadStoredProxyPrefix();
     values.CurrentVersion = 9;
     values.VersionText = QStringLiteral("0");
