@@ -91,7 +91,7 @@ QUrl PageView::AddressToUrl(const QString& address) {
     // A path of this machine opens as a file; everything else is what a user types in a browser.
     if (QDir::isAbsolutePath(text) && QFileInfo::exists(text))
         return QUrl::fromLocalFile(text);
-    return QUrl::fromUserInput(text, QDir::currentPath(), QUrl::AssumeLocalFile);
+    return QUrl::fromUserInput(text);
 }
 
 void PageView::Navigate(const QString& address) {

@@ -1,0 +1,196 @@
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrlQuery>
+#include <QtTest>
+
+#include "anonymity/proxyaddressing.h"
+#include "browser/menubar.h"
+#include "browser/navigator.h"
+#include "browser/pageview.h"
+#include "browserfixture.h"
+#include "recordingmessages.h"
+#include "settings/settings.h"
+
+namespace {
+const QByteArray TargetPage = "<html><head><title>Target page</title></head><body>hello</body></html>";
+
+QString decodedOu(const SiteServer::Request& request) {
+    return QUrlQuery(request.query).queryItemValue("OU", QUrl::FullyDecoded);
+}
+} // namespace
+
+class TestAnonymousSurf : public QObject {
+    Q_OBJECT
+private:
+    // The browser, started against the stand-in site, and a second stand-in as the site visited.
+    struct Surf {
+        BrowserFixture f;
+        SiteServer target;
+        Navigator* w = nullptr;
+        Surf() {
+            WriteSetting("op", "paub", "False");
+            f.runStartup();
+            target.listen();
+            target.setAnswer("/some/page.html", {200, TargetPage, "text/html; charset=utf-8"});
+            w = f.openWindow();
+        }
+        QString typed() const {
+            return QStringLiteral("127.0.0.1:%1/some/page.html?q=a&b=c").arg(target.port());
+        }
+        void go(const QString& text) {
+            w->Adresse->setEditText(text);
+            w->Acces->click();
+        }
+    };
+
+private slots:
+    void init() {
+        QFile::remove(SettingsFilePath());
+        QFile::remove("historique.his");
+    }
+
+    void anonymousGoTravelsThroughRedirectAndProxy() {
+        Surf s;
+        s.w->Option1->click();
+        QCOMPARE(s.w->PanelText(3), QString("Anonymous Surfing Enabled"));
+        s.go(s.typed());
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->Adresse->currentText(), s.typed(), 5000);
+
+        const auto redirects = s.f.site.requestsFor("/browser/verif/go_on_eng_free.php");
+        QCOMPARE(redirects.size(), 1);
+        QCOMPARE(decodedOu(redirects.first()), s.typed());
+        QVERIFY(s.w->Browser->LocationURL().startsWith(s.f.context.values.ProxyPrefix));
+        // The visited site hears only from the proxy.
+        const auto visits = s.target.requestsFor("/some/page.html");
+        QCOMPARE(visits.size(), 1);
+        QCOMPARE(visits.first().query, QString("q=a&b=c"));
+        QVERIFY(!visits.first().userAgent.contains("QtWebEngine"));
+        QCOMPARE(s.f.context.history.NavigationHistory.at(0), s.typed());
+        QCOMPARE(s.w->Adresse->count(), 1);
+        QCOMPARE(s.w->html.title, QString("Target page"));
+    }
+
+    void anonymousGoDropsEveryHttpScheme() {
+        Surf s;
+        s.w->Option1->click();
+        const QString typed = QStringLiteral("HTTP://127.0.0.1:%1/some/page.html?next=http://x").arg(s.target.port());
+        s.go(typed);
+        QTRY_COMPARE_WITH_TIMEOUT(s.f.site.requestsFor("/browser/verif/go_on_eng_free.php").size(), 1, 20000);
+        QCOMPARE(decodedOu(s.f.site.requestsFor("/browser/verif/go_on_eng_free.php").first()),
+                 QStringLiteral("127.0.0.1:%1/some/page.html?next=x").arg(s.target.port()));
+        // The box and the history keep what was typed.
+        QCOMPARE(s.f.context.history.NavigationHistory.at(0), typed);
+    }
+
+    void normalGoOpensTheTextDirectly() {
+        Surf s;
+        QVERIFY(s.w->Option2->isChecked());
+        s.go(s.typed());
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->Adresse->currentText(), s.typed(), 5000);
+        QVERIFY(s.f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
+        QCOMPARE(s.target.requestsFor("/some/page.html").size(), 1);
+        QVERIFY(s.target.requestsFor("/some/page.html").first().userAgent.contains("QtWebEngine"));
+        QCOMPARE(s.w->PanelText(1), QString(" Complete."));
+    }
+
+    void captionShowsBlockedPopups() {
+        WriteSetting("op", "popup", "False");
+        Surf s;
+        s.go(s.typed());
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page  (Without Popups)"), 20000);
+        // Unblocking removes the suffix at once.
+        s.w->XP->Trigger(Navigator::MenuBlockPopups);
+        QCOMPARE(s.w->windowTitle(), QString("Target page"));
+        QCOMPARE(s.w->PanelText(2), QString("Authorize Popups"));
+    }
+
+    void switchingModeLeavesThePageInPlace() {
+        Surf s;
+        s.w->Option1->click();
+        s.go(s.typed());
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page"), 20000);
+        const QString location = s.w->Browser->LocationURL();
+        s.w->Option2->click();
+        QCOMPARE(s.w->PanelText(3), QString("Anonymous Surfing Disabled"));
+        QCOMPARE(s.w->Browser->LocationURL(), location);
+        s.go(s.typed());
+        QTRY_COMPARE_WITH_TIMEOUT(s.target.requestsFor("/some/page.html").size(), 2, 20000);
+        QVERIFY(s.target.requestsFor("/some/page.html").last().userAgent.contains("QtWebEngine"));
+    }
+
+    // 22 GOs from an empty history: the 22nd address goes to slot 0; the file reads back the same.
+    void historyRingAndFile() {
+        Surf s;
+        for (int i = 1; i <= 22; ++i)
+            s.go(QStringLiteral("127.0.0.1:%1/n%2").arg(s.target.port()).arg(i));
+        const HistoryList& h = s.f.context.history;
+        QCOMPARE(h.NavigationHistory.at(0), QStringLiteral("127.0.0.1:%1/n22").arg(s.target.port()));
+        QCOMPARE(h.NavigationHistory.at(1), QStringLiteral("127.0.0.1:%1/n2").arg(s.target.port()));
+        QCOMPARE(s.w->Adresse->count(), 22);
+        QCOMPARE(ReadSetting("op", "puba", ""), QString("22"));
+        const QStringList before = h.NavigationHistory;
+        s.w->close();
+        HistoryList back;
+        QVERIFY(back.Load("historique.his"));
+        QCOMPARE(back.NavigationHistory, before);
+
+        // A new window lists the recorded slots in its drop-down list.
+        s.f.context.history.HistoryIndex = 3;
+        Navigator* next = s.f.openWindow();
+        QCOMPARE(next->Adresse->count(), 3);
+    }
+
+    void historyPageAndDelete() {
+        Surf s;
+        s.go(s.typed());
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page"), 20000);
+        s.target.setAnswer("/second", {200, "<title>Second</title>", "text/html"});
+        s.go(QStringLiteral("127.0.0.1:%1/second").arg(s.target.port()));
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Second"), 20000);
+
+        s.w->XP->Trigger(Navigator::MenuShowHistory);
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Historique"), 20000);
+        QCOMPARE(s.w->Adresse->currentText(), QString("History of navigation"));
+        QVERIFY(QFile::exists(AppContext::historyPagePath()));
+        QCOMPARE(s.w->html.title, QString("Second")); // the history page is not an ordinary page
+
+        s.w->XP->Trigger(Navigator::MenuDeleteHistory);
+        QCOMPARE(s.f.messages->shown.last().text, QString("Changes will take effect on the next start of Varlo Navigator"));
+        QCOMPARE(s.f.messages->shown.last().title, QString("History..."));
+        QCOMPARE(s.f.context.history.HistoryIndex, 0);
+        QFile page(AppContext::historyPagePath());
+        s.w->XP->Trigger(Navigator::MenuShowHistory);
+        QTRY_VERIFY_WITH_TIMEOUT(page.open(QIODevice::ReadOnly) &&
+                                     page.readAll().count("<a href=\"\"></a>") == 2,
+                                 5000);
+    }
+
+    // A cookie that holds markup shows as text: no script of a web site runs in our page.
+    void cookiesPageShowsCookieAsText() {
+        Surf s;
+        s.target.setAnswer("/cookie.html",
+                           {200,
+                            "<html><head><title>Cookie page</title><script>document.cookie = "
+                            "\"evil=<img src=x onerror=document.title='pwned'>\";</script></head></html>",
+                            "text/html; charset=utf-8"});
+        s.go(QStringLiteral("127.0.0.1:%1/cookie.html").arg(s.target.port()));
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Cookie page"), 20000);
+        s.w->XP->Trigger(Navigator::MenuCookies);
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Cookies"), 20000);
+        QCOMPARE(s.w->Adresse->currentText(), QString("Cookies information"));
+        QCOMPARE(s.w->html.title, QString("Cookie page"));
+        QVERIFY(s.w->html.cookie.contains("<img"));
+        QFile page(AppContext::cookiesPagePath());
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(page.readAll().contains("evil=&lt;img src=x onerror=document.title='pwned'&gt;"));
+        QTest::qWait(500);
+        QCOMPARE(s.w->Browser->ReadDocument().title, QString());
+    }
+};
+
+QTEST_MAIN(TestAnonymousSurf)
+#include "tst_anonymoussurf.moc"
