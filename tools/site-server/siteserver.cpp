@@ -20,7 +20,9 @@
 #include <QUrlQuery>
 
 // The content lives in a static library; make sure its resources are linked in and registered.
-static void initSiteResources() { Q_INIT_RESOURCE(site); }
+static void initSiteResources() {
+    Q_INIT_RESOURCE(site);
+}
 
 namespace {
 
@@ -38,6 +40,7 @@ struct Incoming {
     QString path;
     QByteArray body;
     QByteArray contentType;
+    QByteArray cookie;
 };
 
 QByteArray headerValue(const Headers& headers, const QByteArray& name) {
@@ -159,6 +162,7 @@ void SiteServer::Private::handle(const QHttpServerRequest& request, QHttpServerR
     record.headers = request.headers();
     record.userAgent = headerValue(record.headers, "User-Agent");
     in.contentType = headerValue(record.headers, "Content-Type");
+    in.cookie = headerValue(record.headers, "Cookie");
     requests.append(record);
     emit q->requestReceived(record);
 
@@ -200,11 +204,11 @@ void SiteServer::Private::serveAnswer(const Incoming& in, const Responder& respo
             return;
         }
         if (!answer.trickle) {
-            reply(responder, in.method, answer.status, answer.contentType, body);
+            reply(responder, in.method, answer.status, answer.contentType, body, answer.headers);
             return;
         }
         const QByteArray dribble = body.left(MaxTrickleBytes);
-        if (!writeHead(responder, answer.status, answer.contentType, dribble.size(), {}))
+        if (!writeHead(responder, answer.status, answer.contentType, dribble.size(), answer.headers))
             return;
         // One byte a second on a timer that dies with the connection; the answer is bounded.
         auto* timer = new QTimer(socket);
@@ -231,7 +235,8 @@ void SiteServer::Private::serveFile(const Incoming& in, const Responder& respond
     if (path.endsWith(QLatin1Char('/')))
         path += QStringLiteral("index.html");
     // Only plain paths below the site folder name a file.
-    if (!path.startsWith(QLatin1Char('/')) || QDir::cleanPath(path) != path || path.contains(QLatin1Char('\\'))) {
+    if (!path.startsWith(QLatin1Char('/')) || QDir::cleanPath(path) != path ||
+        path.contains(QLatin1Char('\\'))) {
         replyText(responder, in.method, 404, "Not found\n");
         return;
     }
@@ -265,7 +270,8 @@ void SiteServer::Private::serveRedirect(const Incoming& in, const Responder& res
     }
     const QByteArray location = locationText(proxyRoot(scheme) + address);
     reply(responder, in.method, 302, "text/html; charset=utf-8",
-          "<html><body><a href=\"" + QString::fromLatin1(location).toHtmlEscaped().toLatin1() + "\">Continue</a></body></html>\n",
+          "<html><body><a href=\"" + QString::fromLatin1(location).toHtmlEscaped().toLatin1() +
+              "\">Continue</a></body></html>\n",
           {{"Location", location}});
 }
 
@@ -291,6 +297,12 @@ void SiteServer::Private::serveProxy(const Incoming& in, const Responder& respon
     request.setTransferTimeout(ProxyTimeoutMs);
     if (!in.contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, in.contentType);
+    // Cookies travel between the client and the target, as through a real CGI proxy; the proxy
+    // itself keeps none, so that one client never sees another's.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    if (!in.cookie.isEmpty())
+        request.setRawHeader("Cookie", in.cookie);
     QNetworkReply* fetch = in.body.isEmpty() ? net.sendCustomRequest(request, in.method)
                                              : net.sendCustomRequest(request, in.method, in.body);
 
@@ -308,34 +320,38 @@ void SiteServer::Private::serveProxy(const Incoming& in, const Responder& respon
         }
     });
     const QByteArray method = in.method;
-    QObject::connect(fetch, &QNetworkReply::finished, fetch, [this, fetch, responder, method, body, tooLarge] {
-        fetch->deleteLater();
-        if (!*tooLarge)
-            *body += fetch->readAll();
-        const int status = fetch->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (*tooLarge) {
-            replyText(responder, method, 502, "The page is too large for this proxy\n");
-            return;
-        }
-        if (status == 0) {
-            const bool late = fetch->error() == QNetworkReply::OperationCanceledError ||
-                              fetch->error() == QNetworkReply::TimeoutError;
-            replyText(responder, method, late ? 504 : 502,
-                      "The proxy could not fetch the page: " + fetch->errorString().toUtf8() + '\n');
-            return;
-        }
-        Headers extra;
-        const QUrl location = fetch->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-        if (location.isValid() && !location.isEmpty()) {
-            const QUrl absolute = fetch->url().resolved(location);
-            const QString tail = absolute.toString(QUrl::FullyEncoded | QUrl::RemoveScheme).mid(2);
-            extra.append({"Location", locationText(proxyRoot(absolute.scheme()) + tail)});
-        }
-        QByteArray type = fetch->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        if (type.isEmpty())
-            type = "application/octet-stream";
-        reply(responder, method, isKnownStatus(status) ? status : 502, type, *body, extra);
-    });
+    QObject::connect(
+        fetch, &QNetworkReply::finished, fetch, [this, fetch, responder, method, body, tooLarge] {
+            fetch->deleteLater();
+            if (!*tooLarge)
+                *body += fetch->readAll();
+            const int status = fetch->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (*tooLarge) {
+                replyText(responder, method, 502, "The page is too large for this proxy\n");
+                return;
+            }
+            if (status == 0) {
+                const bool late = fetch->error() == QNetworkReply::OperationCanceledError ||
+                                  fetch->error() == QNetworkReply::TimeoutError;
+                replyText(responder, method, late ? 504 : 502,
+                          "The proxy could not fetch the page: " + fetch->errorString().toUtf8() + '\n');
+                return;
+            }
+            Headers extra;
+            const QUrl location = fetch->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+            if (location.isValid() && !location.isEmpty()) {
+                const QUrl absolute = fetch->url().resolved(location);
+                const QString tail = absolute.toString(QUrl::FullyEncoded | QUrl::RemoveScheme).mid(2);
+                extra.append({"Location", locationText(proxyRoot(absolute.scheme()) + tail)});
+            }
+            for (const QByteArray& cookie : fetch->rawHeader("Set-Cookie").split('\n'))
+                if (!cookie.isEmpty())
+                    extra.append({"Set-Cookie", cookie});
+            QByteArray type = fetch->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+            if (type.isEmpty())
+                type = "application/octet-stream";
+            reply(responder, method, isKnownStatus(status) ? status : 502, type, *body, extra);
+        });
 }
 
 SiteServer::SiteServer(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {
@@ -362,7 +378,9 @@ bool SiteServer::listen(const QHostAddress& address, quint16 port) {
     return true;
 }
 
-quint16 SiteServer::port() const { return d->port; }
+quint16 SiteServer::port() const {
+    return d->port;
+}
 
 QString SiteServer::root() const {
     if (d->port == 0)
@@ -373,11 +391,17 @@ QString SiteServer::root() const {
     return QStringLiteral("http://%1:%2").arg(host).arg(d->port);
 }
 
-QString SiteServer::proxyPrefix() const { return d->proxyRoot(QStringLiteral("http")); }
+QString SiteServer::proxyPrefix() const {
+    return d->proxyRoot(QStringLiteral("http"));
+}
 
-QString SiteServer::secureProxyPrefix() const { return d->proxyRoot(QStringLiteral("https")); }
+QString SiteServer::secureProxyPrefix() const {
+    return d->proxyRoot(QStringLiteral("https"));
+}
 
-void SiteServer::setAnswer(const QString& path, const Answer& answer) { d->answers.insert(path, answer); }
+void SiteServer::setAnswer(const QString& path, const Answer& answer) {
+    d->answers.insert(path, answer);
+}
 
 void SiteServer::setText(const QString& path, const QByteArray& text) {
     Answer answer;
@@ -385,11 +409,17 @@ void SiteServer::setText(const QString& path, const QByteArray& text) {
     d->answers.insert(path, answer);
 }
 
-void SiteServer::removeAnswer(const QString& path) { d->answers.remove(path); }
+void SiteServer::removeAnswer(const QString& path) {
+    d->answers.remove(path);
+}
 
-void SiteServer::clearAnswers() { d->answers.clear(); }
+void SiteServer::clearAnswers() {
+    d->answers.clear();
+}
 
-QList<SiteServer::Request> SiteServer::requests() const { return d->requests; }
+QList<SiteServer::Request> SiteServer::requests() const {
+    return d->requests;
+}
 
 QList<SiteServer::Request> SiteServer::requestsFor(const QString& path) const {
     QList<Request> found;
@@ -399,7 +429,9 @@ QList<SiteServer::Request> SiteServer::requestsFor(const QString& path) const {
     return found;
 }
 
-void SiteServer::clearRequests() { d->requests.clear(); }
+void SiteServer::clearRequests() {
+    d->requests.clear();
+}
 
 bool SiteServer::isLoopbackHost(const QString& host) {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)

@@ -48,6 +48,7 @@ public:
         int delayMs = 0;         // wait before answering
         bool trickle = false;    // send the body one byte a second (at most MaxTrickleBytes)
         bool closeEarly = false; // close the connection without an answer
+        QList<QPair<QByteArray, QByteArray>> headers; // further headers (Location, Set-Cookie, ...)
     };
 
     static constexpr int MaxTrickleBytes = 600;
