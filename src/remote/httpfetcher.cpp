@@ -56,7 +56,7 @@ HttpFetcher::Result HttpFetcher::Get(const QUrl& url) {
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 
-    if (!tooLarge)
+    if (!tooLarge && reply->isOpen()) // an aborted reply is closed
         body += reply->readAll();
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool fine = reply->error() == QNetworkReply::NoError && !tooLarge && result.status >= 200 &&
