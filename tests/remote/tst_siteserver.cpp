@@ -320,6 +320,28 @@ private slots:
         QCOMPARE(m_site->requests().size(), 1); // and nothing else was asked of anyone
     }
 
+    void proxyBoundsTheBody_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<int>("status");
+        QTest::newRow("at the limit") << SiteServer::ProxyMaxBodyBytes << 200;
+        QTest::newRow("over the limit") << SiteServer::ProxyMaxBodyBytes + 1 << 502;
+    }
+    void proxyBoundsTheBody() {
+        QFETCH(qint64, size);
+        QFETCH(int, status);
+        SiteServer target;
+        QVERIFY(target.listen());
+        SiteServer::Answer big;
+        big.body = QByteArray(size, 'b');
+        big.contentType = "application/octet-stream";
+        target.setAnswer("/big.bin", big);
+        const Got got =
+            get(QUrl(m_site->proxyPrefix() + target.root().mid(int(qstrlen("http://"))) + "/big.bin"));
+        QCOMPARE(got.status, status);
+        if (status == 200)
+            QCOMPARE(got.body.size(), size);
+    }
+
     void proxyAnswersWhenTargetIsDown() {
         quint16 closedPort = 0;
         {
@@ -329,6 +351,29 @@ private slots:
         }
         const Got got = get(QUrl(m_site->proxyPrefix() + QStringLiteral("127.0.0.1:%1/").arg(closedPort)));
         QCOMPARE(got.status, 502);
+    }
+
+    // A client that gives up while the proxy still waits for the target leaves the server healthy.
+    void clientLeavingWhileProxyFetches() {
+        SiteServer target;
+        QVERIFY(target.listen());
+        const QString hostPort = target.root().mid(int(qstrlen("http://")));
+        SiteServer::Answer slow;
+        slow.body = "late";
+        slow.delayMs = 800;
+        target.setAnswer("/slow.html", slow);
+
+        QNetworkAccessManager manager;
+        manager.setProxy(QNetworkProxy::NoProxy);
+        QNetworkReply* reply =
+            manager.get(QNetworkRequest(QUrl(m_site->proxyPrefix() + hostPort + "/slow.html")));
+        QTRY_COMPARE_WITH_TIMEOUT(target.requests().size(), 1, 10000);
+        reply->abort();
+        delete reply;
+        // The target's late answer reaches a proxy whose client is gone, while the next client,
+        // asking the same slow page, is served in full.
+        QCOMPARE(get(QUrl(m_site->proxyPrefix() + hostPort + "/slow.html")).body, QByteArray("late"));
+        QCOMPARE(target.requests().size(), 2);
     }
 
     void loopbackHosts_data() {
