@@ -164,6 +164,8 @@ void SiteServer::Private::handle(const QHttpServerRequest& request, QHttpServerR
     record.userAgent = headerValue(record.headers, "User-Agent");
     in.contentType = headerValue(record.headers, "Content-Type");
     in.cookie = headerValue(record.headers, "Cookie");
+    if (requests.size() >= MaxRecordedRequests)
+        requests.removeFirst();
     requests.append(record);
     emit q->requestReceived(record);
 

@@ -52,6 +52,8 @@ public:
     };
 
     static constexpr int MaxTrickleBytes = 600;
+    // The record keeps this many latest requests, so a long demo session stays small.
+    static constexpr int MaxRecordedRequests = 100000;
     // Limits of the proxy's own fetch.
     static constexpr int ProxyTimeoutMs = 10000;
     static constexpr qint64 ProxyMaxBodyBytes = 8 * 1024 * 1024;
