@@ -8,6 +8,19 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+namespace {
+
+// The computer's own proxy settings (http_proxy and friends, desktop settings) for one manager
+// only: switching the process-wide factory would quietly change every other connection too.
+class SystemProxyFactory : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
+        return QNetworkProxyFactory::systemProxyForQuery(query);
+    }
+};
+
+} // namespace
+
 HttpFetcher::HttpFetcher(Access access, int timeoutMs) : m_access(access), m_timeoutMs(timeoutMs) {}
 
 HttpFetcher::~HttpFetcher() = default;
@@ -18,12 +31,10 @@ HttpFetcher::Result HttpFetcher::Get(const QUrl& url) {
         return result;
 
     QNetworkAccessManager manager;
-    if (m_access == Access::Direct) {
+    if (m_access == Access::Direct)
         manager.setProxy(QNetworkProxy::NoProxy);
-    } else {
-        // The computer's own proxy settings (http_proxy and friends) apply.
-        QNetworkProxyFactory::setUseSystemConfiguration(true);
-    }
+    else
+        manager.setProxyFactory(new SystemProxyFactory); // the manager owns it
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(m_timeoutMs);
@@ -45,7 +56,7 @@ HttpFetcher::Result HttpFetcher::Get(const QUrl& url) {
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 
-    if (!tooLarge)
+    if (!tooLarge && reply->isOpen()) // an aborted reply is closed
         body += reply->readAll();
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool fine = reply->error() == QNetworkReply::NoError && !tooLarge && result.status >= 200 &&
@@ -63,8 +74,18 @@ bool IsOnline(const QUrl& address, int timeoutMs) {
         return false;
     QTcpSocket socket;
     socket.setProxy(QNetworkProxy::NoProxy);
-    socket.connectToHost(address.host(), quint16(address.port(address.scheme() == QLatin1String("https") ? 443 : 80)));
-    const bool connected = socket.waitForConnected(timeoutMs);
+    // waitForConnected() would look the name up without any limit; a local loop bounds the lookup
+    // and the connection together.
+    QEventLoop loop;
+    QObject::connect(&socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    socket.connectToHost(address.host(),
+                         quint16(address.port(address.scheme() == QLatin1String("https") ? 443 : 80)));
+    if (socket.state() != QAbstractSocket::ConnectedState &&
+        socket.state() != QAbstractSocket::UnconnectedState)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const bool connected = socket.state() == QAbstractSocket::ConnectedState;
     socket.abort();
     return connected;
 }

@@ -17,9 +17,9 @@ public:
     static constexpr qint64 MaxBodyBytes = 1024 * 1024;
 
     struct Result {
-        QString text;     // the body decoded as UTF-8; empty on any failure
-        int status = 0;   // HTTP status, 0 when none arrived
-        bool ok = false;  // a 2xx (or 3xx followed to a 2xx) answer within the limits
+        QString text;    // the body decoded as UTF-8; empty on any failure
+        int status = 0;  // HTTP status, 0 when none arrived
+        bool ok = false; // a 2xx (or 3xx followed to a 2xx) answer within the limits
     };
 
     explicit HttpFetcher(Access access = Access::Direct, int timeoutMs = DefaultTimeoutMs);
@@ -33,5 +33,6 @@ private:
     int m_timeoutMs;
 };
 
-// A real TCP connection to the address's host and port (80 when none), bounded by timeoutMs.
+// A real TCP connection to the address's host and port (80 when none, 443 for https); the name
+// lookup and the connection together are bounded by timeoutMs.
 bool IsOnline(const QUrl& address, int timeoutMs = 3000);

@@ -27,15 +27,17 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("varlo-site"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Loopback stand-in of the Varlo web site and of a CGI proxy, for the demo and tests."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Loopback stand-in of the Varlo web site and of a CGI proxy, for the demo and tests."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: a free one)."),
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on (0: a free one)."),
                                         QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption hostOption(QStringLiteral("host"),
-                                        QStringLiteral("Loopback address to listen on."), QStringLiteral("ADDR"),
-                                        QStringLiteral("127.0.0.1"));
-    const QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Print each request on stdout."));
+                                        QStringLiteral("Loopback address to listen on."),
+                                        QStringLiteral("ADDR"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption logOption(QStringLiteral("log"),
+                                       QStringLiteral("Print each request on stdout."));
     parser.addOptions({portOption, hostOption, logOption});
     parser.process(app);
 
@@ -64,7 +66,8 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(logOption)) {
         QObject::connect(&server, &SiteServer::requestReceived, &app, [](const SiteServer::Request& request) {
-            const QString target = request.query.isEmpty() ? request.path : request.path + '?' + request.query;
+            const QString target =
+                request.query.isEmpty() ? request.path : request.path + '?' + request.query;
             std::printf("%d %lld ms %s %s \"%s\"\n", request.order, static_cast<long long>(request.msecs),
                         request.method.constData(), qPrintable(target), request.userAgent.constData());
             std::fflush(stdout);

@@ -20,7 +20,9 @@
 #include <QUrlQuery>
 
 // The content lives in a static library; make sure its resources are linked in and registered.
-static void initSiteResources() { Q_INIT_RESOURCE(site); }
+static void initSiteResources() {
+    Q_INIT_RESOURCE(site);
+}
 
 namespace {
 
@@ -28,7 +30,14 @@ const QString RedirectPath = QStringLiteral("/browser/verif/go_on_eng_free.php")
 const QString ProxyMarker = QStringLiteral("/proxy/nph-proxy.cgi/000000A/");
 const QByteArray Placeholder = "{{SITE}}";
 
-using Responder = std::shared_ptr<QHttpServerResponder>;
+// One waiting client. The guard is taken while the connection surely exists: the server deletes a
+// connection's socket when its client leaves, and a late answer must then write nothing.
+struct Client {
+    std::shared_ptr<QHttpServerResponder> responder;
+    QPointer<QTcpSocket> socket;
+
+    bool isOpen() const { return socket && socket->state() == QAbstractSocket::ConnectedState; }
+};
 using Headers = QList<QPair<QByteArray, QByteArray>>;
 
 // What a handler needs from a request; the server reuses its request object once we return.
@@ -38,6 +47,7 @@ struct Incoming {
     QString path;
     QByteArray body;
     QByteArray contentType;
+    QByteArray cookie;
 };
 
 QByteArray headerValue(const Headers& headers, const QByteArray& name) {
@@ -98,47 +108,41 @@ struct SiteServer::Private {
     int nextOrder = 1;
 
     void handle(const QHttpServerRequest& request, QHttpServerResponder&& responder);
-    void serveAnswer(const Incoming& in, const Responder& responder, const Answer& answer);
-    void serveFile(const Incoming& in, const Responder& responder);
-    void serveRedirect(const Incoming& in, const Responder& responder);
-    void serveProxy(const Incoming& in, const Responder& responder, const QString& scheme,
-                    const QString& rest);
+    void serveAnswer(const Incoming& in, const Client& client, const Answer& answer);
+    void serveFile(const Incoming& in, const Client& client);
+    void serveRedirect(const Incoming& in, const Client& client);
+    void serveProxy(const Incoming& in, const Client& client, const QString& scheme, const QString& rest);
     QByteArray withSite(const QByteArray& body, const QByteArray& contentType) const;
     QString proxyRoot(const QString& scheme) const;
 };
 
 namespace {
 
-bool isOpen(const QPointer<QTcpSocket>& socket) {
-    return socket && socket->state() == QAbstractSocket::ConnectedState;
-}
-
 // Writes the status line and headers; false when the client has gone meanwhile.
-bool writeHead(const Responder& responder, int status, const QByteArray& contentType, qint64 length,
+bool writeHead(const Client& client, int status, const QByteArray& contentType, qint64 length,
                const Headers& extra) {
-    const QPointer<QTcpSocket> socket = responder->socket();
-    if (!isOpen(socket))
+    if (!client.isOpen())
         return false;
     if (!isKnownStatus(status))
         status = 500;
-    responder->writeStatusLine(QHttpServerResponder::StatusCode(status));
-    responder->writeHeader("Content-Type", contentType);
-    responder->writeHeader("Content-Length", QByteArray::number(length));
+    client.responder->writeStatusLine(QHttpServerResponder::StatusCode(status));
+    client.responder->writeHeader("Content-Type", contentType);
+    client.responder->writeHeader("Content-Length", QByteArray::number(length));
     for (const auto& header : extra)
-        responder->writeHeader(header.first, header.second);
-    responder->writeBody(QByteArray()); // ends the header block
+        client.responder->writeHeader(header.first, header.second);
+    client.responder->writeBody(QByteArray()); // ends the header block
     return true;
 }
 
 // Writes a whole answer, or nothing when the client has gone meanwhile.
-void reply(const Responder& responder, const QByteArray& method, int status, const QByteArray& contentType,
+void reply(const Client& client, const QByteArray& method, int status, const QByteArray& contentType,
            const QByteArray& body, const Headers& extra = {}) {
-    if (writeHead(responder, status, contentType, body.size(), extra) && method != "HEAD")
-        responder->writeBody(body);
+    if (writeHead(client, status, contentType, body.size(), extra) && method != "HEAD")
+        client.responder->writeBody(body);
 }
 
-void replyText(const Responder& responder, const QByteArray& method, int status, const QByteArray& text) {
-    reply(responder, method, status, "text/plain; charset=utf-8", text);
+void replyText(const Client& client, const QByteArray& method, int status, const QByteArray& text) {
+    reply(client, method, status, "text/plain; charset=utf-8", text);
 }
 
 } // namespace
@@ -159,27 +163,32 @@ void SiteServer::Private::handle(const QHttpServerRequest& request, QHttpServerR
     record.headers = request.headers();
     record.userAgent = headerValue(record.headers, "User-Agent");
     in.contentType = headerValue(record.headers, "Content-Type");
+    in.cookie = headerValue(record.headers, "Cookie");
+    if (requests.size() >= MaxRecordedRequests)
+        requests.removeFirst();
     requests.append(record);
     emit q->requestReceived(record);
 
-    const Responder shared = std::make_shared<QHttpServerResponder>(std::move(responder));
+    Client client;
+    client.socket = responder.socket();
+    client.responder = std::make_shared<QHttpServerResponder>(std::move(responder));
     const auto canned = answers.constFind(in.path);
     if (canned != answers.constEnd()) {
-        serveAnswer(in, shared, canned.value());
+        serveAnswer(in, client, canned.value());
         return;
     }
     if (in.path == RedirectPath) {
-        serveRedirect(in, shared);
+        serveRedirect(in, client);
         return;
     }
     static const QRegularExpression proxyForm(QRegularExpression::escape(ProxyMarker) +
                                               QStringLiteral("(https?)/(.*)$"));
     const QRegularExpressionMatch match = proxyForm.match(in.url.path(QUrl::FullyEncoded));
     if (match.hasMatch()) {
-        serveProxy(in, shared, match.captured(1), match.captured(2));
+        serveProxy(in, client, match.captured(1), match.captured(2));
         return;
     }
-    serveFile(in, shared);
+    serveFile(in, client);
 }
 
 QByteArray SiteServer::Private::withSite(const QByteArray& body, const QByteArray& contentType) const {
@@ -189,69 +198,69 @@ QByteArray SiteServer::Private::withSite(const QByteArray& body, const QByteArra
     return text.replace(Placeholder, q->root().toUtf8());
 }
 
-void SiteServer::Private::serveAnswer(const Incoming& in, const Responder& responder, const Answer& answer) {
-    const QPointer<QTcpSocket> socket = responder->socket();
+void SiteServer::Private::serveAnswer(const Incoming& in, const Client& client, const Answer& answer) {
     const QByteArray body = withSite(answer.body, answer.contentType);
-    auto send = [socket, responder, in, answer, body] {
-        if (!isOpen(socket))
+    auto send = [client, in, answer, body] {
+        if (!client.isOpen())
             return;
         if (answer.closeEarly) {
-            socket->abort();
+            client.socket->abort();
             return;
         }
         if (!answer.trickle) {
-            reply(responder, in.method, answer.status, answer.contentType, body);
+            reply(client, in.method, answer.status, answer.contentType, body, answer.headers);
             return;
         }
         const QByteArray dribble = body.left(MaxTrickleBytes);
-        if (!writeHead(responder, answer.status, answer.contentType, dribble.size(), {}))
+        if (!writeHead(client, answer.status, answer.contentType, dribble.size(), answer.headers))
             return;
         // One byte a second on a timer that dies with the connection; the answer is bounded.
-        auto* timer = new QTimer(socket);
+        auto* timer = new QTimer(client.socket);
         timer->setInterval(1000);
         auto sent = std::make_shared<int>(0);
-        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, dribble, sent] {
-            if (!isOpen(socket) || *sent >= dribble.size()) {
+        QObject::connect(timer, &QTimer::timeout, timer, [client, timer, dribble, sent] {
+            if (!client.isOpen() || *sent >= dribble.size()) {
                 timer->deleteLater();
                 return;
             }
-            socket->write(dribble.constData() + *sent, 1);
+            client.socket->write(dribble.constData() + *sent, 1);
             ++*sent;
         });
         timer->start();
     };
-    if (answer.delayMs > 0)
-        QTimer::singleShot(answer.delayMs, socket, send);
+    if (answer.delayMs > 0 && client.socket)
+        QTimer::singleShot(answer.delayMs, client.socket, send);
     else
         send();
 }
 
-void SiteServer::Private::serveFile(const Incoming& in, const Responder& responder) {
+void SiteServer::Private::serveFile(const Incoming& in, const Client& client) {
     QString path = in.path;
     if (path.endsWith(QLatin1Char('/')))
         path += QStringLiteral("index.html");
     // Only plain paths below the site folder name a file.
-    if (!path.startsWith(QLatin1Char('/')) || QDir::cleanPath(path) != path || path.contains(QLatin1Char('\\'))) {
-        replyText(responder, in.method, 404, "Not found\n");
+    if (!path.startsWith(QLatin1Char('/')) || QDir::cleanPath(path) != path ||
+        path.contains(QLatin1Char('\\'))) {
+        replyText(client, in.method, 404, "Not found\n");
         return;
     }
     QFile file(QStringLiteral(":/site") + path);
     if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) {
-        replyText(responder, in.method, 404, "Not found\n");
+        replyText(client, in.method, 404, "Not found\n");
         return;
     }
     const QByteArray type = contentTypeFor(path);
-    reply(responder, in.method, 200, type, withSite(file.readAll(), type));
+    reply(client, in.method, 200, type, withSite(file.readAll(), type));
 }
 
 QString SiteServer::Private::proxyRoot(const QString& scheme) const {
     return q->root() + ProxyMarker + scheme + QLatin1Char('/');
 }
 
-void SiteServer::Private::serveRedirect(const Incoming& in, const Responder& responder) {
+void SiteServer::Private::serveRedirect(const Incoming& in, const Client& client) {
     const QUrlQuery query(in.url.query(QUrl::FullyEncoded));
     if (!query.hasQueryItem(QStringLiteral("OU"))) {
-        replyText(responder, in.method, 400, "No address given\n");
+        replyText(client, in.method, 400, "No address given\n");
         return;
     }
     QString address = query.queryItemValue(QStringLiteral("OU"), QUrl::FullyDecoded);
@@ -264,12 +273,13 @@ void SiteServer::Private::serveRedirect(const Incoming& in, const Responder& res
         }
     }
     const QByteArray location = locationText(proxyRoot(scheme) + address);
-    reply(responder, in.method, 302, "text/html; charset=utf-8",
-          "<html><body><a href=\"" + QString::fromLatin1(location).toHtmlEscaped().toLatin1() + "\">Continue</a></body></html>\n",
+    reply(client, in.method, 302, "text/html; charset=utf-8",
+          "<html><body><a href=\"" + QString::fromLatin1(location).toHtmlEscaped().toLatin1() +
+              "\">Continue</a></body></html>\n",
           {{"Location", location}});
 }
 
-void SiteServer::Private::serveProxy(const Incoming& in, const Responder& responder, const QString& scheme,
+void SiteServer::Private::serveProxy(const Incoming& in, const Client& client, const QString& scheme,
                                      const QString& rest) {
     QString text = scheme + QStringLiteral("://") + rest;
     const QString query = in.url.query(QUrl::FullyEncoded);
@@ -277,11 +287,11 @@ void SiteServer::Private::serveProxy(const Incoming& in, const Responder& respon
         text += QLatin1Char('?') + query;
     const QUrl target(text, QUrl::TolerantMode);
     if (!target.isValid() || target.host().isEmpty()) {
-        replyText(responder, in.method, 400, "Not an address: " + text.toUtf8() + '\n');
+        replyText(client, in.method, 400, "Not an address: " + text.toUtf8() + '\n');
         return;
     }
     if (!isLoopbackHost(target.host())) {
-        replyText(responder, in.method, 403, "This proxy only reaches loopback hosts\n");
+        replyText(client, in.method, 403, "This proxy only reaches loopback hosts\n");
         return;
     }
 
@@ -291,12 +301,18 @@ void SiteServer::Private::serveProxy(const Incoming& in, const Responder& respon
     request.setTransferTimeout(ProxyTimeoutMs);
     if (!in.contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, in.contentType);
+    // Cookies travel between the client and the target, as through a real CGI proxy; the proxy
+    // itself keeps none, so that one client never sees another's.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    if (!in.cookie.isEmpty())
+        request.setRawHeader("Cookie", in.cookie);
     QNetworkReply* fetch = in.body.isEmpty() ? net.sendCustomRequest(request, in.method)
                                              : net.sendCustomRequest(request, in.method, in.body);
 
-    const QPointer<QTcpSocket> socket = responder->socket();
-    if (socket)
-        QObject::connect(socket, &QObject::destroyed, fetch, &QNetworkReply::abort);
+    // A client that leaves takes its fetch with it.
+    if (client.isOpen())
+        QObject::connect(client.socket, &QAbstractSocket::disconnected, fetch, &QNetworkReply::abort);
     QTimer::singleShot(ProxyTimeoutMs, fetch, &QNetworkReply::abort);
     auto body = std::make_shared<QByteArray>();
     auto tooLarge = std::make_shared<bool>(false);
@@ -308,19 +324,19 @@ void SiteServer::Private::serveProxy(const Incoming& in, const Responder& respon
         }
     });
     const QByteArray method = in.method;
-    QObject::connect(fetch, &QNetworkReply::finished, fetch, [this, fetch, responder, method, body, tooLarge] {
+    QObject::connect(fetch, &QNetworkReply::finished, fetch, [this, fetch, client, method, body, tooLarge] {
         fetch->deleteLater();
-        if (!*tooLarge)
+        if (!*tooLarge && fetch->isOpen()) // an aborted fetch is closed
             *body += fetch->readAll();
         const int status = fetch->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (*tooLarge) {
-            replyText(responder, method, 502, "The page is too large for this proxy\n");
+            replyText(client, method, 502, "The page is too large for this proxy\n");
             return;
         }
         if (status == 0) {
             const bool late = fetch->error() == QNetworkReply::OperationCanceledError ||
                               fetch->error() == QNetworkReply::TimeoutError;
-            replyText(responder, method, late ? 504 : 502,
+            replyText(client, method, late ? 504 : 502,
                       "The proxy could not fetch the page: " + fetch->errorString().toUtf8() + '\n');
             return;
         }
@@ -331,10 +347,13 @@ void SiteServer::Private::serveProxy(const Incoming& in, const Responder& respon
             const QString tail = absolute.toString(QUrl::FullyEncoded | QUrl::RemoveScheme).mid(2);
             extra.append({"Location", locationText(proxyRoot(absolute.scheme()) + tail)});
         }
+        for (const QByteArray& cookie : fetch->rawHeader("Set-Cookie").split('\n'))
+            if (!cookie.isEmpty())
+                extra.append({"Set-Cookie", cookie});
         QByteArray type = fetch->header(QNetworkRequest::ContentTypeHeader).toByteArray();
         if (type.isEmpty())
             type = "application/octet-stream";
-        reply(responder, method, isKnownStatus(status) ? status : 502, type, *body, extra);
+        reply(client, method, isKnownStatus(status) ? status : 502, type, *body, extra);
     });
 }
 
@@ -362,7 +381,9 @@ bool SiteServer::listen(const QHostAddress& address, quint16 port) {
     return true;
 }
 
-quint16 SiteServer::port() const { return d->port; }
+quint16 SiteServer::port() const {
+    return d->port;
+}
 
 QString SiteServer::root() const {
     if (d->port == 0)
@@ -373,11 +394,17 @@ QString SiteServer::root() const {
     return QStringLiteral("http://%1:%2").arg(host).arg(d->port);
 }
 
-QString SiteServer::proxyPrefix() const { return d->proxyRoot(QStringLiteral("http")); }
+QString SiteServer::proxyPrefix() const {
+    return d->proxyRoot(QStringLiteral("http"));
+}
 
-QString SiteServer::secureProxyPrefix() const { return d->proxyRoot(QStringLiteral("https")); }
+QString SiteServer::secureProxyPrefix() const {
+    return d->proxyRoot(QStringLiteral("https"));
+}
 
-void SiteServer::setAnswer(const QString& path, const Answer& answer) { d->answers.insert(path, answer); }
+void SiteServer::setAnswer(const QString& path, const Answer& answer) {
+    d->answers.insert(path, answer);
+}
 
 void SiteServer::setText(const QString& path, const QByteArray& text) {
     Answer answer;
@@ -385,11 +412,17 @@ void SiteServer::setText(const QString& path, const QByteArray& text) {
     d->answers.insert(path, answer);
 }
 
-void SiteServer::removeAnswer(const QString& path) { d->answers.remove(path); }
+void SiteServer::removeAnswer(const QString& path) {
+    d->answers.remove(path);
+}
 
-void SiteServer::clearAnswers() { d->answers.clear(); }
+void SiteServer::clearAnswers() {
+    d->answers.clear();
+}
 
-QList<SiteServer::Request> SiteServer::requests() const { return d->requests; }
+QList<SiteServer::Request> SiteServer::requests() const {
+    return d->requests;
+}
 
 QList<SiteServer::Request> SiteServer::requestsFor(const QString& path) const {
     QList<Request> found;
@@ -399,7 +432,9 @@ QList<SiteServer::Request> SiteServer::requestsFor(const QString& path) const {
     return found;
 }
 
-void SiteServer::clearRequests() { d->requests.clear(); }
+void SiteServer::clearRequests() {
+    d->requests.clear();
+}
 
 bool SiteServer::isLoopbackHost(const QString& host) {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)

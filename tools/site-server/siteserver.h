@@ -48,9 +48,12 @@ public:
         int delayMs = 0;         // wait before answering
         bool trickle = false;    // send the body one byte a second (at most MaxTrickleBytes)
         bool closeEarly = false; // close the connection without an answer
+        QList<QPair<QByteArray, QByteArray>> headers; // further headers (Location, Set-Cookie, ...)
     };
 
     static constexpr int MaxTrickleBytes = 600;
+    // The record keeps this many latest requests, so a long demo session stays small.
+    static constexpr int MaxRecordedRequests = 100000;
     // Limits of the proxy's own fetch.
     static constexpr int ProxyTimeoutMs = 10000;
     static constexpr qint64 ProxyMaxBodyBytes = 8 * 1024 * 1024;

@@ -1,0 +1,316 @@
+#include <QElapsedTimer>
+#include <QNetworkProxy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "remote/httpfetcher.h"
+#include "siteserver.h"
+
+Q_DECLARE_METATYPE(HttpFetcher::Access)
+
+namespace {
+
+// A loopback port where nothing listens any more.
+quint16 closedPort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 0;
+    return probe.serverPort();
+}
+
+// A loopback port that never completes a new connection: it listens with a backlog of zero and its
+// one queue place is taken, so the kernel drops further connection attempts unanswered, as an
+// unreachable host would.
+class FullListener {
+public:
+    FullListener() {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(m_fd, 0) != 0 || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        // Take the queue places, a few attempts at most; the first one left waiting shows it is full.
+        for (int i = 0; i < 4 && !m_full; ++i) {
+            auto* filler = new QTcpSocket;
+            m_fillers.append(filler);
+            filler->connectToHost(QHostAddress::LocalHost, m_port);
+            m_full = !filler->waitForConnected(300);
+        }
+    }
+    ~FullListener() {
+        qDeleteAll(m_fillers);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    quint16 port() const { return m_full ? m_port : 0; }
+
+private:
+    int m_fd = -1;
+    quint16 m_port = 0;
+    bool m_full = false;
+    QList<QTcpSocket*> m_fillers;
+};
+
+} // namespace
+
+class TestHttpFetcher : public QObject {
+    Q_OBJECT
+private:
+    SiteServer* m_site = nullptr;
+
+    QUrl at(const QString& path) const { return QUrl(m_site->root() + path); }
+
+    void answer(const QString& path, const QByteArray& body, int status = 200) {
+        SiteServer::Answer canned;
+        canned.status = status;
+        canned.body = body;
+        m_site->setAnswer(path, canned);
+    }
+
+private slots:
+    void init() {
+        m_site = new SiteServer(this);
+        QVERIFY(m_site->listen());
+    }
+    void cleanup() {
+        delete m_site;
+        m_site = nullptr;
+    }
+
+    void bodyIsReturnedWholeAndExact_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one word") << QByteArray("9") << "9";
+        QTest::newRow("windows line ends") << QByteArray("a\r\nb\r\n") << "a\r\nb\r\n";
+        QTest::newRow("trailing blanks and line break") << QByteArray("x  \n  ") << "x  \n  ";
+        QTest::newRow("only a line break") << QByteArray("\n") << "\n";
+        QTest::newRow("UTF-8 text") << QByteArray("caf\xc3\xa9") << QString::fromUtf8("caf\xc3\xa9");
+        QTest::newRow("empty body") << QByteArray() << "";
+    }
+    void bodyIsReturnedWholeAndExact() {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+        answer("/res.txt", body);
+        const HttpFetcher::Result result = HttpFetcher().Get(at("/res.txt"));
+        QCOMPARE(result.text, expected);
+        QCOMPARE(result.status, 200);
+        QVERIFY(result.ok);
+        QCOMPARE(m_site->requestsFor("/res.txt").size(), 1);
+    }
+
+    void builtInResource() {
+        QCOMPARE(HttpFetcher().Fetch(at("/browser/eng/proxy.txt")), m_site->proxyPrefix());
+    }
+
+    void errorStatusGivesEmpty_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("403") << 403;
+        QTest::newRow("404") << 404;
+        QTest::newRow("500") << 500;
+        QTest::newRow("503") << 503;
+    }
+    void errorStatusGivesEmpty() {
+        QFETCH(int, status);
+        answer("/bad.txt", "an error page that must not be taken for the resource", status);
+        const HttpFetcher::Result result = HttpFetcher().Get(at("/bad.txt"));
+        QVERIFY(result.text.isEmpty());
+        QCOMPARE(result.status, status);
+        QVERIFY(!result.ok);
+    }
+
+    void unknownPathGivesEmpty() {
+        QVERIFY(HttpFetcher().Fetch(at("/browser/eng/none.txt")).isEmpty());
+        QCOMPARE(m_site->requestsFor("/browser/eng/none.txt").size(), 1);
+    }
+
+    void bodySizeLimit_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("exactly 1 MiB is kept") << HttpFetcher::MaxBodyBytes << true;
+        QTest::newRow("one byte more gives empty") << HttpFetcher::MaxBodyBytes + 1 << false;
+        QTest::newRow("8 MiB gives empty") << 8 * HttpFetcher::MaxBodyBytes << false;
+    }
+    void bodySizeLimit() {
+        QFETCH(qint64, size);
+        QFETCH(bool, kept);
+        QCOMPARE(HttpFetcher::MaxBodyBytes, qint64(1024 * 1024));
+        answer("/big.txt", QByteArray(size, 'v'));
+        const HttpFetcher::Result result = HttpFetcher().Get(at("/big.txt"));
+        QCOMPARE(result.ok, kept);
+        QCOMPARE(result.text.size(), kept ? size : 0);
+    }
+
+    void slowAnswerPastTheLimitGivesEmpty() {
+        SiteServer::Answer slow;
+        slow.body = "late";
+        slow.delayMs = 3000;
+        m_site->setAnswer("/slow.txt", slow);
+        QElapsedTimer clock;
+        clock.start();
+        const QString text = HttpFetcher(HttpFetcher::Access::Direct, 500).Fetch(at("/slow.txt"));
+        QVERIFY(text.isEmpty());
+        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+        // The server is still fine for the next client, and the late answer harms no one.
+        QCOMPARE(HttpFetcher().Fetch(at("/browser/eng/version.txt")), QString("9"));
+    }
+
+    void slowAnswerWithinTheLimitIsKept() {
+        SiteServer::Answer slow;
+        slow.body = "late but fine";
+        slow.delayMs = 300;
+        m_site->setAnswer("/slow.txt", slow);
+        QCOMPARE(HttpFetcher(HttpFetcher::Access::Direct, 5000).Fetch(at("/slow.txt")),
+                 QString("late but fine"));
+    }
+
+    // Each byte arrives before the stall limit, so only the bound on the whole answer stops it.
+    void tricklingAnswerIsBoundedByTheLimit() {
+        SiteServer::Answer trickle;
+        trickle.body = QByteArray(40, 't');
+        trickle.trickle = true;
+        m_site->setAnswer("/trickle.txt", trickle);
+        QElapsedTimer clock;
+        clock.start();
+        const QString text = HttpFetcher(HttpFetcher::Access::Direct, 2500).Fetch(at("/trickle.txt"));
+        QVERIFY(text.isEmpty());
+        QVERIFY2(clock.elapsed() >= 2000 && clock.elapsed() < 6000,
+                 qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void tricklingAnswerWithinTheLimitIsKept() {
+        SiteServer::Answer trickle;
+        trickle.body = "ab";
+        trickle.trickle = true;
+        m_site->setAnswer("/trickle.txt", trickle);
+        QCOMPARE(HttpFetcher(HttpFetcher::Access::Direct, 8000).Fetch(at("/trickle.txt")), QString("ab"));
+    }
+
+    void droppedConnectionGivesEmpty() {
+        SiteServer::Answer dropped;
+        dropped.closeEarly = true;
+        m_site->setAnswer("/drop.txt", dropped);
+        const HttpFetcher::Result result = HttpFetcher().Get(at("/drop.txt"));
+        QVERIFY(result.text.isEmpty());
+        QCOMPARE(result.status, 0);
+        QVERIFY(!m_site->requestsFor("/drop.txt").isEmpty());
+    }
+
+    void refusedConnectionGivesEmpty() {
+        const quint16 port = closedPort();
+        QVERIFY(port != 0);
+        QElapsedTimer clock;
+        clock.start();
+        const HttpFetcher::Result result =
+            HttpFetcher().Get(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(port)));
+        QVERIFY(result.text.isEmpty());
+        QCOMPARE(result.status, 0);
+        QVERIFY(clock.elapsed() < 5000);
+    }
+
+    void unusableAddressGivesEmpty_data() {
+        QTest::addColumn<QUrl>("url");
+        QTest::newRow("empty") << QUrl();
+        QTest::newRow("file") << QUrl("file:///etc/hostname");
+        QTest::newRow("ftp") << QUrl("ftp://127.0.0.1/x");
+        QTest::newRow("no host") << QUrl("http:///x");
+    }
+    void unusableAddressGivesEmpty() {
+        QFETCH(QUrl, url);
+        QVERIFY(HttpFetcher().Fetch(url).isEmpty());
+    }
+
+    // The redirect page sends the client to the proxy form, which fetches the page on loopback.
+    void redirectsAreFollowed() {
+        SiteServer target;
+        QVERIFY(target.listen());
+        target.setText("/page.txt", "through the proxy");
+        const QString bare = target.root().mid(int(qstrlen("http://"))) + "/page.txt";
+        const QUrl redirect =
+            QUrl::fromEncoded(m_site->root().toUtf8() +
+                              "/browser/verif/go_on_eng_free.php?OU=" + QUrl::toPercentEncoding(bare));
+        const HttpFetcher::Result result = HttpFetcher().Get(redirect);
+        QCOMPARE(result.text, QString("through the proxy"));
+        QCOMPARE(result.status, 200);
+        QCOMPARE(target.requestsFor("/page.txt").size(), 1);
+    }
+
+    void accessTypes_data() {
+        QTest::addColumn<HttpFetcher::Access>("access");
+        QTest::newRow("direct") << HttpFetcher::Access::Direct;
+        QTest::newRow("system default") << HttpFetcher::Access::SystemDefault;
+    }
+    void accessTypes() {
+        QFETCH(HttpFetcher::Access, access);
+        const bool processWide = QNetworkProxyFactory::usesSystemConfiguration();
+        QCOMPARE(HttpFetcher(access).Fetch(at("/browser/eng/version.txt")), QString("9"));
+        // The choice belongs to this one fetch; the rest of the process keeps its own.
+        QCOMPARE(QNetworkProxyFactory::usesSystemConfiguration(), processWide);
+    }
+
+    // With a proxy in the environment, "system default" goes through it and "direct" does not.
+    void systemDefaultHonoursTheEnvironmentProxy() {
+        SiteServer proxy;
+        QVERIFY(proxy.listen());
+        proxy.setText("/browser/eng/version.txt", "from the proxy");
+        const QByteArray saved = qgetenv("http_proxy");
+        const QByteArray savedNo = qgetenv("no_proxy");
+        qputenv("http_proxy", proxy.root().toUtf8());
+        qunsetenv("no_proxy");
+        const QString viaSystem =
+            HttpFetcher(HttpFetcher::Access::SystemDefault).Fetch(at("/browser/eng/version.txt"));
+        const QString viaDirect =
+            HttpFetcher(HttpFetcher::Access::Direct).Fetch(at("/browser/eng/version.txt"));
+        if (saved.isNull())
+            qunsetenv("http_proxy");
+        else
+            qputenv("http_proxy", saved);
+        if (!savedNo.isNull())
+            qputenv("no_proxy", savedNo);
+        QCOMPARE(viaSystem, QString("from the proxy"));
+        QCOMPARE(viaDirect, QString("9"));
+        QCOMPARE(proxy.requests().size(), 1);
+    }
+
+    void isOnline_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("online");
+        QTest::newRow("listening port") << "listening" << true;
+        QTest::newRow("closed port") << "closed" << false;
+        QTest::newRow("connection never answered") << "unanswered" << false;
+    }
+    void isOnline() {
+        QFETCH(QString, kind);
+        QFETCH(bool, online);
+        FullListener full;
+        quint16 port = m_site->port();
+        if (kind == QLatin1String("closed"))
+            port = closedPort();
+        if (kind == QLatin1String("unanswered")) {
+            port = full.port();
+            if (port == 0)
+                QSKIP("This kernel answered every connection; no unanswered port to test with");
+        }
+        QVERIFY(port != 0);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(IsOnline(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), 800), online);
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void isOnlineRefusesUnusableAddresses() {
+        QVERIFY(!IsOnline(QUrl()));
+        QVERIFY(!IsOnline(QUrl("http:///nohost")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttpFetcher)
+#include "tst_httpfetcher.moc"
