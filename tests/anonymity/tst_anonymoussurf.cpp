@@ -33,7 +33,7 @@ private:
             WriteSetting("op", "paub", "False");
             f.runStartup();
             target.listen();
-            target.setAnswer("/some/page.html", {200, TargetPage, "text/html; charset=utf-8"});
+            target.setAnswer("/some/page.html", SiteServer::html(TargetPage));
             w = f.openWindow();
         }
         QString typed() const {
@@ -148,7 +148,7 @@ private slots:
         Surf s;
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page"), 20000);
-        s.target.setAnswer("/second", {200, "<title>Second</title>", "text/html"});
+        s.target.setAnswer("/second", SiteServer::html("<title>Second</title>"));
         s.go(QStringLiteral("127.0.0.1:%1/second").arg(s.target.port()));
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Second"), 20000);
 
@@ -162,21 +162,21 @@ private slots:
         QCOMPARE(s.f.messages->shown.last().text, QString("Changes will take effect on the next start of Varlo Navigator"));
         QCOMPARE(s.f.messages->shown.last().title, QString("History..."));
         QCOMPARE(s.f.context.history.HistoryIndex, 0);
-        QFile page(AppContext::historyPagePath());
         s.w->XP->Trigger(Navigator::MenuShowHistory);
-        QTRY_VERIFY_WITH_TIMEOUT(page.open(QIODevice::ReadOnly) &&
-                                     page.readAll().count("<a href=\"\"></a>") == 2,
-                                 5000);
+        QFile page(AppContext::historyPagePath());
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QByteArray rows = page.readAll();
+        QCOMPARE(rows.count("<tr>"), 2);
+        QCOMPARE(rows.count("<a href=\"\"></a>"), 2);
     }
 
     // A cookie that holds markup shows as text: no script of a web site runs in our page.
     void cookiesPageShowsCookieAsText() {
         Surf s;
         s.target.setAnswer("/cookie.html",
-                           {200,
+                           SiteServer::html(
                             "<html><head><title>Cookie page</title><script>document.cookie = "
-                            "\"evil=<img src=x onerror=document.title='pwned'>\";</script></head></html>",
-                            "text/html; charset=utf-8"});
+                            "\"evil=<img src=x onerror=document.title='pwned'>\";</script></head></html>"));
         s.go(QStringLiteral("127.0.0.1:%1/cookie.html").arg(s.target.port()));
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Cookie page"), 20000);
         s.w->XP->Trigger(Navigator::MenuCookies);

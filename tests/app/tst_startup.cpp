@@ -146,11 +146,11 @@ private slots:
     // Error pages, empty and huge answers never become values.
     void badAnswersGiveEmptyValues() {
         BrowserFixture f;
-        f.site.setAnswer("/browser/eng/proxy.txt", {500, "Internal error page"});
-        f.site.setAnswer("/browser/eng/message.txt", {404, "Not found"});
+        f.site.setAnswer("/browser/eng/proxy.txt", SiteServer::text("Internal error page", 500));
+        f.site.setAnswer("/browser/eng/message.txt", SiteServer::text("Not found", 404));
         f.site.setText("/browser/eng/pub_url.txt", QByteArray(2 * 1024 * 1024, 'x'));
         f.site.setText("/browser/eng/version.txt", "");
-        f.site.setAnswer("/browser/verif/redirecteng.txt", SiteServer::Answer{200, {}, "text/plain", 0, false, true});
+        f.site.setAnswer("/browser/verif/redirecteng.txt", SiteServer::dropped());
         f.runStartup();
         const StartupValues& v = f.context.values;
         QCOMPARE(v.ProxyPrefix, Startup::BuiltInProxyPrefix());
@@ -181,9 +181,9 @@ private slots:
     // A site that stops answering in the middle of start-up: each fetch gives up, start-up goes on.
     void siteThatVanishesMidway() {
         BrowserFixture f;
-        f.site.setAnswer("/browser/verif/redirect_free.txt", SiteServer::Answer{200, {}, "text/plain", 0, false, true});
-        f.site.setAnswer("/browser/eng/version.txt", SiteServer::Answer{200, {}, "text/plain", 0, false, true});
-        f.site.setAnswer("/browser/eng/proxy.txt", SiteServer::Answer{200, {}, "text/plain", 0, false, true});
+        f.site.setAnswer("/browser/verif/redirect_free.txt", SiteServer::dropped());
+        f.site.setAnswer("/browser/eng/version.txt", SiteServer::dropped());
+        f.site.setAnswer("/browser/eng/proxy.txt", SiteServer::dropped());
         f.runStartup("reduit");
         // Qt's network stack sends a GET once more when the connection closed without an answer.
         QStringList asked = paths(f.site.requests());

@@ -51,6 +51,26 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers; // further headers (Location, Set-Cookie, ...)
     };
 
+    // Shorthands for the answers tests use most.
+    static Answer html(const QByteArray& body, int status = 200) {
+        Answer a;
+        a.status = status;
+        a.body = body;
+        a.contentType = "text/html; charset=utf-8";
+        return a;
+    }
+    static Answer text(const QByteArray& body, int status = 200) {
+        Answer a;
+        a.status = status;
+        a.body = body;
+        return a;
+    }
+    static Answer dropped() {
+        Answer a;
+        a.closeEarly = true;
+        return a;
+    }
+
     static constexpr int MaxTrickleBytes = 600;
     // The record keeps this many latest requests, so a long demo session stays small.
     static constexpr int MaxRecordedRequests = 100000;
