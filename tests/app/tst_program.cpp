@@ -1,0 +1,153 @@
+// The built program, started as a user starts it: its options, its start-up against the stand-in
+// site, an unreachable site, a machine-wide folder it may not write, and an orderly end on SIGTERM.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTcpServer>
+#include <QtTest>
+#include <csignal>
+
+#include "remote/shifttext.h"
+#include "settings/cregister.h"
+#include "settings/module6.h"
+#include "settings/settings.h"
+#include "siteserver.h"
+#include "testprofile.h"
+
+namespace {
+QString program() { return TestProfile::BuildDir() + QStringLiteral("/varlo"); }
+
+QString closedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+// Starts the program and gives it back running; the caller ends it.
+void start(QProcess& process, const QStringList& arguments) {
+    process.setProgram(program());
+    process.setArguments(arguments);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start();
+    QVERIFY2(process.waitForStarted(10000), qPrintable(process.errorString()));
+}
+
+void terminate(QProcess& process) {
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+}
+
+QStringList registryValues() {
+    QSettings registry(Cregister::RegistryFilePath(), QSettings::IniFormat);
+    QString group = Module6::BrowserButtonKeyPath;
+    group.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    registry.beginGroup(group);
+    return registry.childKeys();
+}
+} // namespace
+
+class TestProgram : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QFile::remove(SettingsFilePath());
+        QFile::remove(Cregister::RegistryFilePath());
+    }
+
+    void helpAndVersion() {
+        QProcess help;
+        help.start(program(), {"--help"});
+        QVERIFY(help.waitForFinished(20000));
+        const QString text = QString::fromUtf8(help.readAllStandardOutput());
+        QCOMPARE(help.exitCode(), 0);
+        QVERIFY(text.contains("--site <URL>"));
+        QVERIFY(text.contains("--online-probe <URL>"));
+        QVERIFY(text.contains("reduit"));
+
+        QProcess version;
+        version.start(program(), {"--version"});
+        QVERIFY(version.waitForFinished(20000));
+        QVERIFY(QString::fromUtf8(version.readAllStandardOutput()).contains(QStringLiteral(VARLO_VERSION)));
+
+        QProcess bad;
+        bad.start(program(), {"--site", "ftp://example.invalid"});
+        QVERIFY(bad.waitForFinished(20000));
+        QCOMPARE(bad.exitCode(), 2);
+    }
+
+    // A start against the site: the eight resources in order, the welcome page, the button key, and
+    // on SIGTERM the same stored choices and history file as a normal close.
+    void startAndTerminate() {
+        SiteServer site;
+        QVERIFY(site.listen());
+        // The site's prefix is known already, so no "update complete!" box waits for a person.
+        WriteSetting("op", "proxy", ShiftText(site.proxyPrefix(), ProxyShiftKey, 0));
+        QProcess varlo;
+        start(varlo, {"--site", site.root(), "--online-probe", site.root()});
+        QTRY_COMPARE_WITH_TIMEOUT(site.requestsFor("/browser/eng/pub.html").size(), 1, 30000);
+        QStringList paths;
+        for (const auto& r : site.requests())
+            paths << r.path;
+        QCOMPARE(paths.mid(0, 8),
+                 (QStringList{"/browser/verif/redirecteng.txt", "/browser/verif/redirectseng.txt",
+                              "/browser/verif/redirect_free.txt", "/browser/verif/redirects_free.txt",
+                              "/browser/eng/version.txt", "/browser/eng/proxy.txt", "/browser/eng/message.txt",
+                              "/browser/eng/pub_url.txt"}));
+        terminate(varlo);
+        QCOMPARE(ReadSetting("op", "paub", ""), QString("False"));
+        QCOMPARE(ReadSetting("op", "surf", ""), QString("False"));
+        QCOMPARE(ReadSetting("op", "popup", ""), QString("True"));
+        QVERIFY(QFile::exists("historique.his"));
+        QCOMPARE(registryValues().size(), 8);
+
+        // A second start: the same eight values, and the default start page instead of the welcome page.
+        site.clearRequests();
+        QProcess again;
+        start(again, {"--site", site.root(), "--online-probe", site.root()});
+        QTRY_COMPARE_WITH_TIMEOUT(site.requests().size() >= 8, true, 30000);
+        QTest::qWait(1000);
+        terminate(again);
+        QVERIFY(site.requestsFor("/browser/eng/pub.html").isEmpty());
+        QCOMPARE(registryValues().size(), 8);
+    }
+
+    // The site cannot be reached: no fetch, and the window is up within a few seconds.
+    void unreachableSite() {
+        const QString nowhere = closedPort();
+        QProcess varlo;
+        QElapsedTimer clock;
+        clock.start();
+        start(varlo, {"--site", nowhere, "--online-probe", nowhere});
+        QTRY_COMPARE_WITH_TIMEOUT(ReadSetting("op", "paub", ""), QString("False"), 15000);
+        QVERIFY(clock.elapsed() < 15000);
+        terminate(varlo);
+    }
+
+    // A file where the machine-wide Varlo folder should be: the button cannot be registered, and
+    // start-up goes on as usual (this binds root too).
+    void unwritableMachineFolder() {
+        const QString machine = qEnvironmentVariable("XDG_CONFIG_DIRS").split(':').first();
+        QDir(machine + "/Varlo").removeRecursively();
+        QDir().mkpath(machine);
+        QFile blocker(machine + "/Varlo");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString nowhere = closedPort();
+        QProcess varlo;
+        start(varlo, {"--site", nowhere, "--online-probe", nowhere});
+        QTRY_COMPARE_WITH_TIMEOUT(ReadSetting("op", "paub", ""), QString("False"), 15000);
+        terminate(varlo);
+        QVERIFY(QFileInfo(machine + "/Varlo").isFile());
+        QVERIFY(registryValues().isEmpty());
+        QFile::remove(machine + "/Varlo");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgram)
+#include "tst_program.moc"
