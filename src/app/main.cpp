@@ -25,6 +25,13 @@ void screenshotWhenLoaded(Navigator* window, const QString& file) {
         });
     }, Qt::SingleShotConnection);
 }
+// VARLO_BENCH_REPORT=1: prints "VARLO_LOADED" at the first page's load event (bench/startup).
+void reportFirstLoad(Navigator* window) {
+    QObject::connect(window->Browser, &PageView::DownloadComplete, window, [] {
+        std::printf("VARLO_LOADED\n");
+        std::fflush(stdout);
+    }, Qt::SingleShotConnection);
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +98,8 @@ int main(int argc, char** argv) {
     const QString screenshot = qEnvironmentVariable("VARLO_SCREENSHOT");
     if (!screenshot.isEmpty())
         screenshotWhenLoaded(window, QDir().absoluteFilePath(screenshot));
+    if (qEnvironmentVariableIsSet("VARLO_BENCH_REPORT"))
+        reportFirstLoad(window);
     window->show();
     window->setWindowState(Qt::WindowMaximized);
     return app.exec();
