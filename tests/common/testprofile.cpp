@@ -3,9 +3,7 @@
 #include <QCoreApplication>
 #include <unistd.h>
 
-bool TestProfile::IsRoot() {
-    return geteuid() == 0;
-}
+bool TestProfile::IsRoot() { return geteuid() == 0; }
 
 QString TestProfile::BuildDir() {
     const QString dir = qEnvironmentVariable("VARLO_BUILD_DIR");
