@@ -47,6 +47,19 @@ QString NetnsLab::IpProgram() {
                                            QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
 }
 
+QString NetnsLab::WhyNotBuildable() {
+    if (geteuid() != 0)
+        return QStringLiteral("needs root: labs are network namespaces that send ICMP");
+    // Root of a user namespace (unshare --map-root-user) may not mount /run/netns.
+    QFile map(QStringLiteral("/proc/self/uid_map"));
+    if (map.open(QIODevice::ReadOnly) && map.readAll().simplified() != QByteArray("0 0 4294967295"))
+        return QStringLiteral(
+            "needs root of the machine, not of a user namespace, to make named network namespaces");
+    if (IpProgram().isEmpty())
+        return QStringLiteral("needs the ip program (iproute2) to build network namespaces");
+    return {};
+}
+
 bool NetnsLab::NamespaceExists(const QString& name) {
     return QFileInfo::exists(kNetnsRun + QLatin1Char('/') + name);
 }
@@ -118,6 +131,7 @@ bool NetnsLab::Build() {
     // Settings first: links made afterwards take their defaults (reverse-path filter off) from them.
     for (int node = 0; node < m_nodes.size(); ++node) {
         QStringList settings{QStringLiteral("net.ipv4.icmp_ratelimit=0"),
+                             QStringLiteral("net.ipv4.icmp_ratemask=0"),
                              QStringLiteral("net.ipv4.conf.all.rp_filter=0"),
                              QStringLiteral("net.ipv4.conf.default.rp_filter=0")};
         if (node > 0 && node <= m_routers)

@@ -52,6 +52,9 @@ public:
     bool Exec(const QString& ns, const QString& program, const QStringList& arguments, QByteArray* output,
               int timeoutMs = 120000);
 
+    // Empty when this process may build labs; else why not (not root of the machine itself, where
+    // /run/netns lives, or no ip program).
+    static QString WhyNotBuildable();
     // The ip program, or an empty text when it is not installed.
     static QString IpProgram();
     // Removes the namespaces (and their /etc/netns folders) of lab processes that are gone.

@@ -1,5 +1,7 @@
 #include "withouticmprights.h"
 
+#include "nettools/icmpecho.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -20,6 +22,19 @@ QString SystemError(const char* what) {
 }
 
 } // namespace
+
+QString WhyNoIcmpEcho() {
+    if (IcmpEcho::AvailableKind() != IcmpEcho::SocketKind::None)
+        return {};
+    return QStringLiteral("this user may open no ICMP socket: needs root (raw socket) or a group in "
+                          "net.ipv4.ping_group_range (datagram socket)");
+}
+
+QString WhyRightsCannotBeTaken() {
+    if (geteuid() != 0)
+        return QStringLiteral("needs root to move a thread into a network namespace of its own");
+    return {};
+}
 
 WithoutIcmpRights::WithoutIcmpRights() {
     m_savedNamespace = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);

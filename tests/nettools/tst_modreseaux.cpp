@@ -6,7 +6,6 @@
 #include "nettools/icmpecho.h"
 #include "nettools/mod_reseaux.h"
 #include "nettools/systemresolver.h"
-#include "testprofile.h"
 #include "withouticmprights.h"
 
 #include <arpa/inet.h>
@@ -46,12 +45,7 @@ private slots:
     void noRightToAnyIcmpSocketIsARunTimeError();
 
 private:
-    static bool SkipUnlessRoot();
 };
-
-bool TstModReseaux::SkipUnlessRoot() {
-    return TestProfile::IsRoot();
-}
 
 void TstModReseaux::addressFromText_data() {
     QTest::addColumn<QString>("text");
@@ -272,8 +266,8 @@ void TstModReseaux::traceLine() {
 }
 
 void TstModReseaux::pingOfLoopbackGetsARealReply() {
-    if (!SkipUnlessRoot())
-        QSKIP("ICMP echo needs root here (raw socket; ping_group_range is empty in the test namespace)");
+    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     HostAddress hop = 1;
     const qint32 result =
         EchoProbe(ParseDottedAddress(QStringLiteral("127.0.0.1")), 2000, 64, QByteArray(EchoPayload), hop);
@@ -285,11 +279,10 @@ void TstModReseaux::pingOfLoopbackGetsARealReply() {
 }
 
 void TstModReseaux::echoCarriesThePayloadAndTheTimeToLive() {
-    if (!SkipUnlessRoot())
-        QSKIP("needs root to watch ICMP with a raw socket");
     // A raw socket of our own sees every ICMP message that loopback delivers, our request included.
     const int watcher = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_ICMP);
-    QVERIFY(watcher >= 0);
+    if (watcher < 0)
+        QSKIP("needs a raw ICMP socket (root) to watch the echo on loopback");
     HostAddress hop = 0;
     QVERIFY(EchoProbe(ParseDottedAddress(QStringLiteral("127.0.0.1")), 2000, 77, QByteArray(EchoPayload),
                       hop) >= 0);
@@ -312,8 +305,8 @@ void TstModReseaux::echoCarriesThePayloadAndTheTimeToLive() {
 }
 
 void TstModReseaux::negativeTimeLimitWaitsItsAbsoluteValue() {
-    if (!SkipUnlessRoot())
-        QSKIP("ICMP echo needs root here");
+    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     HostAddress hop = 0;
     QVERIFY(EchoProbe(ParseDottedAddress(QStringLiteral("127.0.0.1")), -2000, 64, QByteArray(EchoPayload),
                       hop) >= 0);
@@ -329,8 +322,8 @@ void TstModReseaux::timeToLiveOutsideOneByteIsABadOption_data() {
 }
 
 void TstModReseaux::timeToLiveOutsideOneByteIsABadOption() {
-    if (!SkipUnlessRoot())
-        QSKIP("ICMP echo needs root here");
+    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     QFETCH(int, timeToLive);
     HostAddress hop = 0;
     QCOMPARE(EchoProbe(ParseDottedAddress(QStringLiteral("127.0.0.1")), 1000, timeToLive,
@@ -339,8 +332,8 @@ void TstModReseaux::timeToLiveOutsideOneByteIsABadOption() {
 }
 
 void TstModReseaux::noRightToAnyIcmpSocketIsARunTimeError() {
-    if (!SkipUnlessRoot())
-        QSKIP("needs root to take the ICMP rights away from this thread");
+    if (const QString why = WhyRightsCannotBeTaken(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     WithoutIcmpRights without;
     QVERIFY2(without.error().isEmpty(), qPrintable(without.error()));
     QCOMPARE(IcmpEcho::AvailableKind(), IcmpEcho::SocketKind::None);

@@ -15,7 +15,6 @@
 #include "fakeresolver.h"
 #include "nettools/reseaux.h"
 #include "recordingmessages.h"
-#include "testprofile.h"
 #include "withouticmprights.h"
 
 namespace {
@@ -173,8 +172,8 @@ void TstReseaux::pingShowsTheAnswer_data() {
 }
 
 void TstReseaux::pingShowsTheAnswer() {
-    if (!TestProfile::IsRoot())
-        QSKIP("ICMP echo needs root here (raw socket; ping_group_range is empty in the test namespace)");
+    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     QFETCH(QString, typed);
     QFETCH(QList<QByteArray>, asked);
     QList<Qt::CursorShape> cursors;
@@ -197,8 +196,8 @@ void TstReseaux::pingShowsTheAnswer() {
 }
 
 void TstReseaux::pingWithoutIcmpRightsSaysTheHostCannotBeReached() {
-    if (!TestProfile::IsRoot())
-        QSKIP("needs root to take the ICMP rights away from this thread");
+    if (const QString why = WhyRightsCannotBeTaken(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     m_window->Text1->setText(QStringLiteral("127.0.0.1"));
     m_window->Text2->setText(QStringLiteral("earlier answer"));
     {
@@ -215,8 +214,8 @@ void TstReseaux::pingWithoutIcmpRightsSaysTheHostCannotBeReached() {
 }
 
 void TstReseaux::traceWithoutIcmpRightsLeavesAnEmptyList() {
-    if (!TestProfile::IsRoot())
-        QSKIP("needs root to take the ICMP rights away from this thread");
+    if (const QString why = WhyRightsCannotBeTaken(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     m_window->List1->addItem(QStringLiteral("line of an earlier trace"));
     m_window->Text3->setText(QStringLiteral("127.0.0.1"));
     {
@@ -231,8 +230,8 @@ void TstReseaux::traceWithoutIcmpRightsLeavesAnEmptyList() {
 }
 
 void TstReseaux::traceOfLoopbackWritesOneLineAndStops() {
-    if (!TestProfile::IsRoot())
-        QSKIP("ICMP echo needs root here");
+    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     m_window->Text3->setText(QStringLiteral("127.0.0.1"));
     QTest::mouseClick(m_window->Command2, Qt::LeftButton);
 
@@ -251,8 +250,8 @@ void TstReseaux::traceOfLoopbackWritesOneLineAndStops() {
 }
 
 void TstReseaux::traceGrowsLineByLineAndEndsAfterThirtyHops() {
-    if (!TestProfile::IsRoot())
-        QSKIP("ICMP echo needs root here");
+    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     NeverStop(*m_resolver);
     m_window->Text3->setText(QStringLiteral("far.varlo.test"));
     // A timer that fires whenever events are handled: it sees the list after each line.
@@ -283,8 +282,8 @@ void TstReseaux::traceGrowsLineByLineAndEndsAfterThirtyHops() {
 }
 
 void TstReseaux::closingDuringATraceStopsItAndDeletesTheWindowAfterwards() {
-    if (!TestProfile::IsRoot())
-        QSKIP("ICMP echo needs root here");
+    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     NeverStop(*m_resolver);
     m_window->Text3->setText(QStringLiteral("far.varlo.test"));
     QTimer::singleShot(0, m_window->mnu_close, &QAction::trigger);
@@ -298,8 +297,8 @@ void TstReseaux::closingDuringATraceStopsItAndDeletesTheWindowAfterwards() {
 }
 
 void TstReseaux::pressingTracertAgainRestartsTheTrace() {
-    if (!TestProfile::IsRoot())
-        QSKIP("ICMP echo needs root here");
+    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     NeverStop(*m_resolver);
     m_window->Text3->setText(QStringLiteral("far.varlo.test"));
     QTimer::singleShot(0, this, [this] {

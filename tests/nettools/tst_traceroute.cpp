@@ -19,7 +19,6 @@
 #include "nettools/mod_reseaux.h"
 #include "nettools/reseaux.h"
 #include "recordingmessages.h"
-#include "testprofile.h"
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -193,10 +192,9 @@ private:
 };
 
 void TstTraceRoute::initTestCase() {
-    if (!TestProfile::IsRoot())
-        QSKIP("needs root: the tests build network namespaces and send ICMP from them");
-    if (NetnsLab::IpProgram().isEmpty())
-        QSKIP("needs the ip program (iproute2) to build network namespaces");
+    const QString why = NetnsLab::WhyNotBuildable();
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
     m_lab = std::make_unique<NetnsLab>(2);
     QVERIFY2(m_lab->Build(), qPrintable(m_lab->error()));
     QVERIFY2(m_lab->AddRoute(m_lab->Router(1),
