@@ -2,6 +2,7 @@
 
 #include "dialogs/messages.h"
 #include "nettools/mod_reseaux.h"
+#include "nettools/wrappingbutton.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -45,6 +46,16 @@ QFont LabelFont() {
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     return font;
+}
+
+// Shrinks the font of a label until its text fits before the control beside it: the layout was
+// drawn for narrower fonts than most systems have.
+void FitText(QLabel* label, int width) {
+    QFont font = label->font();
+    while (QFontMetrics(font).horizontalAdvance(label->text()) > width && font.pointSizeF() > 6)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    label->setFont(font);
+    label->resize(std::min(label->width(), width), label->height());
 }
 
 // Any picture of the right size serves as the window's illustration: a small network of hosts with
@@ -127,7 +138,7 @@ void Reseaux::BuildControls() {
         return e;
     };
     auto button = [](const QString& text, QWidget* in, const QRect& place) {
-        auto* b = new QPushButton(text, in);
+        auto* b = new WrappingButton(text, in);
         b->setFont(LabelFont());
         b->setGeometry(place);
         return b;
@@ -158,6 +169,10 @@ void Reseaux::BuildControls() {
     listFont.setPointSizeF(6.75);
     listFont.setBold(true);
     List1->setFont(listFont);
+
+    FitText(Label1, Text1->x() - Label1->x() - 2);
+    FitText(Label2, Text3->x() - Label2->x() - 2);
+    FitText(Label3, Text4->x() - Label3->x() - 2);
 
     Image1 = new QLabel(client);
     Image1->setGeometry(TwipRect(120, 2400, 3840, 2295));
