@@ -315,9 +315,14 @@ std::optional<EchoAnswer> IcmpEcho::Send(quint32 destination, int timeLimitMs, i
         if (ready == 0)
             break;
         std::optional<EchoAnswer> answer;
-        if (socket.kind() == SocketKind::Datagram && (watched.revents & POLLERR) != 0)
+        if (socket.kind() == SocketKind::Datagram && (watched.revents & POLLERR) != 0) {
             answer = ReceiveError(socket.fd(), request);
-        else if (socket.kind() == SocketKind::Datagram)
+            // A pending error without a queue entry would keep poll waking at once: take it.
+            int pending = 0;
+            socklen_t size = sizeof pending;
+            if (!answer)
+                ::getsockopt(socket.fd(), SOL_SOCKET, SO_ERROR, &pending, &size);
+        } else if (socket.kind() == SocketKind::Datagram)
             answer = ReceiveDatagram(socket.fd(), request);
         else
             answer = ReceiveRaw(socket.fd(), request);
