@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 #include "remote/shifttext.h"
 #include "siteserver.h"
@@ -36,17 +37,20 @@ double timeToMarker(const QString& program, const QStringList& args, const QProc
     process.start(program, args);
     if (!process.waitForStarted(10000))
         return -1;
-    QByteArray out;
+    QByteArray out, errors;
     double result = -1;
     while (clock.elapsed() < 60000 && process.state() == QProcess::Running) {
         process.waitForReadyRead(100);
         out += process.readAllStandardOutput();
-        process.readAllStandardError();
+        errors += process.readAllStandardError();
         if (out.contains(marker)) {
             result = double(clock.nsecsElapsed()) / 1e6;
             break;
         }
     }
+    if (result < 0)
+        std::fprintf(stderr, "%s gave no %s:\n%s\n", qPrintable(program), marker.constData(),
+                     errors.right(2000).constData());
     process.terminate();
     if (!process.waitForFinished(10000)) {
         process.kill();
@@ -63,6 +67,8 @@ QProcessEnvironment freshProfile(const QTemporaryDir& dir) {
     env.insert("XDG_DATA_HOME", top + "/data");
     env.insert("XDG_CONFIG_DIRS", top + "/xdg");
     env.insert("XDG_CACHE_HOME", top + "/cache");
+    if (geteuid() == 0)
+        env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (!env.contains("QT_QPA_PLATFORM"))
         env.insert("QT_QPA_PLATFORM", "offscreen");
     return env;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "dialogs/filechooser.h"
 #include "dialogs/messages.h"
@@ -24,6 +25,7 @@ public:
         return all;
     }
     QList<Shown> shown;
+    using Box = Shown;
 };
 
 // Stands in for the person who picks a file: answers with the next prepared choice ("" cancels).

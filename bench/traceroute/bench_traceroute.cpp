@@ -1,0 +1,152 @@
+// How much a trace route adds per hop beyond the echoes themselves. Builds client — router —
+// router — target in network namespaces (documentation addresses, names in the client's own
+// /etc/hosts), then runs itself inside the client and times, per hop: whole traces through the
+// Reseaux window (probe, names, line, repaint), the same traces without a window, and the bare
+// echoes. Needs root; run it through bench/traceroute/run.sh.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextStream>
+#include <algorithm>
+
+#include "netnslab.h"
+#include "nettools/icmpecho.h"
+#include "nettools/mod_reseaux.h"
+#include "nettools/reseaux.h"
+#include "recordingmessages.h"
+
+namespace {
+
+const char* const kClientFlag = "--client";
+const QString kTarget = QStringLiteral("target.varlo.test");
+constexpr int kHops = 3;
+
+struct Figures {
+    double median = 0;
+    double mean = 0;
+};
+
+Figures Summarise(QList<double> samples) {
+    Figures figures;
+    if (samples.isEmpty())
+        return figures;
+    std::sort(samples.begin(), samples.end());
+    figures.median = samples.at(samples.size() / 2);
+    for (double sample : samples)
+        figures.mean += sample;
+    figures.mean /= samples.size();
+    return figures;
+}
+
+double Ms(const QElapsedTimer& clock) {
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+int RunClient(int traces) {
+    QTextStream out(stdout);
+    const char* kind = IcmpEcho::AvailableKind() == IcmpEcho::SocketKind::Datagram ? "datagram" : "raw";
+    RecordingMessages messages;
+    auto* window = new Reseaux(messages);
+    window->show();
+    window->Text3->setText(kTarget);
+    // The first trace pays for neighbour discovery on every link; it is not counted.
+    window->Command2->click();
+    if (window->List1->count() != kHops) {
+        out << "unexpected trace:";
+        for (int i = 0; i < window->List1->count(); ++i)
+            out << "\n  " << window->List1->item(i)->text();
+        out << Qt::endl;
+        return 1;
+    }
+
+    QList<double> windowed, bare, echoes, names;
+    for (int i = 0; i < traces; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        window->Command2->click();
+        windowed << Ms(clock) / kHops;
+        if (window->List1->count() != kHops) {
+            out << "trace " << i + 1 << " wrote " << window->List1->count() << " lines" << Qt::endl;
+            return 1;
+        }
+
+        int lines = 0;
+        clock.start();
+        mod_reseaux::TraceRoute(kTarget, Reseaux::MostHops, [&lines](const QString&) { return ++lines > 0; });
+        bare << Ms(clock) / lines;
+
+        const mod_reseaux::HostAddress target = mod_reseaux::AddressFromText(kTarget);
+        for (int ttl = 1; ttl <= kHops; ++ttl) {
+            mod_reseaux::HostAddress hop = 0;
+            clock.start();
+            mod_reseaux::EchoProbe(target, 2500, ttl, QByteArray(mod_reseaux::EchoPayload), hop);
+            echoes << Ms(clock);
+            clock.start();
+            mod_reseaux::HostNameOf(mod_reseaux::AddressToText(hop != 0 ? hop : target));
+            names << Ms(clock);
+        }
+    }
+    delete window;
+
+    const Figures w = Summarise(windowed), b = Summarise(bare), e = Summarise(echoes), n = Summarise(names);
+    out << QStringLiteral("socket %1, %2 traces of %3 hops (milliseconds per hop, median / mean)\n")
+               .arg(QLatin1String(kind))
+               .arg(traces)
+               .arg(kHops);
+    auto row = [&out](const char* what, const Figures& f) {
+        out << QStringLiteral("  %1 %2 / %3\n")
+                   .arg(QLatin1String(what), -48)
+                   .arg(f.median, 7, 'f', 3)
+                   .arg(f.mean, 7, 'f', 3);
+    };
+    row("trace through the Reseaux window", w);
+    row("trace without a window (TraceRoute)", b);
+    row("bare echo (EchoProbe, includes the round trip)", e);
+    row("reverse name of the hop (HostNameOf)", n);
+    out << QStringLiteral("  %1 %2 / %3\n")
+               .arg(QStringLiteral("added per hop beyond the echo (window - echo)"), -48)
+               .arg(w.median - e.median, 7, 'f', 3)
+               .arg(w.mean - e.mean, 7, 'f', 3);
+    out.flush();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], kClientFlag) == 0)
+        return RunClient(std::clamp(app.arguments().value(2).toInt(), 1, 1000));
+
+    QTextStream err(stderr);
+    const QString why = NetnsLab::WhyNotBuildable();
+    if (!why.isEmpty()) {
+        err << "bench_traceroute " << why << Qt::endl;
+        return 77;
+    }
+    const int traces = argc > 1 ? std::clamp(QString::fromLocal8Bit(argv[1]).toInt(), 1, 1000) : 50;
+    NetnsLab lab(2, QStringLiteral("bench"));
+    if (!lab.Build() ||
+        !lab.WriteHosts(lab.Client(), {{lab.RouterAddress(1), QStringLiteral("hop1.varlo.test")},
+                                       {lab.RouterAddress(2), QStringLiteral("hop2.varlo.test")},
+                                       {NetnsLab::TargetAddress(), kTarget}})) {
+        err << lab.error() << Qt::endl;
+        return 1;
+    }
+    int status = 0;
+    for (const QString& range : {QStringLiteral("1 0"), QStringLiteral("0 2147483647")}) {
+        QByteArray output;
+        const bool ran =
+            lab.SetSysctl(lab.Client(), QStringLiteral("net.ipv4.ping_group_range"), range) &&
+            lab.Exec(lab.Client(), QCoreApplication::applicationFilePath(),
+                     {QString::fromLatin1(kClientFlag), QString::number(traces)}, &output, 600000);
+        QTextStream(stdout) << output;
+        if (!ran) {
+            err << lab.error() << Qt::endl;
+            status = 1;
+        }
+    }
+    return status;
+}

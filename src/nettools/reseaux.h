@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QWidget>
+
+class Messages;
+class Resolver;
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+// The "Internet Tools:" window: a ping of one host, a trace route drawn hop by hop into a list,
+// and the conversion of an address into its host name. Modeless, fixed size, deleted when closed
+// so that the next opening starts from the initial texts. The controls keep their classic names so
+// the window and its behaviour can be read side by side; they are public for the tests.
+class Reseaux : public QWidget {
+    Q_OBJECT
+public:
+    explicit Reseaux(Messages& messages, QWidget* parent = nullptr);
+    // The same window with its name lookups going through resolver, which must outlive it.
+    Reseaux(Messages& messages, Resolver& resolver, QWidget* parent = nullptr);
+    ~Reseaux() override;
+
+    // The largest number of hops a trace probes.
+    static constexpr int MostHops = 30;
+
+    QGroupBox* Frame1;
+    QLabel* Label1;
+    QLineEdit* Text1;
+    QPushButton* Command1;
+    QLineEdit* Text2;
+    QGroupBox* Frame3;
+    QLabel* Label3;
+    QLineEdit* Text4;
+    QPushButton* Command3;
+    QLineEdit* Text5;
+    QGroupBox* Frame2;
+    QLabel* Label2;
+    QLineEdit* Text3;
+    QPushButton* Command2;
+    QListWidget* List1;
+    QLabel* Image1;
+    QFrame* Shape1;
+    QMenu* mnu;
+    QAction* mnu_close;
+
+public slots:
+    // "&Ping now": pings the host of Text1 and shows the answer in Text2.
+    void Command1_Click();
+    // "&Tracert": traces the route to the host of Text3 into List1, line by line. Pressing it again
+    // during a trace stops the running trace and starts afresh.
+    void Command2_Click();
+    // "&Convert now": shows the host name of the address (or name) of Text4 in Text5.
+    void Command3_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildControls();
+    // The hourglass stays while any action runs, also when one runs inside another's trace.
+    void BeginBusy();
+    void EndBusy();
+
+    Messages& m_messages;
+    Resolver& m_resolver;
+    int m_busy = 0;
+    // Each trace gets a number; a trace whose number is no longer the latest stops after its line.
+    quint64 m_traceNumber = 0;
+    int m_tracesRunning = 0;
+    bool m_closing = false;
+    bool m_deleteWhenIdle = false;
+    bool m_centred = false;
+};

@@ -1,0 +1,9 @@
+#include "nettools/resolver.h"
+
+#include "nettools/systemresolver.h"
+
+Resolver& Resolver::System() {
+    // Stateless, so one shared instance is as good as a new one per call.
+    static SystemResolver resolver;
+    return resolver;
+}

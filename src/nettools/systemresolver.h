@@ -1,0 +1,11 @@
+#pragma once
+
+#include "nettools/resolver.h"
+
+// Resolver over the C library: getaddrinfo limited to IPv4 for names, getnameinfo with NI_NAMEREQD
+// for addresses. Every call asks afresh; nothing is cached.
+class SystemResolver : public Resolver {
+public:
+    std::optional<quint32> AddressOfName(const QByteArray& name) override;
+    QByteArray NameOfAddress(quint32 networkOrderAddress) override;
+};

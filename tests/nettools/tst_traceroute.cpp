@@ -1,0 +1,423 @@
+// Ping and trace route through real routers: each test builds network namespaces (client, routers,
+// target; documentation addresses only), and runs the probing side as a child process of this
+// program inside the client namespace ("ip netns exec"), so that its ICMP socket and its /etc/hosts
+// are the client's. Needs root; every namespace is removed again, also when a test fails.
+#include <QtTest>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include "netnslab.h"
+#include "nettools/icmpecho.h"
+#include "nettools/mod_reseaux.h"
+#include "nettools/reseaux.h"
+#include "recordingmessages.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const char* const kChildFlag = "--lab-child";
+const QString kTarget = QStringLiteral("203.0.113.1");
+// Behind the last router, which drops everything for it without a word.
+const QString kDropped = QStringLiteral("203.0.113.65");
+// The first router answers "host unreachable" for it.
+const QString kNowhere = QStringLiteral("203.0.113.200");
+// The client has no route at all to it.
+const QString kNoRoute = QStringLiteral("198.51.100.200");
+
+QString KindName(IcmpEcho::SocketKind kind) {
+    switch (kind) {
+    case IcmpEcho::SocketKind::Datagram:
+        return QStringLiteral("datagram");
+    case IcmpEcho::SocketKind::Raw:
+        return QStringLiteral("raw");
+    case IcmpEcho::SocketKind::None:
+        break;
+    }
+    return QStringLiteral("none");
+}
+
+// Other ICMP traffic of "another program" in the client namespace while our echo waits: echoes to
+// loopback (their requests and replies), and echoes towards the very destination we probe with a
+// time-to-live of 1, which bring back time-exceeded messages that quote that destination. None has
+// our identifier and sequence number. Bounded: it stops when told, or after 400 rounds.
+class Noise {
+public:
+    explicit Noise(const QString& destination) {
+        inet_pton(AF_INET, destination.toLatin1().constData(), &m_destination);
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~Noise() {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    void Run() {
+        const int fd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+        if (fd < 0)
+            return;
+        for (quint16 round = 1; round <= 400 && !m_stop; ++round) {
+            Send(fd, htonl(INADDR_LOOPBACK), 64, round);
+            Send(fd, m_destination.s_addr, 1, round);
+            Send(fd, m_destination.s_addr, 64, round);
+            pollfd none{-1, 0, 0};
+            ::poll(&none, 1, 10);
+        }
+        ::close(fd);
+    }
+
+    static void Send(int fd, quint32 to, int ttl, quint16 sequence) {
+        ::setsockopt(fd, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl);
+        unsigned char packet[8 + 16] = {8, 0, 0, 0, 0x4E, 0x4F, 0, 0};
+        packet[6] = quint8(sequence >> 8);
+        packet[7] = quint8(sequence);
+        std::memcpy(packet + 8, mod_reseaux::EchoPayload, 16);
+        quint32 sum = 0;
+        for (size_t i = 0; i < sizeof packet; i += 2)
+            sum += (packet[i] << 8) | packet[i + 1];
+        while (sum >> 16)
+            sum = (sum & 0xFFFF) + (sum >> 16);
+        packet[2] = quint8(~sum >> 8);
+        packet[3] = quint8(~sum);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = to;
+        ::sendto(fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+
+    in_addr m_destination{};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The probing side, run inside the client namespace. Prints one JSON object.
+int RunChild(const QStringList& arguments) {
+    QJsonObject out;
+    out[QStringLiteral("kind")] = KindName(IcmpEcho::AvailableKind());
+    const QString mode = arguments.value(0);
+    if (mode == QLatin1String("trace")) {
+        RecordingMessages messages;
+        auto* window = new Reseaux(messages);
+        window->show();
+        window->Text3->setText(arguments.value(1));
+        QJsonArray countsSeen;
+        bool alwaysBusy = true;
+        QTimer watcher;
+        watcher.setInterval(0);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            countsSeen.append(window->List1->count());
+            alwaysBusy = alwaysBusy && window->cursor().shape() == Qt::WaitCursor;
+        });
+        watcher.start();
+        QElapsedTimer clock;
+        clock.start();
+        window->Command2->click();
+        out[QStringLiteral("elapsedMs")] = double(clock.nsecsElapsed()) / 1e6;
+        watcher.stop();
+        QJsonArray lines;
+        for (int i = 0; i < window->List1->count(); ++i)
+            lines.append(window->List1->item(i)->text());
+        out[QStringLiteral("lines")] = lines;
+        out[QStringLiteral("countsSeen")] = countsSeen;
+        out[QStringLiteral("alwaysBusy")] = alwaysBusy;
+        out[QStringLiteral("selected")] = window->List1->currentRow();
+        out[QStringLiteral("font")] = window->List1->font().family();
+        out[QStringLiteral("messages")] = int(messages.shown.size());
+        delete window;
+    } else if (mode == QLatin1String("ping")) {
+        out[QStringLiteral("text")] = mod_reseaux::PingTarget(arguments.value(1));
+    } else if (mode == QLatin1String("echo")) {
+        std::unique_ptr<Noise> noise;
+        if (arguments.value(4) == QLatin1String("noise")) {
+            noise = std::make_unique<Noise>(arguments.value(1));
+            // Let the noise get going before our echo leaves.
+            QTest::qWait(50);
+        }
+        mod_reseaux::HostAddress hop = 0;
+        QElapsedTimer clock;
+        clock.start();
+        const qint32 result = mod_reseaux::EchoProbe(mod_reseaux::ParseDottedAddress(arguments.value(1)),
+                                                     arguments.value(2).toInt(), arguments.value(3).toInt(),
+                                                     QByteArray(mod_reseaux::EchoPayload), hop);
+        out[QStringLiteral("elapsedMs")] = double(clock.elapsed());
+        out[QStringLiteral("result")] = result;
+        out[QStringLiteral("hop")] = mod_reseaux::AddressToText(hop);
+    } else {
+        return 2;
+    }
+    fputs(QJsonDocument(out).toJson(QJsonDocument::Compact).constData(), stdout);
+    return 0;
+}
+
+} // namespace
+
+class TstTraceRoute : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void traceListsEachHopOnItsOwnLine_data();
+    void traceListsEachHopOnItsOwnLine();
+    void pingThroughTheRouters_data();
+    void pingThroughTheRouters();
+    void otherProgramsEchoesNeverCountAsOurs_data();
+    void otherProgramsEchoesNeverCountAsOurs();
+    void targetThirtyOneHopsAwayEndsAfterThirtyLines();
+    void labLeavesNothingBehind();
+
+private:
+    void UseSocket(const QString& kind);
+    QJsonObject Child(NetnsLab& lab, const QStringList& arguments);
+    static void CompareLine(const QString& line, int hop, const QString& time, const QString& address,
+                            const QString& name);
+
+    std::unique_ptr<NetnsLab> m_lab;
+};
+
+void TstTraceRoute::initTestCase() {
+    const QString why = NetnsLab::WhyNotBuildable();
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    m_lab = std::make_unique<NetnsLab>(2);
+    QVERIFY2(m_lab->Build(), qPrintable(m_lab->error()));
+    QVERIFY2(m_lab->AddRoute(m_lab->Router(1),
+                             {QStringLiteral("unreachable"), QStringLiteral("203.0.113.128/25")}),
+             qPrintable(m_lab->error()));
+    QVERIFY2(
+        m_lab->AddRoute(m_lab->Router(2), {QStringLiteral("blackhole"), QStringLiteral("203.0.113.64/26")}),
+        qPrintable(m_lab->error()));
+    QVERIFY2(m_lab->WriteHosts(m_lab->Client(), {{m_lab->RouterAddress(1), QStringLiteral("hop1.varlo.test")},
+                                                 {m_lab->RouterAddress(2), QStringLiteral("hop2.varlo.test")},
+                                                 {kTarget, QStringLiteral("target.varlo.test")},
+                                                 {kDropped, QStringLiteral("dropped.varlo.test")},
+                                                 {kNowhere, QStringLiteral("nowhere.varlo.test")}}),
+             qPrintable(m_lab->error()));
+}
+
+void TstTraceRoute::cleanupTestCase() {
+    m_lab.reset();
+}
+
+void TstTraceRoute::UseSocket(const QString& kind) {
+    // Datagram ICMP sockets are for the groups in ping_group_range; empty, only a raw socket is left.
+    const QString range =
+        kind == QLatin1String("datagram") ? QStringLiteral("0 2147483647") : QStringLiteral("1 0");
+    QVERIFY2(m_lab->SetSysctl(m_lab->Client(), QStringLiteral("net.ipv4.ping_group_range"), range),
+             qPrintable(m_lab->error()));
+}
+
+QJsonObject TstTraceRoute::Child(NetnsLab& lab, const QStringList& arguments) {
+    QByteArray output;
+    if (!lab.Exec(lab.Client(), QCoreApplication::applicationFilePath(),
+                  QStringList{QString::fromLatin1(kChildFlag)} + arguments, &output)) {
+        qWarning("%s", qPrintable(lab.error()));
+        return {};
+    }
+    return QJsonDocument::fromJson(output.trimmed().split('\n').last()).object();
+}
+
+void TstTraceRoute::CompareLine(const QString& line, int hop, const QString& time, const QString& address,
+                                const QString& name) {
+    QCOMPARE(line.left(4), QString::number(hop).leftJustified(4));
+    const QString timeColumn = line.mid(4, 8);
+    QVERIFY2(QRegularExpression(QStringLiteral("^(%1) *$").arg(time)).match(timeColumn).hasMatch(),
+             qPrintable(line));
+    QCOMPARE(line.mid(12, 16), address.leftJustified(16));
+    QCOMPARE(line.mid(28), name);
+}
+
+void TstTraceRoute::traceListsEachHopOnItsOwnLine_data() {
+    QTest::addColumn<QString>("socket");
+    QTest::addColumn<QString>("host");
+    // One row per expected line: time pattern, address, name.
+    QTest::addColumn<QList<QStringList>>("expected");
+
+    const QString answered = QStringLiteral("\\d+ ms");
+    const QStringList hop1{answered, QStringLiteral("198.51.100.2"), QStringLiteral("hop1.varlo.test")};
+    const QStringList hop2{answered, QStringLiteral("192.0.2.6"), QStringLiteral("hop2.varlo.test")};
+    const QStringList target{answered, kTarget, QStringLiteral("target.varlo.test")};
+    for (const QString& socket : {QStringLiteral("raw"), QStringLiteral("datagram")}) {
+        auto row = [&socket](const char* name) -> QTestData& {
+            return QTest::addRow("%s, %s", qPrintable(socket), name);
+        };
+        row("two routers, then the target") << socket << kTarget << QList<QStringList>{hop1, hop2, target};
+        row("target given by name") << socket << QStringLiteral("target.varlo.test")
+                                    << QList<QStringList>{hop1, hop2, target};
+        row("router drops the probe")
+            << socket << kDropped
+            << QList<QStringList>{
+                   hop1, {QStringLiteral("Timeout"), kDropped, QStringLiteral("dropped.varlo.test")}};
+        row("router reports the target unreachable")
+            << socket << kNowhere
+            << QList<QStringList>{{QStringLiteral("0 ms"), kNowhere, QStringLiteral("nowhere.varlo.test")}};
+    }
+}
+
+void TstTraceRoute::traceListsEachHopOnItsOwnLine() {
+    QFETCH(QString, socket);
+    QFETCH(QString, host);
+    QFETCH(QList<QStringList>, expected);
+    UseSocket(socket);
+
+    const QJsonObject out = Child(*m_lab, {QStringLiteral("trace"), host});
+    QCOMPARE(out.value(QStringLiteral("kind")).toString(), socket);
+    const QJsonArray lines = out.value(QStringLiteral("lines")).toArray();
+    QCOMPARE(lines.size(), expected.size());
+    const QJsonArray countsSeen = out.value(QStringLiteral("countsSeen")).toArray();
+    for (int i = 0; i < expected.size(); ++i) {
+        CompareLine(lines.at(i).toString(), i + 1, expected.at(i).at(0), expected.at(i).at(1),
+                    expected.at(i).at(2));
+        // The window handled its events after every line, before the next probe.
+        QVERIFY2(countsSeen.contains(i + 1),
+                 qPrintable(QStringLiteral("no events after line %1").arg(i + 1)));
+    }
+    QCOMPARE(out.value(QStringLiteral("selected")).toInt(), expected.size() - 1);
+    QVERIFY(out.value(QStringLiteral("alwaysBusy")).toBool());
+    QCOMPARE(out.value(QStringLiteral("font")).toString(), QStringLiteral("Courier New"));
+    QCOMPARE(out.value(QStringLiteral("messages")).toInt(), 0);
+}
+
+void TstTraceRoute::pingThroughTheRouters_data() {
+    QTest::addColumn<QString>("socket");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("answer");
+
+    for (const QString& socket : {QStringLiteral("raw"), QStringLiteral("datagram")}) {
+        auto row = [&socket](const char* name) -> QTestData& {
+            return QTest::addRow("%s, %s", qPrintable(socket), name);
+        };
+        row("target answers") << socket << kTarget << "\\d+ ms";
+        row("target by name") << socket << QStringLiteral("target.varlo.test") << "\\d+ ms";
+        row("router drops the echo") << socket << kDropped << "Timeout";
+        row("router reports unreachable") << socket << kNowhere << "0 ms";
+        row("no route here") << socket << kNoRoute << "0 ms";
+    }
+}
+
+void TstTraceRoute::pingThroughTheRouters() {
+    QFETCH(QString, socket);
+    QFETCH(QString, host);
+    QFETCH(QString, answer);
+    UseSocket(socket);
+
+    const QJsonObject out = Child(*m_lab, {QStringLiteral("ping"), host});
+    QCOMPARE(out.value(QStringLiteral("kind")).toString(), socket);
+    const QString text = out.value(QStringLiteral("text")).toString();
+    QVERIFY2(QRegularExpression(QStringLiteral("^%1$").arg(answer)).match(text).hasMatch(), qPrintable(text));
+}
+
+void TstTraceRoute::otherProgramsEchoesNeverCountAsOurs_data() {
+    QTest::addColumn<QString>("socket");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<int>("timeToLive");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("hop");
+
+    for (const QString& socket : {QStringLiteral("raw"), QStringLiteral("datagram")}) {
+        auto row = [&socket](const char* name) -> QTestData& {
+            return QTest::addRow("%s, %s", qPrintable(socket), name);
+        };
+        // Everyone else's replies and time-exceeded messages arrive; ours never does.
+        row("dropped echo still times out") << socket << kDropped << 64 << -1 << "0.0.0.0";
+        // Our own answer is found among the others.
+        row("expired time-to-live names our router") << socket << kTarget << 2 << 0 << "192.0.2.6";
+        row("reply is ours") << socket << kTarget << 64 << 0 << "0.0.0.0";
+    }
+}
+
+void TstTraceRoute::otherProgramsEchoesNeverCountAsOurs() {
+    QFETCH(QString, socket);
+    QFETCH(QString, destination);
+    QFETCH(int, timeToLive);
+    QFETCH(int, result);
+    QFETCH(QString, hop);
+    UseSocket(socket);
+
+    const int limit = 1000;
+    const QJsonObject out = Child(*m_lab, {QStringLiteral("echo"), destination, QString::number(limit),
+                                           QString::number(timeToLive), QStringLiteral("noise")});
+    QCOMPARE(out.value(QStringLiteral("kind")).toString(), socket);
+    const int got = out.value(QStringLiteral("result")).toInt(-99);
+    if (result == 0)
+        QVERIFY2(got >= 0 && got < limit, qPrintable(QString::number(got)));
+    else
+        QCOMPARE(got, result);
+    QCOMPARE(out.value(QStringLiteral("hop")).toString(), hop);
+    if (result == -1)
+        QVERIFY(out.value(QStringLiteral("elapsedMs")).toDouble() >= limit - 5);
+}
+
+void TstTraceRoute::targetThirtyOneHopsAwayEndsAfterThirtyLines() {
+    const int routers = Reseaux::MostHops;
+    NetnsLab far(routers, QStringLiteral("far"));
+    QVERIFY2(far.Build(), qPrintable(far.error()));
+    QList<QPair<QString, QString>> names;
+    for (int i = 1; i <= routers; ++i)
+        names.append({far.RouterAddress(i), QStringLiteral("hop%1.varlo.test").arg(i)});
+    names.append({kTarget, QStringLiteral("target.varlo.test")});
+    QVERIFY2(far.WriteHosts(far.Client(), names), qPrintable(far.error()));
+
+    const QJsonObject out = Child(far, {QStringLiteral("trace"), kTarget});
+    const QJsonArray lines = out.value(QStringLiteral("lines")).toArray();
+    QCOMPARE(lines.size(), Reseaux::MostHops);
+    for (int hop = 1; hop <= Reseaux::MostHops; ++hop)
+        CompareLine(lines.at(hop - 1).toString(), hop, QStringLiteral("\\d+ ms"), far.RouterAddress(hop),
+                    QStringLiteral("hop%1.varlo.test").arg(hop));
+}
+
+void TstTraceRoute::labLeavesNothingBehind() {
+    QStringList names;
+    {
+        NetnsLab lab(1, QStringLiteral("gone"));
+        QVERIFY2(lab.Build(), qPrintable(lab.error()));
+        QVERIFY2(lab.WriteHosts(lab.Client(), {}), qPrintable(lab.error()));
+        names = lab.Namespaces();
+        for (const QString& name : names)
+            QVERIFY(NetnsLab::NamespaceExists(name));
+        QVERIFY(QFileInfo::exists(QStringLiteral("/etc/netns/") + lab.Client()));
+    }
+    for (const QString& name : names) {
+        QVERIFY2(!NetnsLab::NamespaceExists(name), qPrintable(name));
+        QVERIFY2(!QFileInfo::exists(QStringLiteral("/etc/netns/") + name), qPrintable(name));
+    }
+
+    // What a process that died half-way left is swept by the next lab.
+    QProcess gone;
+    gone.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    QVERIFY(gone.waitForFinished(10000));
+    const QString stale =
+        QStringLiteral("vlab%1-stale-c").arg(QString::fromLatin1(gone.readAllStandardOutput().trimmed()));
+    QCOMPARE(
+        QProcess::execute(NetnsLab::IpProgram(), {QStringLiteral("netns"), QStringLiteral("add"), stale}), 0);
+    QVERIFY(NetnsLab::NamespaceExists(stale));
+    NetnsLab::RemoveStale();
+    QVERIFY(!NetnsLab::NamespaceExists(stale));
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], kChildFlag) == 0)
+        return RunChild(app.arguments().mid(2));
+    TstTraceRoute test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_traceroute.moc"
