@@ -3,6 +3,8 @@
 // welcome page, alternated in one run against the same loopback stand-in of the site.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -40,7 +42,12 @@ double timeToMarker(const QString& program, const QStringList& args, const QProc
     QByteArray out, errors;
     double result = -1;
     while (clock.elapsed() < 60000 && process.state() == QProcess::Running) {
-        process.waitForReadyRead(100);
+        // The stand-in site lives in this process: its event loop turns while we wait for output.
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(200, &loop, &QEventLoop::quit);
+        loop.exec();
         out += process.readAllStandardOutput();
         errors += process.readAllStandardError();
         if (out.contains(marker)) {

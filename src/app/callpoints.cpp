@@ -5,6 +5,7 @@
 #include "app/appcontext.h"
 #include "browser/navigator.h"
 #include "dialogs/frmabout.h"
+#include "nettools/reseaux.h"
 
 namespace {
 // Shows the window held in slot, creating it with make() when there is none.
@@ -25,10 +26,13 @@ void ShowAboutBox(AppContext& context, Navigator* from) {
     showShared(context.frmAbout, [&] { return new frmAbout(context.messages(), from); });
 }
 
+void ShowNetworkTools(AppContext& context, Navigator*) {
+    showShared(context.Reseaux, [&] { return new Reseaux(context.messages()); });
+}
+
 // Windows still to come: the commands that open them do nothing yet.
 void ShowOpenUrlDialog(AppContext&, Navigator*) {}
 void ShowPageInformation(AppContext&, Navigator*) {}
-void ShowNetworkTools(AppContext&, Navigator*) {}
 void ShowContactWindow(AppContext&, Navigator*) {}
 void ShowUpdateWindow(AppContext&, Navigator*) {}
 void ShowSupportWindow(AppContext&) {}

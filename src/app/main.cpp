@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QScreen>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWindow>
 #include <cstdio>
 #include <unistd.h>
@@ -88,6 +90,10 @@ int main(int argc, char** argv) {
         QApplication::quit();
     });
 
+    // The engine takes a while to start its processes: let it do so while the loading window fetches.
+    auto* warmUp = new QWebEnginePage(QWebEngineProfile::defaultProfile(), &app);
+    warmUp->load(QUrl(QStringLiteral("about:blank")));
+
     {
         chargement_a loading(context);
         loading.Form_Load(parser.positionalArguments().join(QLatin1Char(' ')));
@@ -102,5 +108,7 @@ int main(int argc, char** argv) {
         reportFirstLoad(window);
     window->show();
     window->setWindowState(Qt::WindowMaximized);
+    QObject::connect(window->Browser, &PageView::DownloadComplete, warmUp, &QObject::deleteLater,
+                     Qt::SingleShotConnection);
     return app.exec();
 }
