@@ -26,10 +26,5 @@ void ShowAboutBox(AppContext& context, Navigator* from) {
 }
 
 // Windows still to come: the commands that open them do nothing yet.
-void ShowOpenUrlDialog(AppContext&, Navigator*) {}
-void ShowPageInformation(AppContext&, Navigator*) {}
 void ShowNetworkTools(AppContext&, Navigator*) {}
-void ShowContactWindow(AppContext&, Navigator*) {}
-void ShowUpdateWindow(AppContext&, Navigator*) {}
-void ShowSupportWindow(AppContext&) {}
 void ShowAddBookmarkWindow(AppContext&) {}
