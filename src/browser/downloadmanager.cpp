@@ -1,12 +1,12 @@
 #include "browser/downloadmanager.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
-#include <QWebEngineView>
 
 #include "app/appcontext.h"
 #include "dialogs/filechooser.h"
@@ -25,16 +25,16 @@ DownloadManager::DownloadManager(AppContext& context, QWebEngineProfile* profile
 }
 
 DownloadManager::~DownloadManager() {
-    for (const auto& window : m_progress)
-        delete window.data();
+    for (const Running& running : std::as_const(m_running))
+        delete running.progress.data();
 }
 
 QList<QProgressDialog*> DownloadManager::ProgressWindows() const {
-    QList<QProgressDialog*> running;
-    for (const auto& window : m_progress)
-        if (window)
-            running.append(window.data());
-    return running;
+    QList<QProgressDialog*> windows;
+    for (const Running& running : m_running)
+        if (running.progress)
+            windows.append(running.progress.data());
+    return windows;
 }
 
 void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest* download) {
@@ -42,15 +42,24 @@ void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest* download) {
     if (download->isSavePageDownload() || download->state() != QWebEngineDownloadRequest::DownloadRequested)
         return;
 
-    QWidget* parent = nullptr;
-    if (QWebEngineView* view = download->page() ? QWebEngineView::forPage(download->page()) : nullptr)
-        parent = view->window();
+    // The engine starts a broken transfer again as a new request with the same id: it goes where
+    // the user chose the first time, followed by the same progress window.
+    const auto known = m_running.constFind(download->id());
+    if (known != m_running.constEnd() && known->progress) {
+        download->setDownloadDirectory(known->directory);
+        download->setDownloadFileName(known->fileName);
+        download->accept();
+        attach(download->id(), download);
+        return;
+    }
 
     FileChooser::Options options;
     options.title = QStringLiteral("Save As");
     options.directory = QDir(download->downloadDirectory()).filePath(download->downloadFileName());
     options.defaultSuffix = QFileInfo(download->downloadFileName()).suffix();
-    const QString chosen = m_context.fileChooser().SaveFileName(parent, options);
+    // The request's page() is not safe to ask here (it can point at a page that is already gone), so
+    // the dialog belongs to the window the user is working in.
+    const QString chosen = m_context.fileChooser().SaveFileName(QApplication::activeWindow(), options);
     if (chosen.isEmpty()) {
         download->cancel();
         return;
@@ -59,13 +68,12 @@ void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest* download) {
     download->setDownloadDirectory(target.absolutePath());
     download->setDownloadFileName(target.fileName());
     download->accept();
-    follow(download);
+    m_running.insert(download->id(),
+                     {makeProgress(target.fileName()), nullptr, target.absolutePath(), target.fileName()});
+    attach(download->id(), download);
 }
 
-void DownloadManager::follow(QWebEngineDownloadRequest* download) {
-    const QString fileName = download->downloadFileName();
-    const QString path = QDir(download->downloadDirectory()).filePath(fileName);
-
+QProgressDialog* DownloadManager::makeProgress(const QString& fileName) {
     auto* progress = new QProgressDialog(QStringLiteral("Downloading %1 ...").arg(fileName),
                                          QStringLiteral("Cancel"), 0, 0);
     progress->setObjectName(QStringLiteral("downloadProgress"));
@@ -75,7 +83,19 @@ void DownloadManager::follow(QWebEngineDownloadRequest* download) {
     progress->setAutoReset(false);
     progress->setMinimumDuration(0);
     progress->setMinimumWidth(360);
-    m_progress.append(progress);
+    progress->show();
+    return progress;
+}
+
+void DownloadManager::attach(quint32 id, QWebEngineDownloadRequest* download) {
+    Running& running = m_running[id];
+    QProgressDialog* progress = running.progress;
+    if (running.request) {
+        disconnect(running.request, nullptr, progress, nullptr);
+        disconnect(running.request, nullptr, this, nullptr);
+        disconnect(progress, nullptr, running.request, nullptr);
+    }
+    running.request = download;
 
     auto showBytes = [progress, download] {
         const qint64 total = download->totalBytes();
@@ -91,25 +111,37 @@ void DownloadManager::follow(QWebEngineDownloadRequest* download) {
     connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, progress, showBytes);
     connect(download, &QWebEngineDownloadRequest::totalBytesChanged, progress, showBytes);
     // Cancel, and closing the window, stop the download.
-    const auto cancelling =
-        connect(progress, &QProgressDialog::canceled, download, &QWebEngineDownloadRequest::cancel);
-    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, progress, [=] {
-        if (!download->isFinished())
-            return;
-        disconnect(cancelling);
-        const auto state = download->state();
-        const bool complete = state == QWebEngineDownloadRequest::DownloadCompleted;
-        const QString reason = download->interruptReasonString();
-        progress->close();
-        // Answered from the event loop, not from inside the engine's notification.
-        QTimer::singleShot(0, this, [this, path, complete, state, reason] {
-            if (state == QWebEngineDownloadRequest::DownloadInterrupted)
-                m_context.messages().Show(nullptr,
-                                          QStringLiteral("The download of %1 failed: %2").arg(path, reason),
-                                          QStringLiteral("erreur..."), Messages::Icon::Critical);
-            emit DownloadFinished(path, complete);
-        });
-    });
+    connect(progress, &QProgressDialog::canceled, download, &QWebEngineDownloadRequest::cancel);
+    // A cancelled download reports its state at once but may never report itself finished.
+    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, id] { end(id); });
+    connect(download, &QWebEngineDownloadRequest::stateChanged, this, [this, id] { end(id); });
     showBytes();
-    progress->show();
+}
+
+void DownloadManager::end(quint32 id) {
+    const auto found = m_running.constFind(id);
+    if (found == m_running.constEnd() || !found->request)
+        return;
+    QWebEngineDownloadRequest* download = found->request;
+    using State = QWebEngineDownloadRequest::DownloadState;
+    const State state = download->state();
+    const bool over = (state == State::DownloadCompleted && download->isFinished()) ||
+                      state == State::DownloadCancelled || state == State::DownloadInterrupted;
+    if (!over)
+        return;
+    const Running running = m_running.take(id);
+    disconnect(download, nullptr, this, nullptr);
+    if (running.progress) {
+        disconnect(running.progress, nullptr, download, nullptr);
+        running.progress->close();
+    }
+    const QString path = QDir(running.directory).filePath(running.fileName);
+    const bool complete = state == State::DownloadCompleted;
+    // Answered from the event loop, not from inside the engine's notification.
+    QTimer::singleShot(0, this, [this, path, complete, state] {
+        if (state == State::DownloadInterrupted)
+            m_context.messages().Show(nullptr, QStringLiteral("The download of %1 failed.").arg(path),
+                                      QStringLiteral("erreur..."), Messages::Icon::Critical);
+        emit DownloadFinished(path, complete);
+    });
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class AppContext;
 class QProgressDialog;
@@ -19,7 +21,7 @@ public:
     explicit DownloadManager(AppContext& context, QWebEngineProfile* profile = nullptr);
     ~DownloadManager() override;
 
-    // The progress windows of the downloads still running, oldest first.
+    // The progress windows of the downloads still running.
     QList<QProgressDialog*> ProgressWindows() const;
 
 signals:
@@ -27,9 +29,18 @@ signals:
     void DownloadFinished(const QString& path, bool complete);
 
 private:
+    struct Running {
+        QPointer<QProgressDialog> progress;
+        QPointer<QWebEngineDownloadRequest> request;
+        QString directory;
+        QString fileName;
+    };
+
     void onDownloadRequested(QWebEngineDownloadRequest* download);
-    void follow(QWebEngineDownloadRequest* download);
+    QProgressDialog* makeProgress(const QString& fileName);
+    void attach(quint32 id, QWebEngineDownloadRequest* download);
+    void end(quint32 id);
 
     AppContext& m_context;
-    QList<QPointer<QProgressDialog>> m_progress;
+    QHash<quint32, Running> m_running; // by download id
 };
