@@ -50,11 +50,15 @@ frminfos::frminfos(AppContext& context, QWidget* parent)
 }
 
 void frminfos::ShowCaptured(const CapturedPageInfo& info) {
-    Text1->setText(info.defaultCharset);
-    Text2->setText(info.domain);
-    Text3->setText(info.protocol);
-    Text4->setText(info.referrer);
-    Text5->setText(info.security);
+    const std::pair<QLineEdit*, QString> rows[] = {{Text1, info.defaultCharset},
+                                                   {Text2, info.domain},
+                                                   {Text3, info.protocol},
+                                                   {Text4, info.referrer},
+                                                   {Text5, info.security}};
+    for (const auto& [box, text] : rows) {
+        box->setText(text);
+        box->setCursorPosition(0); // a long text shows its beginning
+    }
 }
 
 void frminfos::Command1_Click() {
