@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "browser/downloadmanager.h"
 #include "browser/navigator.h"
 #include "dialogs/filechooser.h"
 #include "dialogs/messages.h"
@@ -11,6 +12,12 @@ AppContext::AppContext()
     : m_messages(std::make_unique<WidgetMessages>()), m_fileChooser(std::make_unique<WidgetFileChooser>()) {}
 
 AppContext::~AppContext() = default;
+
+DownloadManager& AppContext::downloads() {
+    if (!m_downloads)
+        m_downloads = std::make_unique<DownloadManager>(*this);
+    return *m_downloads;
+}
 
 void AppContext::setMessages(std::unique_ptr<Messages> messages) { m_messages = std::move(messages); }
 
@@ -31,6 +38,13 @@ QList<Navigator*> AppContext::windows() const {
         if (window)
             open.append(window.data());
     return open;
+}
+
+Navigator* AppContext::FirstMainWindow() const {
+    if (firstWindow)
+        return firstWindow.data();
+    const QList<Navigator*> open = windows();
+    return open.isEmpty() ? nullptr : open.first();
 }
 
 void AppContext::addWindow(Navigator* window) { m_windows.append(window); }

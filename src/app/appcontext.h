@@ -10,6 +10,7 @@
 #include "bookmarks/historylist.h"
 #include "remote/siteaddress.h"
 
+class DownloadManager;
 class Navigator;
 class Messages;
 class FileChooser;
@@ -49,6 +50,9 @@ public:
     FileChooser& fileChooser() const { return *m_fileChooser; }
     void setFileChooser(std::unique_ptr<FileChooser> chooser);
 
+    // Handles the downloads of the default web profile; made on first use, once per context.
+    DownloadManager& downloads();
+
     // Per-user data folder ($XDG_DATA_HOME/Varlo): bookmarks and the generated pages.
     static QString dataFolder();
     // Generated pages, recognised again by the page events through their file URLs.
@@ -59,6 +63,9 @@ public:
 
     // Every open main window, oldest first.
     QList<Navigator*> windows() const;
+    // The window that the first-window commands act on: the first one, or the oldest one still
+    // open when it has been closed; none when no main window is left.
+    Navigator* FirstMainWindow() const;
     void addWindow(Navigator* window);
     void removeWindow(Navigator* window);
 
@@ -69,5 +76,6 @@ public:
 private:
     std::unique_ptr<Messages> m_messages;
     std::unique_ptr<FileChooser> m_fileChooser;
+    std::unique_ptr<DownloadManager> m_downloads;
     QList<QPointer<Navigator>> m_windows;
 };

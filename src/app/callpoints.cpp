@@ -1,39 +1,20 @@
-// The shared windows opened from the main window. Each is created on first use, kept as the single
-// instance in the AppContext, and brought forward when asked for again.
+// The shared windows opened from the main window that have no file of their own. Each is created on
+// first use, kept as the single instance in the AppContext, and brought forward when asked for again.
 #include "app/callpoints.h"
 
 #include "app/appcontext.h"
 #include "browser/navigator.h"
 #include "dialogs/frmabout.h"
+#include "dialogs/sharedwindow.h"
 #include "nettools/reseaux.h"
 
-namespace {
-// Shows the window held in slot, creating it with make() when there is none.
-template <typename Make>
-QWidget* showShared(QPointer<QWidget>& slot, Make make) {
-    if (!slot) {
-        slot = make();
-        slot->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    slot->show();
-    slot->raise();
-    slot->activateWindow();
-    return slot;
-}
-} // namespace
-
 void ShowAboutBox(AppContext& context, Navigator* from) {
-    showShared(context.frmAbout, [&] { return new frmAbout(context.messages(), from); });
+    ShowSharedWindow<frmAbout>(context.frmAbout, [&] { return new frmAbout(context.messages(), from); });
 }
 
 void ShowNetworkTools(AppContext& context, Navigator*) {
-    showShared(context.Reseaux, [&] { return new Reseaux(context.messages()); });
+    ShowSharedWindow<Reseaux>(context.Reseaux, [&] { return new Reseaux(context.messages()); });
 }
 
 // Windows still to come: the commands that open them do nothing yet.
-void ShowOpenUrlDialog(AppContext&, Navigator*) {}
-void ShowPageInformation(AppContext&, Navigator*) {}
-void ShowContactWindow(AppContext&, Navigator*) {}
-void ShowUpdateWindow(AppContext&, Navigator*) {}
-void ShowSupportWindow(AppContext&) {}
 void ShowAddBookmarkWindow(AppContext&) {}

@@ -109,6 +109,7 @@ void Navigator::buildControls() {
     Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: 2px solid #C0C0C0; }"));
 
     Browser = new PageView(QWebEngineProfile::defaultProfile(), this);
+    m_context.downloads(); // files that pages start downloading are asked for and saved there
     Browser->setObjectName(QStringLiteral("Browser"));
     connect(Browser, &PageView::DownloadBegin, this, &Navigator::Browser_DownloadBegin);
     connect(Browser, &PageView::DownloadComplete, this, &Navigator::Browser_DownloadComplete);

@@ -183,10 +183,12 @@ void PageView::resizeEvent(QResizeEvent* event) {
 QString PageView::LocationURL() const { return url().toString(); }
 
 void PageView::requestDocument(std::function<void(const DocumentInfo&)> done) {
-    QPointer<PageView> self(this);
+    // The page answers pending reads (empty) while it is destroyed, after this view's own
+    // destructor has run: the token is gone by then, and nothing of the view is touched.
+    const std::weak_ptr<int> alive = m_alive;
     page()->runJavaScript(QString::fromLatin1(DocumentScript), QWebEngineScript::ApplicationWorld,
-                          [self, done](const QVariant& answer) {
-                              if (self)
+                          [alive, done](const QVariant& answer) {
+                              if (!alive.expired())
                                   done(toDocument(answer));
                           });
 }

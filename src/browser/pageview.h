@@ -95,4 +95,5 @@ private:
     bool m_offline = false;
     bool m_loading = false;
     quint64 m_generation = 0;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0); // dies with the view, before its page
 };

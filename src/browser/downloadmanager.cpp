@@ -1,0 +1,147 @@
+#include "browser/downloadmanager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+
+#include "app/appcontext.h"
+#include "dialogs/filechooser.h"
+#include "dialogs/messages.h"
+
+namespace {
+// The progress bar works in thousandths so that files beyond 2 GiB fit its int range.
+constexpr int ProgressSteps = 1000;
+} // namespace
+
+DownloadManager::DownloadManager(AppContext& context, QWebEngineProfile* profile) : m_context(context) {
+    QWebEngineProfile* source = profile ? profile : QWebEngineProfile::defaultProfile();
+    // The request must be answered inside the signal: the engine cancels what is not accepted there.
+    connect(source, &QWebEngineProfile::downloadRequested, this, &DownloadManager::onDownloadRequested,
+            Qt::DirectConnection);
+}
+
+DownloadManager::~DownloadManager() {
+    for (const Running& running : std::as_const(m_running))
+        delete running.progress.data();
+}
+
+QList<QProgressDialog*> DownloadManager::ProgressWindows() const {
+    QList<QProgressDialog*> windows;
+    for (const Running& running : m_running)
+        if (running.progress)
+            windows.append(running.progress.data());
+    return windows;
+}
+
+void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest* download) {
+    // "Save as" of a page chose its file already.
+    if (download->isSavePageDownload() || download->state() != QWebEngineDownloadRequest::DownloadRequested)
+        return;
+
+    // The engine starts a broken transfer again as a new request with the same id: it goes where
+    // the user chose the first time, followed by the same progress window.
+    const auto known = m_running.constFind(download->id());
+    if (known != m_running.constEnd() && known->progress) {
+        download->setDownloadDirectory(known->directory);
+        download->setDownloadFileName(known->fileName);
+        download->accept();
+        attach(download->id(), download);
+        return;
+    }
+
+    FileChooser::Options options;
+    options.title = QStringLiteral("Save As");
+    options.directory = QDir(download->downloadDirectory()).filePath(download->downloadFileName());
+    options.defaultSuffix = QFileInfo(download->downloadFileName()).suffix();
+    // The request's page() is not safe to ask here (it can point at a page that is already gone), so
+    // the dialog belongs to the window the user is working in.
+    const QString chosen = m_context.fileChooser().SaveFileName(QApplication::activeWindow(), options);
+    if (chosen.isEmpty()) {
+        download->cancel();
+        return;
+    }
+    const QFileInfo target(chosen);
+    download->setDownloadDirectory(target.absolutePath());
+    download->setDownloadFileName(target.fileName());
+    download->accept();
+    m_running.insert(download->id(),
+                     {makeProgress(target.fileName()), nullptr, target.absolutePath(), target.fileName()});
+    attach(download->id(), download);
+}
+
+QProgressDialog* DownloadManager::makeProgress(const QString& fileName) {
+    auto* progress = new QProgressDialog(QStringLiteral("Downloading %1 ...").arg(fileName),
+                                         QStringLiteral("Cancel"), 0, 0);
+    progress->setObjectName(QStringLiteral("downloadProgress"));
+    progress->setWindowTitle(QStringLiteral("Download..."));
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(0);
+    progress->setMinimumWidth(360);
+    progress->show();
+    return progress;
+}
+
+void DownloadManager::attach(quint32 id, QWebEngineDownloadRequest* download) {
+    Running& running = m_running[id];
+    QProgressDialog* progress = running.progress;
+    if (running.request) {
+        disconnect(running.request, nullptr, progress, nullptr);
+        disconnect(running.request, nullptr, this, nullptr);
+        disconnect(progress, nullptr, running.request, nullptr);
+    }
+    running.request = download;
+
+    auto showBytes = [progress, download] {
+        const qint64 total = download->totalBytes();
+        const qint64 received = download->receivedBytes();
+        if (total > 0) {
+            progress->setMaximum(ProgressSteps);
+            progress->setValue(
+                int(qBound(qint64(0), received * ProgressSteps / total, qint64(ProgressSteps))));
+        } else {
+            progress->setMaximum(0); // size unknown: a busy bar
+        }
+    };
+    connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, progress, showBytes);
+    connect(download, &QWebEngineDownloadRequest::totalBytesChanged, progress, showBytes);
+    // Cancel, and closing the window, stop the download.
+    connect(progress, &QProgressDialog::canceled, download, &QWebEngineDownloadRequest::cancel);
+    // A cancelled download reports its state at once but may never report itself finished.
+    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, id] { end(id); });
+    connect(download, &QWebEngineDownloadRequest::stateChanged, this, [this, id] { end(id); });
+    showBytes();
+}
+
+void DownloadManager::end(quint32 id) {
+    const auto found = m_running.constFind(id);
+    if (found == m_running.constEnd() || !found->request)
+        return;
+    QWebEngineDownloadRequest* download = found->request;
+    using State = QWebEngineDownloadRequest::DownloadState;
+    const State state = download->state();
+    const bool over = (state == State::DownloadCompleted && download->isFinished()) ||
+                      state == State::DownloadCancelled || state == State::DownloadInterrupted;
+    if (!over)
+        return;
+    const Running running = m_running.take(id);
+    disconnect(download, nullptr, this, nullptr);
+    if (running.progress) {
+        disconnect(running.progress, nullptr, download, nullptr);
+        running.progress->close();
+    }
+    const QString path = QDir(running.directory).filePath(running.fileName);
+    const bool complete = state == State::DownloadCompleted;
+    // Answered from the event loop, not from inside the engine's notification.
+    QTimer::singleShot(0, this, [this, path, complete, state] {
+        if (state == State::DownloadInterrupted)
+            m_context.messages().Show(nullptr, QStringLiteral("The download of %1 failed.").arg(path),
+                                      QStringLiteral("erreur..."), Messages::Icon::Critical);
+        emit DownloadFinished(path, complete);
+    });
+}

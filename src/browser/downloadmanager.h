@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class AppContext;
+class QProgressDialog;
+class QWebEngineDownloadRequest;
+class QWebEngineProfile;
+
+// Takes the downloads that pages of a web profile start (the update file and any other file the
+// engine does not show): asks where to save through the FileChooser seam, saves there and shows a
+// progress window until the file is complete. An empty choice cancels the download.
+class DownloadManager : public QObject {
+    Q_OBJECT
+public:
+    // profile: the default profile when none is given.
+    explicit DownloadManager(AppContext& context, QWebEngineProfile* profile = nullptr);
+    ~DownloadManager() override;
+
+    // The progress windows of the downloads still running.
+    QList<QProgressDialog*> ProgressWindows() const;
+
+signals:
+    // A download accepted here has ended; complete is false when it failed or was cancelled.
+    void DownloadFinished(const QString& path, bool complete);
+
+private:
+    struct Running {
+        QPointer<QProgressDialog> progress;
+        QPointer<QWebEngineDownloadRequest> request;
+        QString directory;
+        QString fileName;
+    };
+
+    void onDownloadRequested(QWebEngineDownloadRequest* download);
+    QProgressDialog* makeProgress(const QString& fileName);
+    void attach(quint32 id, QWebEngineDownloadRequest* download);
+    void end(quint32 id);
+
+    AppContext& m_context;
+    QHash<quint32, Running> m_running; // by download id
+};

@@ -1,0 +1,20 @@
+#include "dialogs/contactquery.h"
+
+#include "remote/siteaddress.h"
+
+namespace {
+QString queryValue(const QString& text) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+} // namespace
+
+QUrl ContactQueryUrl(const SiteAddress& site, const QString& name, const QString& mail,
+                     const QString& message) {
+    QUrl url(site.url(QStringLiteral("/faq/index.php")));
+    // Already encoded: StrictMode keeps every escape as it is.
+    url.setQuery(QStringLiteral("action=savequestion&username=") + queryValue(name) +
+                     QStringLiteral("&usermail=") + queryValue(mail) + QStringLiteral("&rubrik=1&content=") +
+                     queryValue(message),
+                 QUrl::StrictMode);
+    return url;
+}

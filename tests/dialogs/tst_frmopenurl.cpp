@@ -1,0 +1,218 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "browser/navigator.h"
+#include "browser/pageview.h"
+#include "browserfixture.h"
+#include "dialogs/frmopenurl.h"
+#include "settings/settings.h"
+
+namespace {
+// The values start-up would have set, pointed at the stand-in.
+void setAnonymousAddresses(BrowserFixture& f) {
+    f.context.values.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
+    f.context.values.ProxyPrefix = f.site.proxyPrefix();
+    f.context.values.OldProxyPrefix = f.site.root() + "/cgi-bin/proxy/v2/nph-proxy.cgi";
+}
+
+frmOpenURL* openDialog(BrowserFixture& f, Navigator* from) {
+    from->XP_Click(Navigator::MenuOpenUrl);
+    return qobject_cast<frmOpenURL*>(f.context.frmOpenURL.data());
+}
+
+QString lastRecorded(const AppContext& context) {
+    const int index = context.history.HistoryIndex;
+    return index > 0 ? context.history.NavigationHistory.at(index - 1) : QString();
+}
+
+QString withRoot(QString text, const BrowserFixture& f) {
+    return text.replace("{{ROOT}}", f.site.root()).replace("{{HOST}}", QUrl(f.site.root()).authority());
+}
+} // namespace
+
+class TestOpenUrl : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QFile::remove(SettingsFilePath()); }
+
+    void finalSlash_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("empty") << ""
+                               << "/";
+        QTest::newRow("untouched default") << "http://"
+                                           << "http://";
+        QTest::newRow("host only") << "http://example.org"
+                                   << "http://example.org/";
+        QTest::newRow("file name gains one too") << "example.org/a/page.html"
+                                                 << "example.org/a/page.html/";
+        QTest::newRow("query gains one at its end") << "example.org/?q=1"
+                                                    << "example.org/?q=1/";
+        QTest::newRow("already there") << "example.org/a/"
+                                       << "example.org/a/";
+    }
+    void finalSlash() {
+        QFETCH(QString, typed);
+        QFETCH(QString, opened);
+        QCOMPARE(frmOpenURL::WithFinalSlash(typed), opened);
+    }
+
+    // Ok opens like GO: the address box, the history, the drop-down list and the count follow;
+    // anonymous surfing goes straight to the proxy, never through the redirect page.
+    void okOpensLikeGo_data() {
+        QTest::addColumn<bool>("anonymous");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("recorded");
+        QTest::addColumn<QString>("requestedPath"); // as the stand-in records it, decoded
+        QTest::newRow("normal, a page name gains a slash") << false << "{{ROOT}}/browser/eng/message.html"
+                                                           << "{{ROOT}}/browser/eng/message.html/"
+                                                           << "/browser/eng/message.html/";
+        QTest::newRow("normal, final slash kept") << false << "{{ROOT}}/browser/"
+                                                  << "{{ROOT}}/browser/"
+                                                  << "/browser/";
+        QTest::newRow("anonymous, straight to the proxy")
+            << true << "{{ROOT}}/browser/eng/message.html"
+            << "{{ROOT}}/browser/eng/message.html/"
+            << "/proxy/nph-proxy.cgi/000000A/http/{{HOST}}/browser/eng/message.html/";
+        QTest::newRow("anonymous, the old proxy prefix is dropped")
+            << true << "{{ROOT}}/cgi-bin/proxy/v2/nph-proxy.cgi{{ROOT}}/browser/"
+            << "{{ROOT}}/browser/"
+            << "/proxy/nph-proxy.cgi/000000A/http/{{HOST}}/browser/";
+    }
+    void okOpensLikeGo() {
+        QFETCH(bool, anonymous);
+        QFETCH(QString, typed);
+        QFETCH(QString, recorded);
+        QFETCH(QString, requestedPath);
+        BrowserFixture f;
+        setAnonymousAddresses(f);
+        typed = withRoot(typed, f);
+        recorded = withRoot(recorded, f);
+        requestedPath = withRoot(requestedPath, f);
+        Navigator* w = f.openWindow();
+        QVERIFY(BrowserFixture::waitForPage(w));
+        (anonymous ? w->Option1 : w->Option2)->click();
+        const int indexBefore = f.context.history.HistoryIndex;
+
+        frmOpenURL* dialog = openDialog(f, w);
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QString("Open URL"));
+        QCOMPARE(dialog->Text1->text(), QString("http://"));
+        QVERIFY(dialog->Command1->isDefault());
+        dialog->Text1->setText(typed);
+        QTest::keyClick(dialog->Text1, Qt::Key_Return); // Enter presses "Ok"
+
+        QTRY_VERIFY(!f.context.frmOpenURL);
+        QCOMPARE(w->Adresse->currentText(), recorded);
+        QCOMPARE(w->Adresse->itemText(w->Adresse->count() - 1), recorded);
+        QCOMPARE(f.context.history.HistoryIndex, indexBefore + 1);
+        QCOMPARE(lastRecorded(f.context), recorded);
+        QCOMPARE(ReadSetting("op", "puba", ""), QString("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(requestedPath).size(), 1, 20000);
+        QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
+
+        // The next opening starts again from "http://".
+        QCOMPARE(openDialog(f, w)->Text1->text(), QString("http://"));
+    }
+
+    void untouchedDefault_data() {
+        QTest::addColumn<bool>("anonymous");
+        QTest::newRow("anonymous: the proxy prefix alone") << true;
+        QTest::newRow("normal: http:// itself") << false;
+    }
+    void untouchedDefault() {
+        QFETCH(bool, anonymous);
+        BrowserFixture f;
+        setAnonymousAddresses(f);
+        Navigator* w = f.openWindow();
+        QVERIFY(BrowserFixture::waitForPage(w));
+        (anonymous ? w->Option1 : w->Option2)->click();
+        openDialog(f, w)->Command1->click();
+        QCOMPARE(lastRecorded(f.context), QString("http://"));
+        QCOMPARE(w->Adresse->itemText(w->Adresse->count() - 1), QString("http://"));
+        if (anonymous)
+            QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/proxy/nph-proxy.cgi/000000A/http/").size(), 1,
+                                      20000);
+    }
+
+    void actsOnTheFirstMainWindow() {
+        BrowserFixture f;
+        setAnonymousAddresses(f);
+        Navigator* first = f.openWindow();
+        QVERIFY(BrowserFixture::waitForPage(first));
+        Navigator* second = f.openWindow();
+        QVERIFY(BrowserFixture::waitForPage(second));
+        const QString secondText = second->Adresse->currentText();
+        const QString address = f.site.root() + "/browser/eng/message.html/";
+
+        frmOpenURL* dialog = openDialog(f, second);
+        dialog->Text1->setText(address);
+        dialog->Command1->click();
+
+        QCOMPARE(first->Adresse->itemText(first->Adresse->count() - 1), address);
+        QCOMPARE(lastRecorded(f.context), address);
+        QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/browser/eng/message.html/").size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(first->Browser->url().toString(), address, 20000);
+        QCOMPARE(second->Adresse->count(), 0);
+        QCOMPARE(second->Adresse->currentText(), secondText);
+        QVERIFY(second->Browser->url().toString() != address);
+    }
+
+    // With the first window gone, the oldest one still open takes its place.
+    void firstWindowClosedActsOnTheOldestOpen() {
+        BrowserFixture f;
+        Navigator* first = f.openWindow();
+        Navigator* second = f.openWindow();
+        Navigator* third = f.openWindow();
+        first->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!f.context.firstWindow);
+        const QString address = f.site.root() + "/browser/";
+        frmOpenURL* dialog = openDialog(f, third);
+        dialog->Text1->setText(address);
+        dialog->Command1->click();
+        QCOMPARE(second->Adresse->itemText(second->Adresse->count() - 1), address);
+        QCOMPARE(third->Adresse->count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(second->Browser->url().toString(), address, 20000);
+    }
+
+    void cancelDoesNothing_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel button") << false;
+        QTest::newRow("Esc key") << true;
+    }
+    void cancelDoesNothing() {
+        QFETCH(bool, escape);
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        const QString before = w->Adresse->currentText();
+        frmOpenURL* dialog = openDialog(f, w);
+        dialog->Text1->setText(f.site.root() + "/browser/");
+        if (escape)
+            QTest::keyClick(dialog->Text1, Qt::Key_Escape);
+        else
+            dialog->Command2->click();
+        QTRY_VERIFY(!f.context.frmOpenURL);
+        QCOMPARE(w->Adresse->currentText(), before);
+        QCOMPARE(w->Adresse->count(), 0);
+        QCOMPARE(f.context.history.HistoryIndex, 0);
+        QCOMPARE(ReadSetting("op", "puba", "none"), QString("none"));
+    }
+
+    void oneSharedDialog() {
+        BrowserFixture f;
+        Navigator* first = f.openWindow();
+        Navigator* second = f.openWindow();
+        frmOpenURL* dialog = openDialog(f, first);
+        dialog->Text1->setText("kept");
+        QCOMPARE(openDialog(f, second), dialog);
+        QCOMPARE(dialog->Text1->text(), QString("kept"));
+    }
+};
+
+QTEST_MAIN(TestOpenUrl)
+#include "tst_frmopenurl.moc"
