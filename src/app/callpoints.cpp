@@ -32,4 +32,3 @@ void ShowNetworkTools(AppContext&, Navigator*) {}
 void ShowContactWindow(AppContext&, Navigator*) {}
 void ShowUpdateWindow(AppContext&, Navigator*) {}
 void ShowSupportWindow(AppContext&) {}
-void ShowAddBookmarkWindow(AppContext&) {}

@@ -14,6 +14,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineSettings>
 
 namespace {
 // Read in the isolated world, so that nothing a page defines can change what we read.
@@ -52,7 +53,11 @@ DocumentInfo toDocument(const QVariant& answer) {
 
 class PageView::Page : public QWebEnginePage {
 public:
-    Page(QWebEngineProfile* profile, PageView* view) : QWebEnginePage(profile, view), m_view(view) {}
+    Page(QWebEngineProfile* profile, PageView* view) : QWebEnginePage(profile, view), m_view(view) {
+        // Every request for a new window, scripted or not, goes to NewWindow2: the user's pop-up
+        // switch decides, not the engine's own blocker.
+        settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    }
 
 protected:
     QWebEnginePage* createWindow(WebWindowType) override {
