@@ -46,7 +46,8 @@ QString NameProblem(const QString& name) {
     if (name.contains(QChar(0)))
         return QStringLiteral("A bookmark name cannot contain a NUL character. Please choose another name.");
     if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return QStringLiteral("\"%1\" cannot be used as a bookmark name. Please choose another name.").arg(name);
+        return QStringLiteral("\"%1\" cannot be used as a bookmark name. Please choose another name.")
+            .arg(name);
     return QString();
 }
 

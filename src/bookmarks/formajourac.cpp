@@ -110,7 +110,9 @@ void FormAjouRac::Command1_Click() {
     Label3->show();
 }
 
-void FormAjouRac::Command2_Click() { close(); }
+void FormAjouRac::Command2_Click() {
+    close();
+}
 
 void FormAjouRac::Timer_Out_Timer() {
     Timer_Out.stop();

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -26,8 +27,12 @@
 namespace {
 const QString RestartText = QStringLiteral("Redemarrez Varlo pour les changements prennent effet");
 
-QString folder() { return AppContext::dataFolder(); }
-QString bookmarkPath(const QString& fileName) { return folder() + QLatin1Char('/') + fileName; }
+QString folder() {
+    return AppContext::dataFolder();
+}
+QString bookmarkPath(const QString& fileName) {
+    return folder() + QLatin1Char('/') + fileName;
+}
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -43,8 +48,8 @@ QByteArray readBytes(const QString& path) {
 
 // A small page of the loopback site with its own title.
 QString servePage(SiteServer& site, const QString& path, const QString& title) {
-    const QByteArray html = "<html><head><title>" + title.toUtf8() + "</title></head><body>" + title.toUtf8() +
-                            "</body></html>";
+    const QByteArray html =
+        "<html><head><title>" + title.toUtf8() + "</title></head><body>" + title.toUtf8() + "</body></html>";
     site.setAnswer(path, {200, html, "text/html; charset=utf-8"});
     return site.root() + path;
 }
@@ -65,6 +70,17 @@ bool formGone(AppContext& context) {
     return context.FormAjouRac.isNull();
 }
 
+// The item views of desktops that open items with one click.
+class SingleClickStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* answer) const override {
+        if (hint == QStyle::SH_ItemView_ActivateItemOnSingleClick)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+};
+
 // A private mount namespace for this thread, with a small tmpfs over the bookmark folder; the tmpfs
 // goes away with the object, also when a check fails half-way.
 class SmallDisk {
@@ -76,17 +92,20 @@ public:
         }
         // Only this thread moves to the new namespace; every file operation of the test runs on it.
         if (unshare(CLONE_NEWNS) != 0) {
-            m_problem = QStringLiteral("no private mount namespace: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+            m_problem =
+                QStringLiteral("no private mount namespace: %1").arg(QString::fromLocal8Bit(strerror(errno)));
             return;
         }
         if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            m_problem = QStringLiteral("cannot make the mounts private: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+            m_problem = QStringLiteral("cannot make the mounts private: %1")
+                            .arg(QString::fromLocal8Bit(strerror(errno)));
             return;
         }
         QDir().mkpath(folder());
         m_path = QFile::encodeName(folder());
         if (mount("tmpfs", m_path.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k,mode=0700") != 0) {
-            m_problem = QStringLiteral("cannot mount a tmpfs: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+            m_problem =
+                QStringLiteral("cannot mount a tmpfs: %1").arg(QString::fromLocal8Bit(strerror(errno)));
             m_path.clear();
         }
     }
@@ -125,18 +144,19 @@ private slots:
                           "[InternetShortcut]\r\nURL=http://127.0.0.1/new\r\n")
             << "http://127.0.0.1/old";
         QTest::newRow("https line: whole line less its last character")
-            << QByteArray("[InternetShortcut]\r\nURL=https://example.org/x\r\n") << "URL=https://example.org/";
+            << QByteArray("[InternetShortcut]\r\nURL=https://example.org/x\r\n")
+            << "URL=https://example.org/";
         QTest::newRow("capital HTTP is not http")
             << QByteArray("[InternetShortcut]\r\nURL=HTTP://A.EXAMPLE/\r\n") << "URL=HTTP://A.EXAMPLE";
-        QTest::newRow("address later in the line") << QByteArray("[InternetShortcut]\r\nURL=see http://b.example/\r\n")
-                                                   << "http://b.example/";
+        QTest::newRow("address later in the line")
+            << QByteArray("[InternetShortcut]\r\nURL=see http://b.example/\r\n") << "http://b.example/";
         QTest::newRow("one-line http file loses its last character")
             << QByteArray("http://example.org/page\r\n") << "http://example.org/pag";
-        QTest::newRow("one-line file without line end") << QByteArray("http://example.org/page")
-                                                        << "http://example.org/pag";
+        QTest::newRow("one-line file without line end")
+            << QByteArray("http://example.org/page") << "http://example.org/pag";
         QTest::newRow("header only") << QByteArray("[InternetShortcut]\r\n") << "[InternetShortcut";
-        QTest::newRow("line feeds only") << QByteArray("[InternetShortcut]\nURL=http://c.example/\n")
-                                         << "http://c.example/";
+        QTest::newRow("line feeds only")
+            << QByteArray("[InternetShortcut]\nURL=http://c.example/\n") << "http://c.example/";
         QTest::newRow("empty file") << QByteArray("") << "<none>";
         QTest::newRow("empty first line") << QByteArray("\r\nURL=http://127.0.0.1/a\r\n") << "<none>";
         QTest::newRow("empty second line") << QByteArray("[InternetShortcut]\r\n\r\n") << "<none>";
@@ -178,10 +198,12 @@ private slots:
         // A refused name writes nothing, anywhere.
         const QString appended = BookmarkFile::Append(folder(), name, "http://127.0.0.1/");
         QCOMPARE(appended, problem);
-        const QStringList written = QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList written =
+            QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QCOMPARE(written, refused ? QStringList() : QStringList{name + ".url"});
         if (!refused)
-            QCOMPARE(readBytes(bookmarkPath(name + ".url")), QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1/\r\n"));
+            QCOMPARE(readBytes(bookmarkPath(name + ".url")),
+                     QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1/\r\n"));
     }
 
     void appendTwiceGivesFourLines() {
@@ -190,7 +212,8 @@ private slots:
         QCOMPARE(readBytes(bookmarkPath("twice.url")),
                  QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1/old\r\n"
                             "[InternetShortcut]\r\nURL=http://127.0.0.1/new\r\n"));
-        QCOMPARE(BookmarkFile::Address(bookmarkPath("twice.url")).value_or(QString()), QString("http://127.0.0.1/old"));
+        QCOMPARE(BookmarkFile::Address(bookmarkPath("twice.url")).value_or(QString()),
+                 QString("http://127.0.0.1/old"));
     }
 
     void failedAppendLeavesNothing_data() {
@@ -267,10 +290,12 @@ private slots:
         QTest::newRow("normal mode, mouse click") << false << "mouse";
         QTest::newRow("anonymous mode, mouse click") << true << "mouse";
         QTest::newRow("normal mode, keyboard") << false << "keyboard";
+        QTest::newRow("normal mode, desktop where one click activates") << false << "single-click style";
     }
     void openingABookmarkNavigatesDirectly() {
         QFETCH(bool, anonymous);
         QFETCH(QString, how);
+        SingleClickStyle singleClick; // outlives the window
         BrowserFixture f;
         f.context.values.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
         f.context.values.ProxyPrefix = f.site.proxyPrefix();
@@ -284,6 +309,11 @@ private slots:
         QCOMPARE(w->Favoris->count(), 1);
         QListWidgetItem* item = w->Favoris->item(0);
         const QString before = w->Adresse->currentText();
+        if (how == "single-click style") {
+            // Such desktops report one click twice (clicked, then activated).
+            w->Favoris->setStyle(&singleClick);
+            how = "mouse";
+        }
         if (how == "mouse") {
             QTest::mouseClick(w->Favoris->viewport(), Qt::LeftButton, {},
                               w->Favoris->visualItemRect(item).center());
@@ -363,7 +393,8 @@ private slots:
         FormAjouRac* form = showForm(f.context);
         QTest::keyClicks(form->TextRac, "site A");
         QTest::mouseClick(form->Command1, Qt::LeftButton);
-        QCOMPARE(readBytes(bookmarkPath("site A.url")), "[InternetShortcut]\r\nURL=" + pageA.toUtf8() + "\r\n");
+        QCOMPARE(readBytes(bookmarkPath("site A.url")),
+                 "[InternetShortcut]\r\nURL=" + pageA.toUtf8() + "\r\n");
         QVERIFY(form->Timer_Out.isActive());
         QVERIFY(!form->Label3->isHidden());
         QCOMPARE(form->cursor().shape(), Qt::WaitCursor);
@@ -411,9 +442,9 @@ private slots:
             form->Timer_Out_Timer(); // the refresh now rather than in 3 s
             QTRY_VERIFY(formGone(f.context));
         }
-        QCOMPARE(readBytes(bookmarkPath("same.url")),
-                 "[InternetShortcut]\r\nURL=" + pageA.toUtf8() + "\r\n[InternetShortcut]\r\nURL=" + pageB.toUtf8() +
-                     "\r\n");
+        QCOMPARE(readBytes(bookmarkPath("same.url")), "[InternetShortcut]\r\nURL=" + pageA.toUtf8() +
+                                                          "\r\n[InternetShortcut]\r\nURL=" + pageB.toUtf8() +
+                                                          "\r\n");
         w->ToggleBookmarks();
         w->Favoris_Click("same.url");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Page A"), 20000);
@@ -454,7 +485,8 @@ private slots:
         form->TextRac->setText("secret");
         form->Command1->click();
         form->Timer_Out_Timer();
-        QCOMPARE(readBytes(bookmarkPath("secret.url")), "[InternetShortcut]\r\nURL=" + proxied.toUtf8() + "\r\n");
+        QCOMPARE(readBytes(bookmarkPath("secret.url")),
+                 "[InternetShortcut]\r\nURL=" + proxied.toUtf8() + "\r\n");
 
         // Opened from normal mode, it still goes through the proxy, directly (no redirect page).
         w->Option2->click();
@@ -501,7 +533,8 @@ private slots:
         QVERIFY(form->isVisible());
         QCOMPARE(form->TextRac->text(), name);
         QCOMPARE(form->TextURL->text(), f.site.root() + "/bm-a.html");
-        QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
         QVERIFY(!QFile::exists(QDir(folder()).absoluteFilePath("../a.url")));
     }
 
@@ -588,7 +621,8 @@ private slots:
             form->Command1->click();
             QCOMPARE(f.messages->shown.size(), 1);
             QCOMPARE(f.messages->shown.first().icon, Messages::Icon::Critical);
-            QVERIFY2(f.messages->shown.first().text.contains(name + ".url"), qPrintable(f.messages->shown.first().text));
+            QVERIFY2(f.messages->shown.first().text.contains(name + ".url"),
+                     qPrintable(f.messages->shown.first().text));
             QVERIFY(form->isVisible());
             QVERIFY(!form->Timer_Out.isActive());
             QVERIFY(form->Label3->isHidden());
@@ -605,7 +639,8 @@ private slots:
         f.messages->shown.clear();
         form->Command1->click();
         QVERIFY(f.messages->shown.isEmpty());
-        QCOMPARE(readBytes(bookmarkPath("keep.url")), keep + "[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
+        QCOMPARE(readBytes(bookmarkPath("keep.url")),
+                 keep + "[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
         form->Command2->click();
         QTRY_VERIFY(formGone(f.context));
     }
