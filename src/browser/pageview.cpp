@@ -87,7 +87,11 @@ PageView::PageView(QWebEngineProfile* profile, QWidget* parent) : QWebEngineView
     connect(this, &QWebEngineView::titleChanged, this, [this] { readDocumentSoon(); });
 }
 
-PageView::~PageView() = default;
+PageView::~PageView() {
+    // The page dies after this body, with the base classes, and answers its pending scripts (empty)
+    // as it goes; by then this object is no longer a PageView, so those answers must not reach it.
+    *m_alive = false;
+}
 
 QUrl PageView::AddressToUrl(const QString& address) {
     const QString text = address.trimmed();
@@ -188,10 +192,10 @@ void PageView::resizeEvent(QResizeEvent* event) {
 QString PageView::LocationURL() const { return url().toString(); }
 
 void PageView::requestDocument(std::function<void(const DocumentInfo&)> done) {
-    QPointer<PageView> self(this);
+    const std::shared_ptr<const bool> alive = m_alive;
     page()->runJavaScript(QString::fromLatin1(DocumentScript), QWebEngineScript::ApplicationWorld,
-                          [self, done](const QVariant& answer) {
-                              if (self)
+                          [alive, done](const QVariant& answer) {
+                              if (*alive)
                                   done(toDocument(answer));
                           });
 }

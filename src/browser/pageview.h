@@ -95,4 +95,6 @@ private:
     bool m_offline = false;
     bool m_loading = false;
     quint64 m_generation = 0;
+    // False from the start of the destructor on; script answers check it before they touch us.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -161,6 +161,33 @@ private slots:
         QCOMPARE(ReadSetting("op", "popup", ""), QString("False"));
     }
 
+    // Pop-ups are often closed the moment they appear: the window goes while its page view is still
+    // waiting for the engine to describe the document it has just loaded.
+    void popupClosedAsItsPageArrives() {
+        BrowserFixture f;
+        f.site.setAnswer("/popup-opener.html", {200, OpenerPage, "text/html; charset=utf-8"});
+        f.site.setAnswer("/popup-target.html", {200, TargetPage, "text/html; charset=utf-8"});
+        Navigator* opener = f.openWindow();
+        opener->Browser->Navigate(f.site.root() + "/popup-opener.html");
+        QVERIFY(waitForTitle(opener, "Opener"));
+        askForWindow(opener, "script");
+        QTRY_COMPARE_WITH_TIMEOUT(f.context.windows().size(), 2, 20000);
+        QPointer<Navigator> popup = f.context.windows().at(1);
+        bool closed = false;
+        // Runs after the page view's own handler, which has just asked the page about its document.
+        connect(popup->Browser, &QWebEngineView::loadFinished, this, [&] {
+            if (popup && !closed && popup->Browser->url().path() == QLatin1String("/popup-target.html")) {
+                closed = true;
+                delete popup.data();
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(closed, 20000);
+        QVERIFY(popup.isNull());
+        QCOMPARE(f.context.windows().size(), 1);
+        // The opener is unharmed and still answers.
+        QCOMPARE(runScript(opener, "document.title").toString(), QString("Opener"));
+    }
+
     void switchTextsAndCaption() {
         BrowserFixture f;
         f.site.setAnswer("/one.html", {200, TargetPage, "text/html; charset=utf-8"});
