@@ -15,6 +15,3 @@ void ShowAboutBox(AppContext& context, Navigator* from) {
 void ShowNetworkTools(AppContext& context, Navigator*) {
     ShowSharedWindow<Reseaux>(context.Reseaux, [&] { return new Reseaux(context.messages()); });
 }
-
-// Windows still to come: the commands that open them do nothing yet.
-void ShowAddBookmarkWindow(AppContext&) {}

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace BookmarkFile {
@@ -40,10 +41,13 @@ std::optional<QString> Address(const QString& path) {
 }
 
 QString NameProblem(const QString& name) {
-    if (name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
-        return QStringLiteral("A bookmark name cannot contain \"/\".");
+    if (name.contains(QLatin1Char('/')))
+        return QStringLiteral("A bookmark name cannot contain \"/\". Please choose another name.");
+    if (name.contains(QChar(0)))
+        return QStringLiteral("A bookmark name cannot contain a NUL character. Please choose another name.");
     if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return QStringLiteral("\"%1\" cannot be used as a bookmark name.").arg(name);
+        return QStringLiteral("\"%1\" cannot be used as a bookmark name. Please choose another name.")
+            .arg(name);
     return QString();
 }
 
@@ -54,20 +58,33 @@ QString Append(const QString& folder, const QString& name, const QString& addres
     if (!QDir().mkpath(folder))
         return QStringLiteral("The bookmark folder %1 cannot be created.").arg(folder);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".url");
+
+    // A write that fails half-way (disk full) must not leave half a record behind: the file goes
+    // back to what it held before, or away when this call made it.
+    const QFileInfo before(path);
+    const bool existed = before.exists() || before.isSymLink();
+    const qint64 oldSize = existed ? before.size() : 0;
+    auto failed = [&](const QString& error) {
+        if (existed)
+            QFile::resize(path, oldSize);
+        else
+            QFile::remove(path);
+        return QStringLiteral("The bookmark %1 cannot be written: %2").arg(path, error);
+    };
+
     // Written as two appends, the way the format has always been written.
     const QByteArray parts[] = {QByteArrayLiteral("[InternetShortcut]\r\n"),
                                 QByteArrayLiteral("URL=") + address.toUtf8() + QByteArrayLiteral("\r\n")};
     for (const QByteArray& part : parts) {
+        // Unbuffered, so that nothing is left in a buffer to be written after the roll-back.
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-            return QStringLiteral("The bookmark %1 cannot be written: %2").arg(path, file.errorString());
-        if (file.write(part) != part.size() || !file.flush()) {
-            const QString error = file.errorString();
-            return QStringLiteral("The bookmark %1 cannot be written: %2").arg(path, error);
-        }
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return failed(file.errorString());
+        const bool written = file.write(part) == part.size();
+        const QString error = file.errorString();
         file.close();
-        if (file.error() != QFileDevice::NoError)
-            return QStringLiteral("The bookmark %1 cannot be written: %2").arg(path, file.errorString());
+        if (!written || file.error() != QFileDevice::NoError)
+            return failed(written ? file.errorString() : error);
     }
     return QString();
 }

@@ -18,11 +18,13 @@ std::optional<QString> Address(const QString& path);
 // The same rule on lines already read.
 QString AddressFromLines(const QStringList& lines);
 
-// Why a name cannot be a bookmark file name in folder (leaves the folder, NUL), or empty when it can.
+// Why a name cannot be a bookmark file name ("/", NUL, "." or ".." would leave the folder or not
+// name a file), or empty when it can. Any other text, the empty one included, is taken as it is.
 QString NameProblem(const QString& name);
 
 // Appends the two lines for address to "<name>.url" in folder, creating folder and file as needed.
-// Gives an empty text on success, else what went wrong.
+// Gives an empty text on success, else what went wrong; a refused name writes nothing, and a write
+// that fails part-way leaves the file as it was (or removes it when this call created it).
 QString Append(const QString& folder, const QString& name, const QString& address);
 
 } // namespace BookmarkFile

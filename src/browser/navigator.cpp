@@ -121,8 +121,14 @@ void Navigator::buildControls() {
     Favoris->setStyleSheet(QStringLiteral("QListWidget#Favoris { background: #FFE0C0; }"));
     Favoris->setFixedWidth(Twips(2895));
     Favoris->hide();
-    connect(Favoris, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { Favoris_Click(item->text()); });
-    connect(Favoris, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { Favoris_Click(item->text()); });
+    // Where a single click also activates, both signals come for one click: the first opens the
+    // bookmark and hides the list, so the second must not open it again (and show the list).
+    auto openListed = [this](QListWidgetItem* item) {
+        if (Favoris->isVisible())
+            Favoris_Click(item->text());
+    };
+    connect(Favoris, &QListWidget::itemClicked, this, openListed);
+    connect(Favoris, &QListWidget::itemActivated, this, openListed);
 
     buildStatusBar();
 

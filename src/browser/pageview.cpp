@@ -14,6 +14,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineSettings>
 
 namespace {
 // Read in the isolated world, so that nothing a page defines can change what we read.
@@ -52,7 +53,11 @@ DocumentInfo toDocument(const QVariant& answer) {
 
 class PageView::Page : public QWebEnginePage {
 public:
-    Page(QWebEngineProfile* profile, PageView* view) : QWebEnginePage(profile, view), m_view(view) {}
+    Page(QWebEngineProfile* profile, PageView* view) : QWebEnginePage(profile, view), m_view(view) {
+        // Every request for a new window, scripted or not, goes to NewWindow2: the user's pop-up
+        // switch decides, not the engine's own blocker.
+        settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    }
 
 protected:
     QWebEnginePage* createWindow(WebWindowType) override {
@@ -82,7 +87,11 @@ PageView::PageView(QWebEngineProfile* profile, QWidget* parent) : QWebEngineView
     connect(this, &QWebEngineView::titleChanged, this, [this] { readDocumentSoon(); });
 }
 
-PageView::~PageView() = default;
+PageView::~PageView() {
+    // The page dies after this body, with the base classes, and answers its pending scripts (empty)
+    // as it goes; by then this object is no longer a PageView, so those answers must not reach it.
+    *m_alive = false;
+}
 
 QUrl PageView::AddressToUrl(const QString& address) {
     const QString text = address.trimmed();
@@ -183,12 +192,10 @@ void PageView::resizeEvent(QResizeEvent* event) {
 QString PageView::LocationURL() const { return url().toString(); }
 
 void PageView::requestDocument(std::function<void(const DocumentInfo&)> done) {
-    // The page answers pending reads (empty) while it is destroyed, after this view's own
-    // destructor has run: the token is gone by then, and nothing of the view is touched.
-    const std::weak_ptr<int> alive = m_alive;
+    const std::shared_ptr<const bool> alive = m_alive;
     page()->runJavaScript(QString::fromLatin1(DocumentScript), QWebEngineScript::ApplicationWorld,
                           [alive, done](const QVariant& answer) {
-                              if (!alive.expired())
+                              if (*alive)
                                   done(toDocument(answer));
                           });
 }

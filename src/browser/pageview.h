@@ -95,5 +95,6 @@ private:
     bool m_offline = false;
     bool m_loading = false;
     quint64 m_generation = 0;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0); // dies with the view, before its page
+    // False from the start of the destructor on; script answers check it before they touch us.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -1,0 +1,270 @@
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWebEnginePage>
+#include <QtTest>
+
+#include "app/twips.h"
+#include "browser/menubar.h"
+#include "browser/navigator.h"
+#include "browser/pageview.h"
+#include "browserfixture.h"
+#include "recordingmessages.h"
+#include "settings/settings.h"
+
+namespace {
+const QByteArray OpenerPage = R"(<html><head><title>Opener</title></head><body>
+<p><a id="link" href="/popup-target.html" target="_blank" style="display:block;width:300px;height:60px">a new window</a></p>
+</body></html>)";
+
+// A page that opens its pop-up by itself as soon as it loads, the classic unasked-for window.
+const QByteArray SelfOpeningPage = R"(<html><head><title>Opener</title>
+<script>window.open("/popup-target.html", "_blank", "width=300,height=200");</script></head><body>ad</body></html>)";
+
+const QByteArray TargetPage = R"(<html><head><title>Target</title></head><body>requested page</body></html>)";
+const QByteArray OtherPage = R"(<html><head><title>Other</title></head><body>other</body></html>)";
+
+bool waitForTitle(Navigator* window, const QString& title) {
+    return QTest::qWaitFor([&] { return window->windowTitle() == title; }, 20000);
+}
+
+// Runs script in the page and waits for its answer, so that everything it started has reached the
+// engine by the time this returns.
+QVariant runScript(Navigator* window, const QString& script) {
+    QVariant answer;
+    bool answered = false;
+    window->Browser->page()->runJavaScript(script, [&](const QVariant& value) {
+        answer = value;
+        answered = true;
+    });
+    if (!QTest::qWaitFor([&] { return answered; }, 10000))
+        qWarning("the page gave no answer to %s", qPrintable(script));
+    return answer;
+}
+
+// Asks for a new window the way a page does: by script, by a script click on a target=_blank link,
+// by a real mouse click on that link, or by itself while loading.
+void askForWindow(Navigator* window, const QString& how) {
+    if (how == QLatin1String("script")) {
+        runScript(window, QStringLiteral("window.open('/popup-target.html'); true"));
+    } else if (how == QLatin1String("link by script")) {
+        runScript(window, QStringLiteral("document.getElementById('link').click(); true"));
+    } else if (how == QLatin1String("mouse on link")) {
+        const QVariantList box =
+            runScript(window, QStringLiteral("(function(){var r=document.getElementById('link')"
+                                             ".getBoundingClientRect();"
+                                             "return [r.left + r.width/2, r.top + r.height/2];})()"))
+                .toList();
+        QVERIFY(box.size() == 2);
+        QWidget* surface = window->Browser->focusProxy();
+        QVERIFY(surface);
+        const QPoint at(int(box.at(0).toDouble()), int(box.at(1).toDouble()));
+        QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+    }
+    // "on load": the page has done it already.
+}
+} // namespace
+
+class TestPopups : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QFile::remove(SettingsFilePath());
+        WriteSetting("op", "paub", "False");
+    }
+
+    void newWindowRequest_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("blocked");
+        for (const char* how : {"script", "link by script", "mouse on link", "on load"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, blocked").arg(how))) << QString(how) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, allowed").arg(how))) << QString(how) << false;
+        }
+    }
+    void newWindowRequest() {
+        QFETCH(QString, how);
+        QFETCH(bool, blocked);
+        if (blocked)
+            WriteSetting("op", "popup", "False");
+        BrowserFixture f;
+        f.site.setAnswer("/popup-opener.html",
+                         {200, how == "on load" ? SelfOpeningPage : OpenerPage, "text/html; charset=utf-8"});
+        f.site.setAnswer("/popup-target.html", {200, TargetPage, "text/html; charset=utf-8"});
+        Navigator* opener = f.openWindow();
+        QCOMPARE(opener->XP->CheckState(Navigator::MenuBlockPopups), blocked ? 1 : 0);
+
+        int asked = 0;
+        connect(
+            opener->Browser, &PageView::NewWindow2, this, [&asked](NewWindowRequest*) { ++asked; },
+            Qt::DirectConnection);
+        const QString openerAddress = f.site.root() + "/popup-opener.html";
+        opener->Browser->Navigate(openerAddress);
+        const QString openerTitle =
+            blocked ? QStringLiteral("Opener  (Without Popups)") : QStringLiteral("Opener");
+        QVERIFY(waitForTitle(opener, openerTitle));
+        askForWindow(opener, how);
+        QTRY_COMPARE_WITH_TIMEOUT(asked, 1, 20000);
+
+        if (blocked) {
+            // Refused: no window, no message, and the page that asked stays as it was.
+            QCOMPARE(f.context.windows().size(), 1);
+            runScript(opener, QStringLiteral("1"));
+            QCOMPARE(f.context.windows().size(), 1);
+            QCOMPARE(opener->Browser->url().toString(), openerAddress);
+            QCOMPARE(opener->windowTitle(), openerTitle);
+            QVERIFY(f.messages->shown.isEmpty());
+            QVERIFY(f.site.requestsFor("/popup-target.html").isEmpty());
+            return;
+        }
+
+        // Let through: a further main window of normal size, with its own controls, shows the page.
+        QCOMPARE(f.context.windows().size(), 2);
+        Navigator* popup = f.context.windows().at(1);
+        QVERIFY(popup != opener);
+        QVERIFY(popup->isVisible());
+        QCOMPARE(popup->windowState(), Qt::WindowNoState);
+        QCOMPARE(popup->size(), QSize(Twips(8000), Twips(5000)));
+        QCOMPARE(popup->XP->count(), int(Navigator::MenuEntryCount));
+        QVERIFY(popup->Toolbarre && popup->Toolbarre->isVisible());
+        QVERIFY(popup->Adresse && popup->Adresse->isVisible());
+        QVERIFY(popup->Toolbarre != opener->Toolbarre);
+        QCOMPARE(popup->PanelText(2), QString("Authorize Popups"));
+        QVERIFY(waitForTitle(popup, "Target"));
+        QCOMPARE(popup->Browser->url().toString(), f.site.root() + "/popup-target.html");
+        QCOMPARE(popup->Adresse->currentText(),
+                 QStringLiteral("127.0.0.1:%1/popup-target.html").arg(f.site.port()));
+        QCOMPARE(opener->Browser->url().toString(), openerAddress);
+        QVERIFY(f.context.firstWindow == opener);
+        QVERIFY(f.messages->shown.isEmpty());
+    }
+
+    // The pop-up window starts from the stored choice, not from the window that opened it.
+    void popupWindowStartsFromTheStoredChoice() {
+        WriteSetting("op", "popup", "False");
+        BrowserFixture f;
+        f.site.setAnswer("/popup-opener.html", {200, OpenerPage, "text/html; charset=utf-8"});
+        f.site.setAnswer("/popup-target.html", {200, TargetPage, "text/html; charset=utf-8"});
+        Navigator* opener = f.openWindow();
+        opener->XP->Trigger(Navigator::MenuBlockPopups); // allows them in this window only
+        QVERIFY(opener->popup);
+        opener->Browser->Navigate(f.site.root() + "/popup-opener.html");
+        QVERIFY(waitForTitle(opener, "Opener"));
+        askForWindow(opener, "script");
+        QTRY_COMPARE_WITH_TIMEOUT(f.context.windows().size(), 2, 20000);
+        Navigator* popup = f.context.windows().at(1);
+        QVERIFY(!popup->popup);
+        QCOMPARE(popup->XP->CheckState(Navigator::MenuBlockPopups), 1);
+        QCOMPARE(popup->PanelText(2), QString("Blocking Popups"));
+        QVERIFY(waitForTitle(popup, "Target  (Without Popups)"));
+        QCOMPARE(ReadSetting("op", "popup", ""), QString("False"));
+    }
+
+    // Pop-ups are often closed the moment they appear: the window goes while its page view is still
+    // waiting for the engine to describe the document it has just loaded.
+    void popupClosedAsItsPageArrives() {
+        BrowserFixture f;
+        f.site.setAnswer("/popup-opener.html", {200, OpenerPage, "text/html; charset=utf-8"});
+        f.site.setAnswer("/popup-target.html", {200, TargetPage, "text/html; charset=utf-8"});
+        Navigator* opener = f.openWindow();
+        opener->Browser->Navigate(f.site.root() + "/popup-opener.html");
+        QVERIFY(waitForTitle(opener, "Opener"));
+        askForWindow(opener, "script");
+        QTRY_COMPARE_WITH_TIMEOUT(f.context.windows().size(), 2, 20000);
+        QPointer<Navigator> popup = f.context.windows().at(1);
+        bool closed = false;
+        // Runs after the page view's own handler, which has just asked the page about its document.
+        connect(popup->Browser, &QWebEngineView::loadFinished, this, [&] {
+            if (popup && !closed && popup->Browser->url().path() == QLatin1String("/popup-target.html")) {
+                closed = true;
+                delete popup.data();
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(closed, 20000);
+        QVERIFY(popup.isNull());
+        QCOMPARE(f.context.windows().size(), 1);
+        // The opener is unharmed and still answers.
+        QCOMPARE(runScript(opener, "document.title").toString(), QString("Opener"));
+    }
+
+    void switchTextsAndCaption() {
+        BrowserFixture f;
+        f.site.setAnswer("/one.html", {200, TargetPage, "text/html; charset=utf-8"});
+        f.site.setAnswer("/two.html", {200, OtherPage, "text/html; charset=utf-8"});
+        Navigator* w = f.openWindow();
+        QCOMPARE(w->PanelText(2), QString("Authorize Popups"));
+        w->Browser->Navigate(f.site.root() + "/one.html");
+        QVERIFY(waitForTitle(w, "Target"));
+
+        // Blocking on: the panel changes at once, the caption at the next title.
+        w->XP->Trigger(Navigator::MenuBlockPopups);
+        QCOMPARE(w->XP->CheckState(Navigator::MenuBlockPopups), 1);
+        QVERIFY(!w->popup);
+        QCOMPARE(w->PanelText(2), QString("Block Popups"));
+        QCOMPARE(w->windowTitle(), QString("Target"));
+        w->Browser->Navigate(f.site.root() + "/two.html");
+        QVERIFY(waitForTitle(w, "Other  (Without Popups)"));
+
+        // Blocking off: the suffix goes at once.
+        w->XP->Trigger(Navigator::MenuBlockPopups);
+        QCOMPARE(w->XP->CheckState(Navigator::MenuBlockPopups), 0);
+        QVERIFY(w->popup);
+        QCOMPARE(w->PanelText(2), QString("Authorize Popups"));
+        QCOMPARE(w->windowTitle(), QString("Other"));
+
+        // Through the real menu entry as well.
+        w->XP->Action(Navigator::MenuBlockPopups)->trigger();
+        QCOMPARE(w->PanelText(2), QString("Block Popups"));
+        QVERIFY(!w->popup);
+    }
+
+    void suffixRemovedWhateverItsCase() {
+        WriteSetting("op", "popup", "False");
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        w->setWindowTitle("News  (WITHOUT popups) and more  (Without Popups)");
+        w->XP->Trigger(Navigator::MenuBlockPopups);
+        QCOMPARE(w->windowTitle(), QString("News and more"));
+    }
+
+    // Each window keeps its own state; only closing stores it, and the last window closed decides.
+    void perWindowStateStoredAtClose_data() {
+        QTest::addColumn<bool>("blockingClosesLast");
+        QTest::newRow("blocking window closed last") << true;
+        QTest::newRow("allowing window closed last") << false;
+    }
+    void perWindowStateStoredAtClose() {
+        QFETCH(bool, blockingClosesLast);
+        BrowserFixture f;
+        Navigator* blocking = f.openWindow();
+        Navigator* allowing = f.openWindow();
+        blocking->XP->Trigger(Navigator::MenuBlockPopups);
+        QVERIFY(!blocking->popup);
+        QVERIFY(allowing->popup);
+        QCOMPARE(allowing->XP->CheckState(Navigator::MenuBlockPopups), 0);
+        QCOMPARE(allowing->PanelText(2), QString("Authorize Popups"));
+        QCOMPARE(ReadSetting("op", "popup", "<missing>"), QString("<missing>"));
+
+        // A window opened now starts from the store, not from either open window.
+        Navigator* later = f.openWindow();
+        QVERIFY(later->popup);
+        later->close();
+        QCOMPARE(ReadSetting("op", "popup", "<missing>"), QString("True"));
+
+        Navigator* first = blockingClosesLast ? allowing : blocking;
+        Navigator* last = blockingClosesLast ? blocking : allowing;
+        first->close();
+        last->close();
+        QCOMPARE(ReadSetting("op", "popup", ""), blockingClosesLast ? QString("False") : QString("True"));
+
+        // The next start follows it.
+        Navigator* next = f.openWindow();
+        QCOMPARE(next->popup, !blockingClosesLast);
+        QCOMPARE(next->PanelText(2),
+                 blockingClosesLast ? QString("Blocking Popups") : QString("Authorize Popups"));
+    }
+};
+
+QTEST_MAIN(TestPopups)
+#include "tst_popups.moc"
