@@ -178,11 +178,12 @@ private slots:
         connect(popup->Browser, &QWebEngineView::loadFinished, this, [&] {
             if (popup && !closed && popup->Browser->url().path() == QLatin1String("/popup-target.html")) {
                 closed = true;
-                delete popup.data();
+                popup->close(); // deleted as soon as control is back in the event loop
+
             }
         });
         QTRY_VERIFY_WITH_TIMEOUT(closed, 20000);
-        QVERIFY(popup.isNull());
+        QTRY_VERIFY(popup.isNull());
         QCOMPARE(f.context.windows().size(), 1);
         // The opener is unharmed and still answers.
         QCOMPARE(runScript(opener, "document.title").toString(), QString("Opener"));
