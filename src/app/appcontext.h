@@ -13,6 +13,7 @@
 class Navigator;
 class Messages;
 class FileChooser;
+class PageDialogs;
 class QWidget;
 
 // The five texts that "Page informations" captures; the page-information dialog only shows them.
@@ -48,6 +49,9 @@ public:
     void setMessages(std::unique_ptr<Messages> messages);
     FileChooser& fileChooser() const { return *m_fileChooser; }
     void setFileChooser(std::unique_ptr<FileChooser> chooser);
+    // The page's save-as, print, preview, page set-up and properties dialogs.
+    PageDialogs& pageDialogs() const { return *m_pageDialogs; }
+    void setPageDialogs(std::unique_ptr<PageDialogs> dialogs);
 
     // Per-user data folder ($XDG_DATA_HOME/Varlo): bookmarks and the generated pages.
     static QString dataFolder();
@@ -69,5 +73,6 @@ public:
 private:
     std::unique_ptr<Messages> m_messages;
     std::unique_ptr<FileChooser> m_fileChooser;
+    std::unique_ptr<PageDialogs> m_pageDialogs;
     QList<QPointer<Navigator>> m_windows;
 };
