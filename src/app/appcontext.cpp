@@ -18,7 +18,9 @@ void AppContext::setMessages(std::unique_ptr<Messages> messages) { m_messages = 
 
 void AppContext::setFileChooser(std::unique_ptr<FileChooser> chooser) { m_fileChooser = std::move(chooser); }
 
-void AppContext::setPageDialogs(std::unique_ptr<PageDialogs> dialogs) { m_pageDialogs = std::move(dialogs); }
+void AppContext::setPageDialogs(std::unique_ptr<PageDialogs> dialogs) {
+    m_pageDialogs = std::move(dialogs);
+}
 
 QString AppContext::dataFolder() {
     // GenericDataLocation is $XDG_DATA_HOME; the folder is ours whatever the application name says.

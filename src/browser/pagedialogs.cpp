@@ -23,15 +23,16 @@ namespace {
 const char* const PrintingProperty = "varloPrinting";
 
 // Runs a modal dialog and deletes it, also when its parent went away meanwhile.
-template <typename Dialog>
-int execAndDelete(Dialog* dialog) {
+template <typename Dialog> int execAndDelete(Dialog* dialog) {
     QPointer<Dialog> guard(dialog);
     const int result = dialog->exec();
     delete guard.data();
     return result;
 }
 
-QWidget* parentOf(PageView* view) { return view ? view->window() : nullptr; }
+QWidget* parentOf(PageView* view) {
+    return view ? view->window() : nullptr;
+}
 } // namespace
 
 bool PageDialogs::Run(PageView* view, int command) {

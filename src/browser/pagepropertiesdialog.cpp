@@ -25,7 +25,9 @@ const char* const PropertiesScript = R"JS((function () {
     return { type: d.contentType || "", size: size, modified: d.lastModified || "" };
 })())JS";
 
-QString notAvailable() { return QStringLiteral("Not available"); }
+QString notAvailable() {
+    return QStringLiteral("Not available");
+}
 
 QString typeText(const QString& mimeType) {
     if (mimeType.isEmpty())
@@ -49,7 +51,9 @@ QString dateText(const QString& modified) {
     return when.isValid() ? QLocale().toString(when, QLocale::LongFormat) : modified;
 }
 
-QString orNotAvailable(const QString& text) { return text.isEmpty() ? notAvailable() : text; }
+QString orNotAvailable(const QString& text) {
+    return text.isEmpty() ? notAvailable() : text;
+}
 } // namespace
 
 PageProperties PagePropertiesDialog::Read(PageView* view, int timeoutMs) {
@@ -89,7 +93,8 @@ QList<QPair<QString, QString>> PagePropertiesDialog::Rows(const PageProperties& 
     };
 }
 
-PagePropertiesDialog::PagePropertiesDialog(const PageProperties& properties, QWidget* parent) : QDialog(parent) {
+PagePropertiesDialog::PagePropertiesDialog(const PageProperties& properties, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("pageProperties"));
     setWindowTitle(QStringLiteral("Properties"));
     auto* layout = new QVBoxLayout(this);

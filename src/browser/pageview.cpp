@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 #include <QVariantMap>
 #include <QWebEngineFindTextResult>
@@ -174,18 +174,19 @@ QWidget* PageView::FindBar() const { return m_find; }
 void PageView::findNext(bool backward) {
     const QString text = m_find->text();
     QPointer<QLineEdit> bar(m_find);
-    findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags(),
-             [bar, text](const QWebEngineFindTextResult& result) {
-                 // Text that is nowhere on the page turns the bar red, as browsers do.
-                 if (!bar || bar->text() != text)
-                     return;
-                 const bool missing = !text.isEmpty() && result.numberOfMatches() == 0;
-                 bar->setStyleSheet(missing ? QStringLiteral("QLineEdit { background: #FFC0C0; }") : QString());
-                 bar->setToolTip(text.isEmpty() ? QString()
-                                                : QStringLiteral("%1 of %2")
-                                                      .arg(result.activeMatch())
-                                                      .arg(result.numberOfMatches()));
-             });
+    findText(
+        text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags(),
+        [bar, text](const QWebEngineFindTextResult& result) {
+            // Text that is nowhere on the page turns the bar red, as browsers do.
+            if (!bar || bar->text() != text)
+                return;
+            const bool missing = !text.isEmpty() && result.numberOfMatches() == 0;
+            bar->setStyleSheet(missing ? QStringLiteral("QLineEdit { background: #FFC0C0; }") : QString());
+            bar->setToolTip(
+                text.isEmpty()
+                    ? QString()
+                    : QStringLiteral("%1 of %2").arg(result.activeMatch()).arg(result.numberOfMatches()));
+        });
 }
 
 void PageView::resizeEvent(QResizeEvent* event) {

@@ -82,7 +82,9 @@ Navigator* openOnCommandPage(BrowserFixture& f) {
 }
 
 // One round trip to the page: whatever a command started synchronously has been reported by then.
-void settle(Navigator* w) { w->Browser->EvaluateNow(QStringLiteral("1")); }
+void settle(Navigator* w) {
+    w->Browser->EvaluateNow(QStringLiteral("1"));
+}
 
 QToolButton* toolButton(Navigator* w, const QString& key) {
     auto* action = w->Toolbarre->findChild<QAction*>(key);
@@ -109,7 +111,8 @@ private slots:
         QTest::addColumn<QString>("checkValue");  // ... gives this value
 
         const QString none;
-        auto row = [&](const char* name, int number, const QString& effect, const QString& detail = QString()) {
+        auto row = [&](const char* name, int number, const QString& effect,
+                       const QString& detail = QString()) {
             QTest::newRow(name) << number << Untouched << none << effect << detail << none << none;
         };
         row("1 File title", 1, "nothing");
@@ -128,12 +131,16 @@ private slots:
         row("12 Properties", 12, "dialog", "Properties");
         row("13 Quit", 13, "closed");
         row("14 Edit title", 14, "nothing");
-        QTest::newRow("15 Copy") << 15 << Untouched
-                                 << "window.getSelection().selectAllChildren(document.getElementById('words'))"
-                                 << "clipboard" << "alpha beta gamma" << none << none;
+        QTest::newRow("15 Copy")
+            << 15 << Untouched << "window.getSelection().selectAllChildren(document.getElementById('words'))"
+            << "clipboard"
+            << "alpha beta gamma" << none << none;
         QTest::newRow("16 Cut") << 16 << Untouched
                                 << "var b = document.getElementById('box'); b.focus(); b.select();"
-                                << "clipboard" << "cut me" << "document.getElementById('box').value" << "";
+                                << "clipboard"
+                                << "cut me"
+                                << "document.getElementById('box').value"
+                                << "";
         QTest::newRow("17 Paste") << 17 << "pasted words"
                                   << "var b = document.getElementById('box'); b.value = ''; b.focus();"
                                   << "engine" << none << "document.getElementById('box').value"
@@ -226,8 +233,8 @@ private slots:
             QCOMPARE(f.context.pageInfo.defaultCharset, QString("UTF-8"));
         } else if (effect == QLatin1String("generatedPage")) {
             navigates = true;
-            const QString path =
-                detail == QLatin1String("cookies") ? AppContext::cookiesPagePath() : AppContext::historyPagePath();
+            const QString path = detail == QLatin1String("cookies") ? AppContext::cookiesPagePath()
+                                                                    : AppContext::historyPagePath();
             QVERIFY(QFile::exists(path));
             expected.url = QUrl::fromLocalFile(path).toString();
             QTRY_COMPARE_WITH_TIMEOUT(w->Browser->LocationURL(), expected.url, 10000);
@@ -292,7 +299,8 @@ private slots:
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
         QSignalSpy clicks(w->XP, &MenuBar::Click);
-        QTest::keyClick(w->Browser->focusProxy() ? w->Browser->focusProxy() : w, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(w->Browser->focusProxy() ? w->Browser->focusProxy() : w, Qt::Key_P,
+                        Qt::ControlModifier);
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(clicks.constFirst().constFirst().toInt(), int(Navigator::MenuPrint));
         QCOMPARE(f.pageDialogs->names(), QStringList{"Print"});
@@ -360,7 +368,8 @@ private slots:
         w->XP->Trigger(number);
         settle(w);
         // Let the engine finish whatever the command started, then check what it left.
-        QCOMPARE(w->Browser->EvaluateNow("document.getElementById('box').value").toString(), QString("cut me"));
+        QCOMPARE(w->Browser->EvaluateNow("document.getElementById('box').value").toString(),
+                 QString("cut me"));
         QCOMPARE(QGuiApplication::clipboard()->text(), Untouched);
         QVERIFY(f.messages->shown.isEmpty());
         QCOMPARE(loads.count(), 0);
@@ -417,17 +426,29 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("message"); // "text|title", "" for none
         QTest::addColumn<QString>("request"); // the site path that must be opened, "" for none
-        QTest::newRow("no message") << "" << "" << false << int(Navigator::MenuMessage) << "."
-                                    << "no new message received|Message..." << "";
+        QTest::newRow("no message") << ""
+                                    << "" << false << int(Navigator::MenuMessage) << "."
+                                    << "no new message received|Message..."
+                                    << "";
         QTest::newRow("message with its address")
-            << "Read the news" << "/browser/eng/message.html" << false << int(Navigator::MenuMessage)
-            << "Read the news" << "" << "/browser/eng/message.html";
+            << "Read the news"
+            << "/browser/eng/message.html" << false << int(Navigator::MenuMessage) << "Read the news"
+            << ""
+            << "/browser/eng/message.html";
         QTest::newRow("message without an address keeps the page")
-            << "Read the news" << "" << false << int(Navigator::MenuMessage) << "Read the news" << "" << "";
-        QTest::newRow("no new version") << "" << "" << false << int(Navigator::MenuVersion) << "."
-                                        << "no new version available|Update..." << "";
-        QTest::newRow("new version") << "" << "" << true << int(Navigator::MenuVersion)
-                                     << "A new version is available here" << "" << "";
+            << "Read the news"
+            << "" << false << int(Navigator::MenuMessage) << "Read the news"
+            << ""
+            << "";
+        QTest::newRow("no new version") << ""
+                                        << "" << false << int(Navigator::MenuVersion) << "."
+                                        << "no new version available|Update..."
+                                        << "";
+        QTest::newRow("new version") << ""
+                                     << "" << true << int(Navigator::MenuVersion)
+                                     << "A new version is available here"
+                                     << ""
+                                     << "";
     }
     void messageAndVersionTitles() {
         QFETCH(QString, messageText);
@@ -471,8 +492,10 @@ private slots:
     void backAndForwardWithNowhereToGo_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
-        QTest::newRow("back from the first page") << "precedent" << "Pas de page précédente";
-        QTest::newRow("forward without a later page") << "suivant" << "Pas de page suivante";
+        QTest::newRow("back from the first page") << "precedent"
+                                                  << "Pas de page précédente";
+        QTest::newRow("forward without a later page") << "suivant"
+                                                      << "Pas de page suivante";
     }
     void backAndForwardWithNowhereToGo() {
         QFETCH(QString, key);
@@ -514,10 +537,14 @@ private slots:
         QTest::addColumn<bool>("anonymous");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("query");
-        QTest::newRow("search, anonymous") << "search" << true << "/modules.php" << "name=Search";
-        QTest::newRow("search, normal") << "search" << false << "/modules.php" << "name=Search";
-        QTest::newRow("home, anonymous") << "Home" << true << "/" << "";
-        QTest::newRow("home, normal") << "Home" << false << "/" << "";
+        QTest::newRow("search, anonymous") << "search" << true << "/modules.php"
+                                           << "name=Search";
+        QTest::newRow("search, normal") << "search" << false << "/modules.php"
+                                        << "name=Search";
+        QTest::newRow("home, anonymous") << "Home" << true << "/"
+                                         << "";
+        QTest::newRow("home, normal") << "Home" << false << "/"
+                                      << "";
     }
     void searchAndHomeOpenTheSiteDirectly() {
         QFETCH(QString, key);
