@@ -101,8 +101,11 @@ bool WidgetPageDialogs::SaveAs(PageView* view) {
     options.title = QStringLiteral("Save as");
     options.defaultSuffix = QStringLiteral("htm");
     options.filter = SaveFilter();
-    options.directory =
-        SuggestedSavePath(view->title(), QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    // A desktop without a download folder starts in the home folder, not wherever we were started.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    options.directory = SuggestedSavePath(view->title(), folder);
     const QString path = m_context.fileChooser().SaveFileName(parentOf(view), options);
     if (path.isEmpty())
         return false;
