@@ -72,7 +72,14 @@ Navigator* openOnCommandPage(BrowserFixture& f) {
     if (!BrowserFixture::waitForPage(w))
         return nullptr;
     w->Browser->Navigate(f.site.root() + QStringLiteral("/commands.html"));
-    if (!BrowserFixture::waitForPage(w))
+    // A late title of the welcome page may come first: wait for this page's own.
+    if (!QTest::qWaitFor(
+            [w] {
+                return w->html.title == QLatin1String("Command page") &&
+                       w->windowTitle() == QLatin1String("Command page") &&
+                       w->PanelText(1) == QLatin1String(" Complete.");
+            },
+            20000))
         return nullptr;
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w))
@@ -658,9 +665,8 @@ private slots:
         f.fileChooser->answers = QStringList{path, QString()};
 
         w->XP->Trigger(Navigator::MenuOpenFile);
-        QVERIFY(BrowserFixture::waitForPage(w));
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Local file"), 20000);
         QCOMPARE(w->Browser->LocationURL(), QUrl::fromLocalFile(path).toString());
-        QCOMPARE(w->windowTitle(), QString("Local file"));
 
         QSignalSpy loads(w->Browser, &QWebEngineView::loadStarted);
         w->XP->Trigger(Navigator::MenuOpenFile);

@@ -137,6 +137,30 @@ private slots:
         QCOMPARE(path, "/downloads/" + name);
     }
 
+    // Before any save: the engine makes the download folder when it saves a page.
+    void saveAsStartsInTheDownloadFolder_data() {
+        QTest::addColumn<bool>("downloadFolder");
+        QTest::newRow("download folder") << true;
+        QTest::newRow("no download folder: home") << false;
+    }
+    void saveAsStartsInTheDownloadFolder() {
+        QFETCH(bool, downloadFolder);
+        const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        if (downloadFolder)
+            QVERIFY(QDir().mkpath(downloads));
+        else
+            QVERIFY(QDir(downloads).removeRecursively());
+        AppContext context;
+        auto chooser = std::make_unique<ScriptedFileChooser>();
+        ScriptedFileChooser* asked = chooser.get();
+        context.setFileChooser(std::move(chooser));
+        WidgetPageDialogs dialogs(context);
+        QVERIFY(!dialogs.SaveAs(m_view.get())); // cancelled
+        QCOMPARE(asked->asked.size(), 1);
+        QCOMPARE(asked->asked.constFirst().directory,
+                 (downloadFolder ? downloads : QDir::homePath()) + "/Printed page.htm");
+    }
+
     // Save as asks the chooser, then the engine writes the page in the form the suffix names.
     void saveAsWritesThePage_data() {
         QTest::addColumn<QString>("fileName");
@@ -162,34 +186,9 @@ private slots:
         const FileChooser::Options& options = asked->asked.constFirst();
         QCOMPARE(options.defaultSuffix, QString("htm"));
         QCOMPARE(options.filter, WidgetPageDialogs::SaveFilter());
-        const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-        QCOMPARE(options.directory,
-                 (QFileInfo(downloads).isDir() ? downloads : QDir::homePath()) + "/Printed page.htm");
+        QVERIFY(options.directory.endsWith("/Printed page.htm"));
         // The engine writes in the background; the file is whole once it holds what it must.
         QTRY_VERIFY_WITH_TIMEOUT(readAll(path).contains(mustContain), 20000);
-    }
-
-    void saveAsStartsInTheDownloadFolder_data() {
-        QTest::addColumn<bool>("downloadFolder");
-        QTest::newRow("download folder") << true;
-        QTest::newRow("no download folder: home") << false;
-    }
-    void saveAsStartsInTheDownloadFolder() {
-        QFETCH(bool, downloadFolder);
-        const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-        if (downloadFolder)
-            QVERIFY(QDir().mkpath(downloads));
-        else
-            QVERIFY(QDir(downloads).removeRecursively());
-        AppContext context;
-        auto chooser = std::make_unique<ScriptedFileChooser>();
-        ScriptedFileChooser* asked = chooser.get();
-        context.setFileChooser(std::move(chooser));
-        WidgetPageDialogs dialogs(context);
-        QVERIFY(!dialogs.SaveAs(m_view.get())); // cancelled
-        QCOMPARE(asked->asked.size(), 1);
-        QCOMPARE(asked->asked.constFirst().directory,
-                 (downloadFolder ? downloads : QDir::homePath()) + "/Printed page.htm");
     }
 
     void saveAsCancelledWritesNothing() {
