@@ -173,21 +173,19 @@ bool WidgetPageDialogs::PrintPage(PageView* view, QPrinter* printer, int timeout
         view, &QWebEngineView::printFinished, view, [view] { view->setProperty(PrintingProperty, false); },
         Qt::SingleShotConnection);
 
-    struct State {
-        bool finished = false;
-        bool success = false;
-    };
-    auto state = std::make_shared<State>();
+    bool finished = false;
+    bool success = false;
     QEventLoop loop;
-    QObject::connect(view, &QWebEngineView::printFinished, &loop, [state, &loop](bool success) {
-        state->finished = true;
-        state->success = success;
+    QObject::connect(view, &QWebEngineView::printFinished, &loop, [&](bool ok) {
+        finished = true;
+        success = ok;
         loop.quit();
     });
     QObject::connect(view, &QObject::destroyed, &loop, &QEventLoop::quit);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     view->print(printer);
-    if (!state->finished)
-        loop.exec();
-    return state->finished && state->success;
+    // Input waits meanwhile: nothing may start another job on the same printer before this one ends.
+    if (!finished)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return finished && success;
 }

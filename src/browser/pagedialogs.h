@@ -45,8 +45,9 @@ public:
     // A preview of view's page on printer, not yet shown; every repaint prints the page again.
     static QPrintPreviewDialog* MakePrintPreview(PageView* view, QPrinter* printer, QWidget* parent);
 
-    // Prints view's page on printer and waits until the engine is done, at most timeoutMs.
-    // False when the page is already being printed, the view goes away, or the engine fails.
+    // Prints view's page on printer and waits until the engine is done, at most timeoutMs, with user
+    // input held back. False when the page is already being printed, the view goes away, the wait
+    // ends first, or the engine fails.
     static bool PrintPage(PageView* view, QPrinter* printer, int timeoutMs = 120000);
 
     // Where "save as" starts: the download folder and a file name made of the page's title.

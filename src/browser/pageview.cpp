@@ -83,7 +83,7 @@ PageView::PageView(QWebEngineProfile* profile, QWidget* parent) : QWebEngineView
     connect(this, &QWebEngineView::titleChanged, this, [this] { readDocumentSoon(); });
 }
 
-PageView::~PageView() = default;
+PageView::~PageView() { m_alive.reset(); }
 
 QUrl PageView::AddressToUrl(const QString& address) {
     const QString text = address.trimmed();
@@ -198,10 +198,12 @@ void PageView::resizeEvent(QResizeEvent* event) {
 QString PageView::LocationURL() const { return url().toString(); }
 
 void PageView::requestDocument(std::function<void(const DocumentInfo&)> done) {
-    QPointer<PageView> self(this);
+    // The engine answers pending questions while the page is destroyed, which happens after this
+    // view is gone already: the token tells.
+    std::weak_ptr<bool> alive = m_alive;
     page()->runJavaScript(QString::fromLatin1(DocumentScript), QWebEngineScript::ApplicationWorld,
-                          [self, done](const QVariant& answer) {
-                              if (self)
+                          [alive, done](const QVariant& answer) {
+                              if (!alive.expired())
                                   done(toDocument(answer));
                           });
 }

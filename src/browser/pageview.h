@@ -99,4 +99,5 @@ private:
     bool m_offline = false;
     bool m_loading = false;
     quint64 m_generation = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // expires when the view is destroyed
 };
