@@ -72,15 +72,16 @@ Navigator* openOnCommandPage(BrowserFixture& f) {
     if (!BrowserFixture::waitForPage(w))
         return nullptr;
     w->Browser->Navigate(f.site.root() + QStringLiteral("/commands.html"));
-    // A late title of the welcome page may come first: wait for this page's own.
-    if (!QTest::qWaitFor(
-            [w] {
-                return w->html.title == QLatin1String("Command page") &&
-                       w->windowTitle() == QLatin1String("Command page") &&
-                       w->PanelText(1) == QLatin1String(" Complete.");
-            },
-            20000))
-        return nullptr;
+    // A late title of the welcome page may come first: wait for this page's own. (Short waits in a
+    // bounded loop: a long qWaitFor keeps processing the engine's events well past the answer.)
+    const QDeadlineTimer deadline(20000);
+    while (w->html.title != QLatin1String("Command page") ||
+           w->windowTitle() != QLatin1String("Command page") ||
+           w->PanelText(1) != QLatin1String(" Complete.")) {
+        if (deadline.hasExpired())
+            return nullptr;
+        QTest::qWait(20);
+    }
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w))
         return nullptr;
