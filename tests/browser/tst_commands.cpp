@@ -127,7 +127,7 @@ private slots:
         row("2 New", 2, "newWindow");
         row("3 Open submenu", 3, "nothing");
         row("4 Open file, cancelled", 4, "chooser");
-        // Open URL, Lan Tools, Contact: windows of their own issues, reached through the call points.
+        // Open URL, Lan Tools, Contact: windows built elsewhere, reached through the call points.
         // Only the absence of any other effect is checked here.
         row("5 Open URL", 5, "callPoint");
         row("6 Save as", 6, "dialog", "SaveAs");
@@ -632,7 +632,7 @@ private slots:
         QVERIFY(w->Favoris->isVisible());
         w->Toolbarre_ButtonMenuClick(1);
         QVERIFY(!w->Favoris->isVisible());
-        // The add-bookmark window is its own issue's; here only: nothing else happens.
+        // The add-bookmark window is built elsewhere; here only: nothing else happens.
         add->trigger();
         w->Toolbarre_ButtonMenuClick(3);
         w->Toolbarre_ButtonMenuClick(0);
