@@ -5,11 +5,13 @@
 
 #include "browser/downloadmanager.h"
 #include "browser/navigator.h"
+#include "browser/pagedialogs.h"
 #include "dialogs/filechooser.h"
 #include "dialogs/messages.h"
 
 AppContext::AppContext()
-    : m_messages(std::make_unique<WidgetMessages>()), m_fileChooser(std::make_unique<WidgetFileChooser>()) {}
+    : m_messages(std::make_unique<WidgetMessages>()), m_fileChooser(std::make_unique<WidgetFileChooser>()),
+      m_pageDialogs(std::make_unique<WidgetPageDialogs>(*this)) {}
 
 AppContext::~AppContext() = default;
 
@@ -22,6 +24,10 @@ DownloadManager& AppContext::downloads() {
 void AppContext::setMessages(std::unique_ptr<Messages> messages) { m_messages = std::move(messages); }
 
 void AppContext::setFileChooser(std::unique_ptr<FileChooser> chooser) { m_fileChooser = std::move(chooser); }
+
+void AppContext::setPageDialogs(std::unique_ptr<PageDialogs> dialogs) {
+    m_pageDialogs = std::move(dialogs);
+}
 
 QString AppContext::dataFolder() {
     // GenericDataLocation is $XDG_DATA_HOME; the folder is ours whatever the application name says.

@@ -14,6 +14,7 @@ class DownloadManager;
 class Navigator;
 class Messages;
 class FileChooser;
+class PageDialogs;
 class QWidget;
 
 // The five texts that "Page informations" captures; the page-information dialog only shows them.
@@ -49,6 +50,9 @@ public:
     void setMessages(std::unique_ptr<Messages> messages);
     FileChooser& fileChooser() const { return *m_fileChooser; }
     void setFileChooser(std::unique_ptr<FileChooser> chooser);
+    // The page's save-as, print, preview, page set-up and properties dialogs.
+    PageDialogs& pageDialogs() const { return *m_pageDialogs; }
+    void setPageDialogs(std::unique_ptr<PageDialogs> dialogs);
 
     // Handles the downloads of the default web profile; made on first use, once per context.
     DownloadManager& downloads();
@@ -77,5 +81,6 @@ private:
     std::unique_ptr<Messages> m_messages;
     std::unique_ptr<FileChooser> m_fileChooser;
     std::unique_ptr<DownloadManager> m_downloads;
+    std::unique_ptr<PageDialogs> m_pageDialogs;
     QList<QPointer<Navigator>> m_windows;
 };

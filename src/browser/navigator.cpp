@@ -29,6 +29,7 @@
 #include "browser/keyboardstate.h"
 #include "browser/menubar.h"
 #include "browser/menuicons.h"
+#include "browser/pagedialogs.h"
 #include "browser/pageview.h"
 #include "dialogs/messages.h"
 #include "remote/httpfetcher.h"
@@ -115,6 +116,8 @@ void Navigator::buildControls() {
     connect(Browser, &PageView::DownloadComplete, this, &Navigator::Browser_DownloadComplete);
     connect(Browser, &PageView::TitleChange, this, &Navigator::Browser_TitleChange);
     connect(Browser, &PageView::NewWindow2, this, &Navigator::Browser_NewWindow2, Qt::DirectConnection);
+    Browser->setDialogHandler(
+        [this](PageView* view, int command) { return m_context.pageDialogs().Run(view, command); });
 
     Favoris = new QListWidget(this);
     Favoris->setObjectName(QStringLiteral("Favoris"));

@@ -81,6 +81,11 @@ void Navigator::XP_Click(int number) {
         ShowNetworkTools(m_context, this);
         break;
     case MenuPageInfo:
+        // The dialog shows what is captured here, from the document of this window's last titled
+        // page. A window that has no document yet captures nothing, rather than keep another page's.
+        m_context.pageInfo = html.valid ? CapturedPageInfo{html.defaultCharset, html.domain, html.protocol,
+                                                           html.referrer, html.security}
+                                        : CapturedPageInfo{};
         ShowPageInformation(m_context, this);
         break;
     case MenuCookies:
@@ -102,9 +107,11 @@ void Navigator::XP_Click(int number) {
         ShowAboutBox(m_context, this);
         break;
     case MenuMessage:
-        if (m_context.values.MessageText != QLatin1String("."))
-            Browser->Navigate(m_context.values.MessageUrl);
-        else
+        if (m_context.values.MessageText != QLatin1String(".")) {
+            // No address came with the message: the page in view stays rather than go blank.
+            if (!m_context.values.MessageUrl.trimmed().isEmpty())
+                Browser->Navigate(m_context.values.MessageUrl);
+        } else
             messages.Show(this, QStringLiteral("no new message received"), QStringLiteral("Message..."),
                           Messages::Icon::Information);
         break;

@@ -6,10 +6,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 #include <QVariantMap>
+#include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -180,7 +181,21 @@ void PageView::ShowFind() {
 QWidget* PageView::FindBar() const { return m_find; }
 
 void PageView::findNext(bool backward) {
-    findText(m_find->text(), backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+    const QString text = m_find->text();
+    QPointer<QLineEdit> bar(m_find);
+    findText(
+        text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags(),
+        [bar, text](const QWebEngineFindTextResult& result) {
+            // Text that is nowhere on the page turns the bar red, as browsers do.
+            if (!bar || bar->text() != text)
+                return;
+            const bool missing = !text.isEmpty() && result.numberOfMatches() == 0;
+            bar->setStyleSheet(missing ? QStringLiteral("QLineEdit { background: #FFC0C0; }") : QString());
+            bar->setToolTip(
+                text.isEmpty()
+                    ? QString()
+                    : QStringLiteral("%1 of %2").arg(result.activeMatch()).arg(result.numberOfMatches()));
+        });
 }
 
 void PageView::resizeEvent(QResizeEvent* event) {
@@ -214,18 +229,22 @@ void PageView::readDocumentSoon() {
 }
 
 DocumentInfo PageView::ReadDocument(int timeoutMs) {
+    return toDocument(EvaluateNow(QString::fromLatin1(DocumentScript), timeoutMs));
+}
+
+QVariant PageView::EvaluateNow(const QString& script, int timeoutMs) {
     // The answer may come after we gave up waiting: it then lands in the shared state, not on a
     // stack that is gone.
     struct State {
-        DocumentInfo info;
+        QVariant value;
         bool answered = false;
         QPointer<QEventLoop> loop;
     };
     auto state = std::make_shared<State>();
     QEventLoop loop;
     state->loop = &loop;
-    requestDocument([state](const DocumentInfo& info) {
-        state->info = info;
+    page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [state](const QVariant& answer) {
+        state->value = answer;
         state->answered = true;
         if (state->loop)
             state->loop->quit();
@@ -234,5 +253,5 @@ DocumentInfo PageView::ReadDocument(int timeoutMs) {
     if (!state->answered)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     state->loop = nullptr;
-    return state->answered ? state->info : DocumentInfo();
+    return state->answered ? state->value : QVariant();
 }

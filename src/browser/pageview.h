@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariant>
 #include <QWebEngineView>
 #include <functional>
 #include <memory>
@@ -70,6 +71,9 @@ public:
     // Reads the current document now, waiting at most timeoutMs (user input held back meanwhile).
     // Gives an invalid DocumentInfo when the page does not answer in time.
     DocumentInfo ReadDocument(int timeoutMs = 3000);
+    // Runs script in the isolated world and gives its value, waiting at most timeoutMs (user input
+    // held back meanwhile); an invalid QVariant when the page does not answer in time.
+    QVariant EvaluateNow(const QString& script, int timeoutMs = 3000);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

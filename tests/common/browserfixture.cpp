@@ -7,6 +7,7 @@
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "recordingmessages.h"
+#include "recordingpagedialogs.h"
 
 BrowserFixture::BrowserFixture() {
     auto recorder = std::make_unique<RecordingMessages>();
@@ -15,6 +16,9 @@ BrowserFixture::BrowserFixture() {
     auto chooser = std::make_unique<ScriptedFileChooser>();
     fileChooser = chooser.get();
     context.setFileChooser(std::move(chooser));
+    auto dialogs = std::make_unique<RecordingPageDialogs>();
+    pageDialogs = dialogs.get();
+    context.setPageDialogs(std::move(dialogs));
     if (site.listen()) {
         context.site = SiteAddress(QUrl(site.root()));
         context.onlineProbe = QUrl(site.root());

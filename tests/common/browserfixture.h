@@ -8,10 +8,12 @@
 
 class Navigator;
 class RecordingMessages;
+class RecordingPageDialogs;
 class ScriptedFileChooser;
 
 // A browser as a user meets it: the loopback stand-in of the maker's site, an AppContext pointed at it,
-// and message boxes and file dialogs answered by recorders instead of a person.
+// and message boxes, file dialogs and the page's print and save dialogs answered by recorders
+// instead of a person.
 class BrowserFixture {
 public:
     BrowserFixture();
@@ -21,6 +23,7 @@ public:
     AppContext context;
     RecordingMessages* messages = nullptr;     // owned by context
     ScriptedFileChooser* fileChooser = nullptr; // owned by context
+    RecordingPageDialogs* pageDialogs = nullptr; // owned by context
 
     // Runs the whole start-up (loading window, fetches) as the program does.
     void runStartup(const QString& argumentText = QString());

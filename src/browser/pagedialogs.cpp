@@ -1,0 +1,191 @@
+#include "browser/pagedialogs.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
+
+#include "app/appcontext.h"
+#include "browser/pagepropertiesdialog.h"
+#include "browser/pageview.h"
+#include "dialogs/filechooser.h"
+
+namespace {
+// Set on a view while the engine prints it: the engine takes one print job per page at a time.
+const char* const PrintingProperty = "varloPrinting";
+
+// Runs a modal dialog and deletes it, also when its parent went away meanwhile.
+template <typename Dialog> int execAndDelete(Dialog* dialog) {
+    QPointer<Dialog> guard(dialog);
+    const int result = dialog->exec();
+    delete guard.data();
+    return result;
+}
+
+QWidget* parentOf(PageView* view) {
+    return view ? view->window() : nullptr;
+}
+} // namespace
+
+bool PageDialogs::Run(PageView* view, int command) {
+    switch (command) {
+    case PageView::SaveAs:
+        return SaveAs(view);
+    case PageView::PageSetup:
+        return PageSetup(view);
+    case PageView::PrintPreview:
+        return PrintPreview(view);
+    case PageView::Print:
+        return Print(view);
+    case PageView::Properties:
+        return Properties(view);
+    default:
+        return false;
+    }
+}
+
+WidgetPageDialogs::WidgetPageDialogs(const AppContext& context) : m_context(context) {}
+
+WidgetPageDialogs::~WidgetPageDialogs() = default;
+
+QPrinter* WidgetPageDialogs::printer() {
+    // Made on first use: looking for the system's printers is not free.
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return m_printer.get();
+}
+
+QString WidgetPageDialogs::SaveFilter() {
+    return QStringLiteral("Web page, complete (*.htm *.html);;Web archive, single file (*.mht *.mhtml);;"
+                          "All files (*)");
+}
+
+WidgetPageDialogs::SaveFormat WidgetPageDialogs::SaveFormatFor(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("mht") || suffix == QLatin1String("mhtml"))
+        return SaveFormat::MimeHtml;
+    if (suffix == QLatin1String("htm") || suffix == QLatin1String("html"))
+        return SaveFormat::CompleteHtml;
+    return SaveFormat::SingleHtml;
+}
+
+QString WidgetPageDialogs::SuggestedSavePath(const QString& title, const QString& folder) {
+    // A title is the page's text: keep it to characters that are safe in one file name.
+    QString name;
+    for (const QChar c : title.simplified()) {
+        if (c.isPrint() && !QStringLiteral("/\\:*?\"<>|").contains(c))
+            name += c;
+        else
+            name += QLatin1Char('_');
+    }
+    name = name.left(100).trimmed();
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QStringLiteral("page");
+    return QDir(folder).filePath(name + QStringLiteral(".htm"));
+}
+
+bool WidgetPageDialogs::SaveAs(PageView* view) {
+    if (!view || view->url().isEmpty())
+        return false;
+    FileChooser::Options options;
+    options.title = QStringLiteral("Save as");
+    options.defaultSuffix = QStringLiteral("htm");
+    options.filter = SaveFilter();
+    // A desktop without a download folder starts in the home folder, not wherever we were started.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    options.directory = SuggestedSavePath(view->title(), folder);
+    const QString path = m_context.fileChooser().SaveFileName(parentOf(view), options);
+    if (path.isEmpty())
+        return false;
+    QWebEngineDownloadRequest::SavePageFormat format = QWebEngineDownloadRequest::SingleHtmlSaveFormat;
+    switch (SaveFormatFor(path)) {
+    case SaveFormat::MimeHtml:
+        format = QWebEngineDownloadRequest::MimeHtmlSaveFormat;
+        break;
+    case SaveFormat::CompleteHtml:
+        format = QWebEngineDownloadRequest::CompleteHtmlSaveFormat;
+        break;
+    case SaveFormat::SingleHtml:
+        break;
+    }
+    view->page()->save(path, format);
+    return true;
+}
+
+bool WidgetPageDialogs::PageSetup(PageView* view) {
+    execAndDelete(new QPageSetupDialog(printer(), parentOf(view)));
+    return true;
+}
+
+QPrintPreviewDialog* WidgetPageDialogs::MakePrintPreview(PageView* view, QPrinter* printer, QWidget* parent) {
+    auto* dialog = new QPrintPreviewDialog(printer, parent);
+    dialog->setObjectName(QStringLiteral("printPreview"));
+    QPointer<PageView> page(view);
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [page](QPrinter* target) {
+        if (page)
+            PrintPage(page, target);
+    });
+    return dialog;
+}
+
+bool WidgetPageDialogs::PrintPreview(PageView* view) {
+    if (!view)
+        return false;
+    execAndDelete(MakePrintPreview(view, printer(), parentOf(view)));
+    return true;
+}
+
+bool WidgetPageDialogs::Print(PageView* view) {
+    if (!view)
+        return false;
+    QPointer<PageView> page(view);
+    if (execAndDelete(new QPrintDialog(printer(), parentOf(view))) != QDialog::Accepted || !page)
+        return false;
+    return PrintPage(page, printer());
+}
+
+bool WidgetPageDialogs::Properties(PageView* view) {
+    if (!view)
+        return false;
+    const PageProperties properties = PagePropertiesDialog::Read(view);
+    execAndDelete(new PagePropertiesDialog(properties, parentOf(view)));
+    return true;
+}
+
+bool WidgetPageDialogs::PrintPage(PageView* view, QPrinter* printer, int timeoutMs) {
+    if (!view || !printer || view->property(PrintingProperty).toBool())
+        return false;
+    // The flag stays until the engine is really done, even when we stop waiting before that.
+    view->setProperty(PrintingProperty, true);
+    QObject::connect(
+        view, &QWebEngineView::printFinished, view, [view] { view->setProperty(PrintingProperty, false); },
+        Qt::SingleShotConnection);
+
+    bool finished = false;
+    bool success = false;
+    QEventLoop loop;
+    QObject::connect(view, &QWebEngineView::printFinished, &loop, [&](bool ok) {
+        finished = true;
+        success = ok;
+        loop.quit();
+    });
+    QObject::connect(view, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    view->print(printer);
+    // Input waits meanwhile: nothing may start another job on the same printer before this one ends.
+    if (!finished)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return finished && success;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class AppContext;
+class PageView;
+class QPrinter;
+class QPrintPreviewDialog;
+class QWidget;
+
+// The page's own dialogs behind the engine commands save as, page set-up, print preview, print and
+// properties. Production shows Qt's print dialogs and our properties dialog; tests install a
+// recorder so that nothing modal ever blocks them.
+class PageDialogs {
+public:
+    virtual ~PageDialogs() = default;
+
+    // Each gives false when it did nothing (no page, cancelled, already busy).
+    virtual bool SaveAs(PageView* view) = 0;
+    virtual bool PageSetup(PageView* view) = 0;
+    virtual bool PrintPreview(PageView* view) = 0;
+    virtual bool Print(PageView* view) = 0;
+    virtual bool Properties(PageView* view) = 0;
+
+    // Runs the dialog of an engine command number (PageView::Command); false for any other number.
+    bool Run(PageView* view, int command);
+};
+
+class WidgetPageDialogs : public PageDialogs {
+public:
+    // The file chooser for "save as" is taken from context each time, so a replaced one is used.
+    explicit WidgetPageDialogs(const AppContext& context);
+    ~WidgetPageDialogs() override;
+
+    bool SaveAs(PageView* view) override;
+    bool PageSetup(PageView* view) override;
+    bool PrintPreview(PageView* view) override;
+    bool Print(PageView* view) override;
+    bool Properties(PageView* view) override;
+
+    // The one printer of the process: what page set-up chooses holds for every later print.
+    QPrinter* printer();
+
+    // A preview of view's page on printer, not yet shown; every repaint prints the page again.
+    static QPrintPreviewDialog* MakePrintPreview(PageView* view, QPrinter* printer, QWidget* parent);
+
+    // Prints view's page on printer and waits until the engine is done, at most timeoutMs, with user
+    // input held back. False when the page is already being printed, the view goes away, the wait
+    // ends first, or the engine fails.
+    static bool PrintPage(PageView* view, QPrinter* printer, int timeoutMs = 120000);
+
+    // Where "save as" starts: the download folder and a file name made of the page's title.
+    static QString SuggestedSavePath(const QString& title, const QString& folder);
+    // The engine's save format for a chosen path: a web archive for .mht/.mhtml, the page with its
+    // resources for .htm/.html, the page alone otherwise.
+    enum class SaveFormat { SingleHtml, CompleteHtml, MimeHtml };
+    static SaveFormat SaveFormatFor(const QString& path);
+    static QString SaveFilter();
+
+private:
+    const AppContext& m_context;
+    std::unique_ptr<QPrinter> m_printer;
+};

@@ -1,0 +1,698 @@
+// The menu and toolbar commands of the main window, driven on the real window and the real engine
+// against the loopback site. The page's modal dialogs, message boxes and file dialogs are recorders.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWebEngineFindTextResult>
+#include <QWebEnginePage>
+#include <QtTest>
+
+#include "app/appcontext.h"
+#include "browser/menubar.h"
+#include "browser/navigator.h"
+#include "browser/pageview.h"
+#include "browserfixture.h"
+#include "dialogs/filechooser.h"
+#include "recordingmessages.h"
+#include "recordingpagedialogs.h"
+#include "settings/settings.h"
+
+namespace {
+const QByteArray CommandPage = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Command page</title></head>
+<body><p id="words">alpha beta gamma</p>
+<p>needle one, needle two, needle three</p>
+<input id="box" value="cut me">
+</body></html>
+)";
+
+const QString Untouched = QStringLiteral("untouched clipboard");
+
+// What a command may change; a row states which of these its entry changes, the rest must stay.
+struct Snapshot {
+    int windows = 0;
+    int messages = 0;
+    QStringList dialogs;
+    int chooserAsked = 0;
+    QString url;
+    bool findBarShown = false;
+    bool aboutShown = false;
+    int popupCheck = 0;
+    QString popupPanel;
+
+    static Snapshot of(BrowserFixture& f, Navigator* w) {
+        Snapshot s;
+        s.windows = int(f.context.windows().size());
+        s.messages = int(f.messages->shown.size());
+        s.dialogs = f.pageDialogs->names();
+        s.chooserAsked = int(f.fileChooser->asked.size());
+        s.url = w->Browser->LocationURL();
+        s.findBarShown = w->Browser->FindBar() && w->Browser->FindBar()->isVisible();
+        s.aboutShown = f.context.frmAbout && f.context.frmAbout->isVisible();
+        s.popupCheck = w->XP->CheckState(Navigator::MenuBlockPopups);
+        s.popupPanel = w->PanelText(2);
+        return s;
+    }
+};
+
+// Opens a window on its first page (the welcome page), then on the command page, active and with
+// the page view focused, as a user who clicked into the page has it.
+Navigator* openOnCommandPage(BrowserFixture& f) {
+    f.site.setAnswer(QStringLiteral("/commands.html"), {200, CommandPage, "text/html; charset=utf-8"});
+    Navigator* w = f.openWindow();
+    if (!BrowserFixture::waitForPage(w))
+        return nullptr;
+    w->Browser->Navigate(f.site.root() + QStringLiteral("/commands.html"));
+    // A late title of the welcome page may come first: wait for this page's own. (Short waits in a
+    // bounded loop: a long qWaitFor keeps processing the engine's events well past the answer.)
+    const QDeadlineTimer deadline(20000);
+    while (w->html.title != QLatin1String("Command page") ||
+           w->windowTitle() != QLatin1String("Command page") ||
+           w->PanelText(1) != QLatin1String(" Complete.")) {
+        if (deadline.hasExpired())
+            return nullptr;
+        QTest::qWait(20);
+    }
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return nullptr;
+    w->Browser->setFocus();
+    return w;
+}
+
+// One round trip to the page: whatever a command started synchronously has been reported by then.
+void settle(Navigator* w) {
+    w->Browser->EvaluateNow(QStringLiteral("1"));
+}
+
+QToolButton* toolButton(Navigator* w, const QString& key) {
+    auto* action = w->Toolbarre->findChild<QAction*>(key);
+    return action ? qobject_cast<QToolButton*>(w->Toolbarre->widgetForAction(action)) : nullptr;
+}
+} // namespace
+
+class TestCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QFile::remove(SettingsFilePath());
+        QGuiApplication::clipboard()->setText(Untouched);
+    }
+
+    // Every position number of the menu, clicked as the menu control reports it.
+    void menuEntryReachesItsAction_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("clipboard"); // put on the clipboard before the click
+        QTest::addColumn<QString>("prepare");   // script run in the page before the click
+        QTest::addColumn<QString>("effect");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("checkScript"); // after the effect, this script ...
+        QTest::addColumn<QString>("checkValue");  // ... gives this value
+
+        const QString none;
+        auto row = [&](const char* name, int number, const QString& effect,
+                       const QString& detail = QString()) {
+            QTest::newRow(name) << number << Untouched << none << effect << detail << none << none;
+        };
+        row("1 File title", 1, "nothing");
+        row("2 New", 2, "newWindow");
+        row("3 Open submenu", 3, "nothing");
+        row("4 Open file, cancelled", 4, "chooser");
+        // Open URL, Lan Tools, Contact: windows built elsewhere, reached through the call points.
+        // Only the absence of any other effect is checked here.
+        row("5 Open URL", 5, "callPoint");
+        row("6 Save as", 6, "dialog", "SaveAs");
+        row("7 separator", 7, "nothing");
+        row("8 Printer configuration", 8, "dialog", "PageSetup");
+        row("9 Print preview", 9, "dialog", "PrintPreview");
+        row("10 Print", 10, "dialog", "Print");
+        row("11 separator", 11, "nothing");
+        row("12 Properties", 12, "dialog", "Properties");
+        row("13 Quit", 13, "closed");
+        row("14 Edit title", 14, "nothing");
+        QTest::newRow("15 Copy")
+            << 15 << Untouched << "window.getSelection().selectAllChildren(document.getElementById('words'))"
+            << "clipboard"
+            << "alpha beta gamma" << none << none;
+        QTest::newRow("16 Cut") << 16 << Untouched
+                                << "var b = document.getElementById('box'); b.focus(); b.select();"
+                                << "clipboard"
+                                << "cut me"
+                                << "document.getElementById('box').value"
+                                << "";
+        QTest::newRow("17 Paste") << 17 << "pasted words"
+                                  << "var b = document.getElementById('box'); b.value = ''; b.focus();"
+                                  << "engine" << none << "document.getElementById('box').value"
+                                  << "pasted words";
+        row("18 separator", 18, "nothing");
+        QTest::newRow("19 Select All") << 19 << Untouched << none << "engine" << none
+                                       << "window.getSelection().toString().indexOf('alpha beta gamma') >= 0"
+                                       << "true";
+        row("20 Find on this page", 20, "findBar");
+        row("21 Tools title", 21, "nothing");
+        row("22 Lan Tools", 22, "callPoint");
+        row("23 Page informations", 23, "pageInfo");
+        row("24 Cookies informations", 24, "generatedPage", "cookies");
+        row("25 separator", 25, "nothing");
+        row("26 history options submenu", 26, "nothing");
+        row("27 show navigation history", 27, "generatedPage", "history");
+        row("28 delete navigation history", 28, "message",
+            "Changes will take effect on the next start of Varlo Navigator|History...");
+        row("29 Block Popups", 29, "popups");
+        row("30 ? title", 30, "nothing");
+        row("31 Contact Us", 31, "callPoint");
+        row("32 About", 32, "about");
+        row("33 message title, no message", 33, "message", "no new message received|Message...");
+        row("34 version title, no new version", 34, "message", "no new version available|Update...");
+    }
+    void menuEntryReachesItsAction() {
+        QFETCH(int, number);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, prepare);
+        QFETCH(QString, effect);
+        QFETCH(QString, detail);
+        QFETCH(QString, checkScript);
+        QFETCH(QString, checkValue);
+
+        BrowserFixture f;
+        Navigator* w = openOnCommandPage(f);
+        QVERIFY(w);
+        QPointer<Navigator> guard(w);
+        QGuiApplication::clipboard()->setText(clipboard);
+        if (!prepare.isEmpty())
+            w->Browser->EvaluateNow(prepare);
+        settle(w);
+        const Snapshot before = Snapshot::of(f, w);
+        QSignalSpy loads(w->Browser, &QWebEngineView::loadStarted);
+
+        w->XP->Trigger(number);
+
+        if (effect == QLatin1String("closed")) {
+            QVERIFY(!w->isVisible());
+            QTRY_VERIFY(guard.isNull());
+            QCOMPARE(ReadSetting("op", "surf", ""), QString("False"));
+            QCOMPARE(f.context.windows().size(), before.windows - 1);
+            return;
+        }
+        settle(w);
+
+        Snapshot expected = before;
+        bool navigates = false;
+        if (effect == QLatin1String("newWindow")) {
+            expected.windows += 1;
+            QCOMPARE(f.context.windows().size(), before.windows + 1);
+            Navigator* added = f.context.windows().constLast();
+            QVERIFY(added != w);
+            QVERIFY(added->isVisible());
+        } else if (effect == QLatin1String("chooser")) {
+            expected.chooserAsked += 1;
+            QCOMPARE(f.fileChooser->asked.size(), 1);
+            const FileChooser::Options& asked = f.fileChooser->asked.constFirst();
+            QCOMPARE(asked.defaultSuffix, QString("htm"));
+            const QStringList filters = asked.filter.split(";;");
+            QCOMPARE(filters.size(), 10);
+            QCOMPARE(filters.constFirst(), QString("Fichiers Tous (*.*) (*.*)"));
+            QCOMPARE(filters.at(2), QString("Fichiers (*.HTM) (*.htm *.html)"));
+            QCOMPARE(filters.constLast(), QString("Fichiers (*.TXT) (*.txt)"));
+        } else if (effect == QLatin1String("dialog")) {
+            expected.dialogs << detail;
+            QCOMPARE(f.pageDialogs->calls.size(), 1);
+            QCOMPARE(f.pageDialogs->calls.constFirst().view.data(), w->Browser);
+        } else if (effect == QLatin1String("clipboard")) {
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), detail, 10000);
+        } else if (effect == QLatin1String("findBar")) {
+            expected.findBarShown = true;
+            QVERIFY(w->Browser->FindBar());
+            QTRY_COMPARE(QApplication::focusWidget(), w->Browser->FindBar());
+        } else if (effect == QLatin1String("pageInfo")) {
+            QCOMPARE(f.context.pageInfo.domain, QString("127.0.0.1"));
+            QCOMPARE(f.context.pageInfo.protocol, QString("HyperText Transfer Protocol"));
+            QCOMPARE(f.context.pageInfo.security,
+                     QString("This type of document does not have a security certificate."));
+            QCOMPARE(f.context.pageInfo.defaultCharset, QString("UTF-8"));
+        } else if (effect == QLatin1String("generatedPage")) {
+            navigates = true;
+            const QString path = detail == QLatin1String("cookies") ? AppContext::cookiesPagePath()
+                                                                    : AppContext::historyPagePath();
+            QVERIFY(QFile::exists(path));
+            expected.url = QUrl::fromLocalFile(path).toString();
+            QTRY_COMPARE_WITH_TIMEOUT(w->Browser->LocationURL(), expected.url, 10000);
+        } else if (effect == QLatin1String("message")) {
+            expected.messages += 1;
+            QCOMPARE(f.messages->shown.size(), 1);
+            QCOMPARE(f.messages->shown.constFirst().text, detail.section('|', 0, 0));
+            QCOMPARE(f.messages->shown.constFirst().title, detail.section('|', 1, 1));
+            QCOMPARE(f.messages->shown.constFirst().icon, Messages::Icon::Information);
+        } else if (effect == QLatin1String("popups")) {
+            expected.popupCheck = 1;
+            expected.popupPanel = QStringLiteral("Block Popups");
+            QVERIFY(!w->popup);
+        } else if (effect == QLatin1String("about")) {
+            expected.aboutShown = true;
+            QVERIFY(f.context.frmAbout);
+        } else {
+            QVERIFY2(effect == QLatin1String("nothing") || effect == QLatin1String("callPoint") ||
+                         effect == QLatin1String("engine") || effect == QLatin1String("clipboard"),
+                     qPrintable(effect));
+        }
+        if (!checkScript.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(w->Browser->EvaluateNow(checkScript).toString(), checkValue, 10000);
+
+        // Nothing else happened.
+        if (effect != QLatin1String("clipboard"))
+            QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+        const Snapshot after = Snapshot::of(f, w);
+        QCOMPARE(after.windows, expected.windows);
+        QCOMPARE(after.messages, expected.messages);
+        QCOMPARE(after.dialogs, expected.dialogs);
+        QCOMPARE(after.chooserAsked, expected.chooserAsked);
+        QCOMPARE(after.url, expected.url);
+        QCOMPARE(after.findBarShown, expected.findBarShown);
+        QCOMPARE(after.aboutShown, expected.aboutShown);
+        QCOMPARE(after.popupCheck, expected.popupCheck);
+        QCOMPARE(after.popupPanel, expected.popupPanel);
+        if (!navigates)
+            QCOMPARE(loads.count(), 0);
+        QVERIFY(w->isVisible());
+    }
+
+    // "&New" always opens a further window, also from a lone first window.
+    void newAlwaysOpensAWindow() {
+        BrowserFixture f;
+        Navigator* first = f.openWindow();
+        QCOMPARE(f.context.windows().size(), 1);
+        first->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(first));
+        QTest::keyClick(first, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(f.context.windows().size(), 2);
+        Navigator* second = f.context.windows().constLast();
+        QVERIFY(second->isVisible());
+        QCOMPARE(second->windowTitle(), QString("Varlo"));
+        QCOMPARE(second->XP->count(), Navigator::MenuEntryCount);
+        QCOMPARE(f.context.firstWindow.data(), first);
+    }
+
+    // One key fires one entry: Ctrl+P prints, and "&About" only shows the combination.
+    void ctrlPPrintsAndDoesNotOpenTheAboutBox() {
+        BrowserFixture f;
+        Navigator* w = openOnCommandPage(f);
+        QVERIFY(w);
+        QSignalSpy clicks(w->XP, &MenuBar::Click);
+        QTest::keyClick(w->Browser->focusProxy() ? w->Browser->focusProxy() : w, Qt::Key_P,
+                        Qt::ControlModifier);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(clicks.constFirst().constFirst().toInt(), int(Navigator::MenuPrint));
+        QCOMPARE(f.pageDialogs->names(), QStringList{"Print"});
+        QVERIFY(!f.context.frmAbout);
+        QVERIFY(w->XP->Action(Navigator::MenuAbout)->text().endsWith("\tCtrl+P"));
+    }
+
+    // Ctrl+F typed in the page opens the find bar through the menu entry once; typing there finds.
+    void ctrlFOpensTheFindBarAndTypingFinds() {
+        BrowserFixture f;
+        Navigator* w = openOnCommandPage(f);
+        QVERIFY(w);
+        QWidget* page = w->Browser->focusProxy();
+        QVERIFY(page);
+        page->setFocus();
+        QSignalSpy clicks(w->XP, &MenuBar::Click);
+        QList<int> matches;
+        connect(w->Browser->page(), &QWebEnginePage::findTextFinished, this,
+                [&matches](const QWebEngineFindTextResult& result) { matches << result.numberOfMatches(); });
+
+        QTest::keyClick(page, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(clicks.constFirst().constFirst().toInt(), int(Navigator::MenuFind));
+        auto* bar = qobject_cast<QLineEdit*>(w->Browser->FindBar());
+        QVERIFY(bar);
+        QVERIFY(bar->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), bar);
+
+        QTest::keyClicks(bar, "needle");
+        QTRY_VERIFY_WITH_TIMEOUT(!matches.isEmpty() && matches.constLast() == 3, 10000);
+        QVERIFY(bar->styleSheet().isEmpty());
+        QTRY_COMPARE(bar->toolTip(), QString("1 of 3"));
+        QTest::keyClick(bar, Qt::Key_Return);
+        QTRY_COMPARE(bar->toolTip(), QString("2 of 3"));
+
+        // Ctrl+F again, now in the bar: the same single bar takes the focus and selects its text.
+        QTest::keyClick(bar, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(clicks.count(), 2);
+        QCOMPARE(w->Browser->findChildren<QLineEdit*>("findBar").size(), 1);
+        QCOMPARE(bar->selectedText(), QString("needle"));
+
+        QTest::keyClicks(bar, "nowhere to be seen");
+        QTRY_VERIFY_WITH_TIMEOUT(!matches.isEmpty() && matches.constLast() == 0, 10000);
+        QTRY_VERIFY(!bar->styleSheet().isEmpty());
+
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(clicks.count(), 2);
+    }
+
+    // The edit entries act on the focused page; where there is nothing to act on, nothing happens.
+    void editEntryWithNothingToActOnDoesNothing_data() {
+        QTest::addColumn<int>("number");
+        QTest::newRow("copy, nothing selected") << int(Navigator::MenuCopy);
+        QTest::newRow("cut, nothing selected") << int(Navigator::MenuCut);
+        QTest::newRow("paste, no editable field") << int(Navigator::MenuPaste);
+    }
+    void editEntryWithNothingToActOnDoesNothing() {
+        QFETCH(int, number);
+        BrowserFixture f;
+        Navigator* w = openOnCommandPage(f);
+        QVERIFY(w);
+        w->Browser->EvaluateNow("window.getSelection().removeAllRanges(); document.activeElement.blur();");
+        QSignalSpy loads(w->Browser, &QWebEngineView::loadStarted);
+        w->XP->Trigger(number);
+        settle(w);
+        // Let the engine finish whatever the command started, then check what it left.
+        QCOMPARE(w->Browser->EvaluateNow("document.getElementById('box').value").toString(),
+                 QString("cut me"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), Untouched);
+        QVERIFY(f.messages->shown.isEmpty());
+        QCOMPARE(loads.count(), 0);
+    }
+
+    // A page dialog that does nothing (cancelled, no page) shows no message of its own.
+    void pageDialogThatFailsShowsNothing_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("save as") << int(Navigator::MenuSaveAs) << "SaveAs";
+        QTest::newRow("page set-up") << int(Navigator::MenuPrinterConfig) << "PageSetup";
+        QTest::newRow("print preview") << int(Navigator::MenuPrintPreview) << "PrintPreview";
+        QTest::newRow("print") << int(Navigator::MenuPrint) << "Print";
+        QTest::newRow("properties") << int(Navigator::MenuProperties) << "Properties";
+    }
+    void pageDialogThatFailsShowsNothing() {
+        QFETCH(int, number);
+        QFETCH(QString, dialog);
+        BrowserFixture f;
+        f.pageDialogs->answer = false;
+        Navigator* w = f.openWindow();
+        w->XP->Trigger(number);
+        QCOMPARE(f.pageDialogs->names(), QStringList{dialog});
+        QVERIFY(f.messages->shown.isEmpty());
+        QVERIFY(w->isVisible());
+    }
+
+    // A view with no dialog handler, or an unknown command, answers false and does nothing.
+    void execWBWithoutHandlerFails() {
+        PageView view(nullptr);
+        QVERIFY(!view.ExecWB(PageView::SaveAs));
+        QVERIFY(!view.ExecWB(PageView::Print));
+        QVERIFY(!view.ExecWB(99));
+        QVERIFY(view.ExecWB(PageView::Copy));
+    }
+
+    // "Page informations" before the window has any titled page captures nothing old.
+    void pageInformationWithoutDocumentCapturesNothing() {
+        BrowserFixture f;
+        f.context.pageInfo = {"old", "old.example", "old", "old", "old"};
+        Navigator* w = f.openWindow();
+        QVERIFY(!w->html.valid);
+        w->XP->Trigger(Navigator::MenuPageInfo);
+        QCOMPARE(f.context.pageInfo.domain, QString());
+        QCOMPARE(f.context.pageInfo.protocol, QString());
+        QVERIFY(f.messages->shown.isEmpty());
+    }
+
+    void messageAndVersionTitles_data() {
+        QTest::addColumn<QString>("messageText");
+        QTest::addColumn<QString>("messageUrlPath"); // on the site; "" for none
+        QTest::addColumn<bool>("newVersion");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("message"); // "text|title", "" for none
+        QTest::addColumn<QString>("request"); // the site path that must be opened, "" for none
+        QTest::newRow("no message") << ""
+                                    << "" << false << int(Navigator::MenuMessage) << "."
+                                    << "no new message received|Message..."
+                                    << "";
+        QTest::newRow("message with its address")
+            << "Read the news"
+            << "/browser/eng/message.html" << false << int(Navigator::MenuMessage) << "Read the news"
+            << ""
+            << "/browser/eng/message.html";
+        QTest::newRow("message without an address keeps the page")
+            << "Read the news"
+            << "" << false << int(Navigator::MenuMessage) << "Read the news"
+            << ""
+            << "";
+        QTest::newRow("no new version") << ""
+                                        << "" << false << int(Navigator::MenuVersion) << "."
+                                        << "no new version available|Update..."
+                                        << "";
+        QTest::newRow("new version") << ""
+                                     << "" << true << int(Navigator::MenuVersion)
+                                     << "A new version is available here"
+                                     << ""
+                                     << "";
+    }
+    void messageAndVersionTitles() {
+        QFETCH(QString, messageText);
+        QFETCH(QString, messageUrlPath);
+        QFETCH(bool, newVersion);
+        QFETCH(int, number);
+        QFETCH(QString, caption);
+        QFETCH(QString, message);
+        QFETCH(QString, request);
+        BrowserFixture f;
+        f.context.values.MessageText = messageText;
+        f.context.values.MessageUrl = messageUrlPath.isEmpty() ? QString() : f.site.root() + messageUrlPath;
+        f.context.values.NewVersion = newVersion;
+        Navigator* w = openOnCommandPage(f);
+        QVERIFY(w);
+        QCOMPARE(w->XP->Action(number)->text(), caption);
+        const QString before = w->Browser->LocationURL();
+        QSignalSpy loads(w->Browser, &QWebEngineView::loadStarted);
+
+        w->XP->Trigger(number);
+        settle(w);
+        if (message.isEmpty()) {
+            QVERIFY(f.messages->shown.isEmpty());
+        } else {
+            QCOMPARE(f.messages->shown.size(), 1);
+            QCOMPARE(f.messages->shown.constFirst().text, message.section('|', 0, 0));
+            QCOMPARE(f.messages->shown.constFirst().title, message.section('|', 1, 1));
+            QCOMPARE(f.messages->shown.constFirst().icon, Messages::Icon::Information);
+        }
+        if (request.isEmpty()) {
+            QCOMPARE(loads.count(), 0);
+            QCOMPARE(w->Browser->LocationURL(), before);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(request).size(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->Browser->LocationURL(), f.site.root() + request, 10000);
+        }
+    }
+
+    // The toolbar's back and forward with nowhere to go: the French message, no icon, the
+    // application's title, and the page stays.
+    void backAndForwardWithNowhereToGo_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("back from the first page") << "precedent"
+                                                  << "Pas de page précédente";
+        QTest::newRow("forward without a later page") << "suivant"
+                                                      << "Pas de page suivante";
+    }
+    void backAndForwardWithNowhereToGo() {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        QVERIFY(BrowserFixture::waitForPage(w));
+        const QString first = w->Browser->LocationURL();
+        QCOMPARE(first, f.site.root() + "/browser/eng/pub.html");
+        QSignalSpy loads(w->Browser, &QWebEngineView::loadStarted);
+        QToolButton* button = toolButton(w, key);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(f.messages->shown.size(), 1);
+        QCOMPARE(f.messages->shown.constFirst().text, text);
+        QCOMPARE(f.messages->shown.constFirst().title, QString("Varlo"));
+        QCOMPARE(f.messages->shown.constFirst().icon, Messages::Icon::None);
+        settle(w);
+        QCOMPARE(loads.count(), 0);
+        QCOMPARE(w->Browser->LocationURL(), first);
+    }
+
+    void backAndForwardMoveBetweenPages() {
+        BrowserFixture f;
+        Navigator* w = openOnCommandPage(f);
+        QVERIFY(w);
+        const QString welcome = f.site.root() + "/browser/eng/pub.html";
+        const QString commands = f.site.root() + "/commands.html";
+        QTest::mouseClick(toolButton(w, "precedent"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(w->Browser->LocationURL(), welcome, 10000);
+        QTest::mouseClick(toolButton(w, "suivant"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(w->Browser->LocationURL(), commands, 10000);
+        QVERIFY(f.messages->shown.isEmpty());
+    }
+
+    // Search and Home open the maker's pages directly and replace the address text, whatever the mode.
+    void searchAndHomeOpenTheSiteDirectly_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("anonymous");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("search, anonymous") << "search" << true << "/modules.php"
+                                           << "name=Search";
+        QTest::newRow("search, normal") << "search" << false << "/modules.php"
+                                        << "name=Search";
+        QTest::newRow("home, anonymous") << "Home" << true << "/"
+                                         << "";
+        QTest::newRow("home, normal") << "Home" << false << "/"
+                                      << "";
+    }
+    void searchAndHomeOpenTheSiteDirectly() {
+        QFETCH(QString, key);
+        QFETCH(bool, anonymous);
+        QFETCH(QString, path);
+        QFETCH(QString, query);
+        BrowserFixture f;
+        f.context.values.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
+        f.context.values.ProxyPrefix = f.site.proxyPrefix();
+        Navigator* w = openOnCommandPage(f);
+        QVERIFY(w);
+        (anonymous ? w->Option1 : w->Option2)->click();
+        QCOMPARE(w->SurfAnonyme, anonymous);
+        w->Adresse->setEditText("typed text");
+        f.site.clearRequests();
+
+        QTest::mouseClick(toolButton(w, key), Qt::LeftButton);
+        const QString address = f.site.root() + path + (query.isEmpty() ? "" : "?" + query);
+        QCOMPARE(w->Adresse->currentText(), address);
+        QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(path).size(), 1, 10000);
+        QCOMPARE(f.site.requestsFor(path).constFirst().query, query);
+        QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(1), QString(" Complete."), 10000);
+        QCOMPARE(w->Browser->url(), QUrl(address));
+        for (const SiteServer::Request& r : f.site.requests()) {
+            QVERIFY2(!r.path.contains("go_on_eng_free") && !r.path.contains("nph-proxy"), qPrintable(r.path));
+        }
+        QVERIFY(f.messages->shown.isEmpty());
+    }
+
+    void reloadAsksTheSiteAgain() {
+        BrowserFixture f;
+        Navigator* w = openOnCommandPage(f);
+        QVERIFY(w);
+        QCOMPARE(f.site.requestsFor("/commands.html").size(), 1);
+        QTest::mouseClick(toolButton(w, "actu"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/commands.html").size(), 2, 10000);
+        QVERIFY(f.messages->shown.isEmpty());
+    }
+
+    void stopEndsALoadingPage() {
+        BrowserFixture f;
+        Navigator* w = openOnCommandPage(f);
+        QVERIFY(w);
+        SiteServer::Answer slow;
+        slow.body = "<html><title>slow</title></html>";
+        slow.contentType = "text/html";
+        slow.delayMs = 15000;
+        f.site.setAnswer("/slow.html", slow);
+        QSignalSpy finished(w->Browser, &QWebEngineView::loadFinished);
+        w->Browser->Navigate(f.site.root() + "/slow.html");
+        QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/slow.html").size(), 1, 10000);
+        QTest::mouseClick(toolButton(w, "arret"), Qt::LeftButton);
+        QVERIFY(finished.count() > 0 || finished.wait(5000));
+        QCOMPARE(finished.constLast().constFirst().toBool(), false);
+        QCOMPARE(w->PanelText(1), QString(" Complete."));
+        QVERIFY(f.messages->shown.isEmpty());
+    }
+
+    // The bookmark button and its first drop-down entry toggle the list; keys are case-sensitive
+    // and anything unknown does nothing.
+    void bookmarkButtonAndDropDown() {
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        QVERIFY(BrowserFixture::waitForPage(w));
+        QVERIFY(!w->Favoris->isVisible());
+        w->Toolbarre_ButtonClick("favoris");
+        QVERIFY(w->Favoris->isVisible());
+        w->Toolbarre_ButtonClick("favoris");
+        QVERIFY(!w->Favoris->isVisible());
+
+        QAction* favoris = w->Toolbarre->findChild<QAction*>("favoris");
+        QVERIFY(favoris && favoris->menu());
+        QAction* show = favoris->menu()->findChild<QAction*>("Afficher");
+        QAction* add = favoris->menu()->findChild<QAction*>("ajoutlien");
+        QVERIFY(show && add);
+        show->trigger();
+        QVERIFY(w->Favoris->isVisible());
+        w->Toolbarre_ButtonMenuClick(1);
+        QVERIFY(!w->Favoris->isVisible());
+        // The add-bookmark window is built elsewhere; here only: nothing else happens.
+        add->trigger();
+        w->Toolbarre_ButtonMenuClick(3);
+        w->Toolbarre_ButtonMenuClick(0);
+        QVERIFY(!w->Favoris->isVisible());
+
+        QSignalSpy loads(w->Browser, &QWebEngineView::loadStarted);
+        const QString text = w->Adresse->currentText();
+        for (const char* key : {"Favoris", "home", "Precedent", "SEARCH", "", "separator"})
+            w->Toolbarre_ButtonClick(key);
+        QVERIFY(!w->Favoris->isVisible());
+        QCOMPARE(w->Adresse->currentText(), text);
+        QVERIFY(f.messages->shown.isEmpty());
+        QCOMPARE(f.context.windows().size(), 1);
+        settle(w);
+        QCOMPARE(loads.count(), 0);
+    }
+
+    // A cancelled open-file dialog opens nothing, also after a file was opened from the same window;
+    // a picked file opens unchanged, never through the proxy.
+    void openFileThenCancel() {
+        BrowserFixture f;
+        f.context.values.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
+        Navigator* w = openOnCommandPage(f);
+        QVERIFY(w);
+        w->Option1->click();
+        const QString path = QDir::current().absoluteFilePath("a page #1 100%.htm");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><head><title>Local file</title></head><body>local</body></html>");
+        file.close();
+        f.fileChooser->answers = QStringList{path, QString()};
+
+        w->XP->Trigger(Navigator::MenuOpenFile);
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Local file"), 20000);
+        QCOMPARE(w->Browser->LocationURL(), QUrl::fromLocalFile(path).toString());
+
+        QSignalSpy loads(w->Browser, &QWebEngineView::loadStarted);
+        w->XP->Trigger(Navigator::MenuOpenFile);
+        settle(w);
+        QCOMPARE(f.fileChooser->asked.size(), 2);
+        QCOMPARE(loads.count(), 0);
+        QCOMPARE(w->Browser->LocationURL(), QUrl::fromLocalFile(path).toString());
+        QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
+        QVERIFY(f.messages->shown.isEmpty());
+    }
+
+    // The page's dialogs are set on every window's view, "&New" ones included.
+    void everyWindowsViewReachesThePageDialogs() {
+        BrowserFixture f;
+        Navigator* first = f.openWindow();
+        first->XP->Trigger(Navigator::MenuNew);
+        Navigator* second = f.context.windows().constLast();
+        QVERIFY(second != first);
+        QVERIFY(second->Browser->ExecWB(PageView::PrintPreview));
+        QVERIFY(first->Browser->ExecWB(PageView::SaveAs));
+        QCOMPARE(f.pageDialogs->names(), (QStringList{"PrintPreview", "SaveAs"}));
+        QCOMPARE(f.pageDialogs->calls.at(0).view.data(), second->Browser);
+        QCOMPARE(f.pageDialogs->calls.at(1).view.data(), first->Browser);
+    }
+};
+
+QTEST_MAIN(TestCommands)
+#include "tst_commands.moc"

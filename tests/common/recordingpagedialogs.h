@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include "browser/pagedialogs.h"
+#include "browser/pageview.h"
+
+// Stands in for the page's modal dialogs (save as, print, preview, page set-up, properties): records
+// each call with its view and answers at once with the prepared result.
+class RecordingPageDialogs : public PageDialogs {
+public:
+    struct Call {
+        QString name;
+        QPointer<PageView> view;
+    };
+    bool SaveAs(PageView* view) override { return record(QStringLiteral("SaveAs"), view); }
+    bool PageSetup(PageView* view) override { return record(QStringLiteral("PageSetup"), view); }
+    bool PrintPreview(PageView* view) override { return record(QStringLiteral("PrintPreview"), view); }
+    bool Print(PageView* view) override { return record(QStringLiteral("Print"), view); }
+    bool Properties(PageView* view) override { return record(QStringLiteral("Properties"), view); }
+
+    QStringList names() const {
+        QStringList all;
+        for (const Call& call : calls)
+            all << call.name;
+        return all;
+    }
+    QList<Call> calls;
+    bool answer = true; // what every call gives back
+
+private:
+    bool record(const QString& name, PageView* view) {
+        calls.append({name, view});
+        return answer;
+    }
+};
