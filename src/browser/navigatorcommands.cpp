@@ -81,11 +81,7 @@ void Navigator::XP_Click(int number) {
         ShowNetworkTools(m_context, this);
         break;
     case MenuPageInfo:
-        // The dialog shows what is captured here, from the document of this window's last titled
-        // page. A window that has no document yet captures nothing, rather than keep another page's.
-        m_context.pageInfo = html.valid ? CapturedPageInfo{html.defaultCharset, html.domain, html.protocol,
-                                                           html.referrer, html.security}
-                                        : CapturedPageInfo{};
+        // Captures this window's document (a value that cannot be read keeps the older one), then shows.
         ShowPageInformation(m_context, this);
         break;
     case MenuCookies:

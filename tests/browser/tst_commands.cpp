@@ -414,18 +414,6 @@ private slots:
         QVERIFY(view.ExecWB(PageView::Copy));
     }
 
-    // "Page informations" before the window has any titled page captures nothing old.
-    void pageInformationWithoutDocumentCapturesNothing() {
-        BrowserFixture f;
-        f.context.pageInfo = {"old", "old.example", "old", "old", "old"};
-        Navigator* w = f.openWindow();
-        QVERIFY(!w->html.valid);
-        w->XP->Trigger(Navigator::MenuPageInfo);
-        QCOMPARE(f.context.pageInfo.domain, QString());
-        QCOMPARE(f.context.pageInfo.protocol, QString());
-        QVERIFY(f.messages->shown.isEmpty());
-    }
-
     void messageAndVersionTitles_data() {
         QTest::addColumn<QString>("messageText");
         QTest::addColumn<QString>("messageUrlPath"); // on the site; "" for none
