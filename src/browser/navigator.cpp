@@ -32,6 +32,7 @@
 #include "browser/pagedialogs.h"
 #include "browser/pageview.h"
 #include "dialogs/messages.h"
+#include "popups/popupswitch.h"
 #include "remote/httpfetcher.h"
 #include "settings/settings.h"
 
@@ -310,13 +311,9 @@ void Navigator::setUp() {
         Option2_Click();
     }
 
-    if (popup) {
-        XP->SetCheckState(MenuBlockPopups, 0);
-        SetPanelText(2, QStringLiteral("Authorize Popups"));
-    } else {
-        XP->SetCheckState(MenuBlockPopups, 1);
-        SetPanelText(2, QStringLiteral("Blocking Popups"));
-    }
+    const PopupSwitch::State popups = PopupSwitch::AtSetUp(popup);
+    XP->SetCheckState(MenuBlockPopups, popups.checkState);
+    SetPanelText(2, popups.panel);
 
     resize(Twips(8000), Twips(5000));
 
@@ -478,11 +475,11 @@ void Navigator::Browser_TitleChange() {
     }
     Adresse->setEditText(MakeDisplayAddress(m_context.values, location));
     html = Browser->Document();
-    setWindowTitle(popup ? html.title : html.title + QLatin1String(WithoutPopups));
+    setWindowTitle(PopupSwitch::Caption(html.title, popup));
 }
 
 void Navigator::Browser_NewWindow2(NewWindowRequest* request) {
-    if (XP->CheckState(MenuBlockPopups) == 1) {
+    if (PopupSwitch::Refuses(XP->CheckState(MenuBlockPopups))) {
         request->cancel = true;
         return;
     }
@@ -493,16 +490,13 @@ void Navigator::Browser_NewWindow2(NewWindowRequest* request) {
 }
 
 void Navigator::SwitchPopups() {
-    if (XP->CheckState(MenuBlockPopups) == 1) {
-        XP->SetCheckState(MenuBlockPopups, 1);
-        popup = false;
-        SetPanelText(2, QStringLiteral("Block Popups"));
-    } else {
-        XP->SetCheckState(MenuBlockPopups, 0);
-        popup = true;
-        setWindowTitle(ReplaceAll(windowTitle(), QLatin1String(WithoutPopups), QString()));
-        SetPanelText(2, QStringLiteral("Authorize Popups"));
-    }
+    const PopupSwitch::State state = PopupSwitch::AfterSwitch(XP->CheckState(MenuBlockPopups));
+    XP->SetCheckState(MenuBlockPopups, state.checkState);
+    popup = state.popup;
+    // Blocking shows in the caption from the next title on; unblocking clears it at once.
+    if (popup)
+        setWindowTitle(PopupSwitch::WithoutSuffix(windowTitle()));
+    SetPanelText(2, state.panel);
 }
 
 // ---------------------------------------------------------------------------------------------

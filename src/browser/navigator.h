@@ -107,7 +107,6 @@ public:
     AppContext& context() const { return m_context; }
 
     static constexpr const char* DefaultStartPage = "https://news.google.com";
-    static constexpr const char* WithoutPopups = "  (Without Popups)";
 
 signals:
     // The window is closing; its choices are stored already.

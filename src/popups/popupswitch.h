@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The pop-up switch of a main window, as plain values: whether pop-ups are authorised (`popup`), the
+// check state of "&Block Popups" (1: blocking) and the text of status panel 2.
+namespace PopupSwitch {
+
+struct State {
+    bool popup;
+    int checkState;
+    QString panel;
+};
+
+// A window being set up from the stored choice.
+State AtSetUp(bool popupStored);
+// The user clicked "&Block Popups"; the menu has flipped the check state to checkStateAfterClick.
+State AfterSwitch(int checkStateAfterClick);
+// A page asks for a new window: refused while the entry is checked.
+inline bool Refuses(int checkState) {
+    return checkState == 1;
+}
+
+// The caption for a page title, and the caption once blocking has been switched off.
+QString Caption(const QString& title, bool popup);
+QString WithoutSuffix(const QString& caption);
+
+inline const QString Suffix = QStringLiteral("  (Without Popups)");
+
+} // namespace PopupSwitch
