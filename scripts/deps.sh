@@ -20,13 +20,18 @@ varlo_ensure_packages() {
 }
 
 # Configure (first time) and build into $1 with the extra cmake arguments that follow.
+# VARLO_TARGETS, when set, names the only targets to build.
 varlo_build() {
     dir=$1
     shift
     if [ ! -f "$dir/build.ninja" ]; then
         cmake -S "$VARLO_ROOT" -B "$dir" -G Ninja "$@"
     fi
-    cmake --build "$dir"
+    if [ -n "${VARLO_TARGETS:-}" ]; then
+        cmake --build "$dir" --target $VARLO_TARGETS
+    else
+        cmake --build "$dir"
+    fi
 }
 
 # Runs a command inside a private network namespace with only loopback up.

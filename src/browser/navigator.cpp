@@ -220,6 +220,11 @@ void Navigator::buildStatusBar() {
         panel->setObjectName(QStringLiteral("panel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setMinimumWidth(i < PanelCount ? Twips(1440) : 0);
+        // Wide enough for the longest text each panel shows, so none is cut off.
+        static const char* const longest[] = {" Loading ...", "Authorize Popups", "Anonymous Surfing Disabled"};
+        if (i <= 3)
+            panel->setMinimumWidth(qMax(Twips(1440), panel->fontMetrics().horizontalAdvance(
+                                                          QString::fromLatin1(longest[i - 1])) + 12));
         StatusBar1->addWidget(panel, i == PanelCount ? 1 : 0);
         m_panels.append(panel);
     }
