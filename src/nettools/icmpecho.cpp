@@ -163,8 +163,12 @@ bool IsOurEcho(const quint8* header, const Request& request, bool checkIdentifie
            (!checkIdentifier || ReadBig16(header + 4) == request.identifier);
 }
 
-// A whole IPv4 packet from the raw socket. Gives the answer when it concerns our request.
-std::optional<EchoAnswer> ReadRawPacket(const quint8* packet, qsizetype size, const Request& request) {
+} // namespace
+
+std::optional<EchoAnswer> ParseEchoReply(const QByteArray& bytes, quint32 destination, quint16 identifier,
+                                         quint16 sequence) {
+    const auto* packet = reinterpret_cast<const quint8*>(bytes.constData());
+    const qsizetype size = bytes.size();
     if (size < 20)
         return std::nullopt;
     const qsizetype ipHeader = (packet[0] & 0x0F) * 4;
@@ -175,9 +179,9 @@ std::optional<EchoAnswer> ReadRawPacket(const quint8* packet, qsizetype size, co
     const quint8* icmp = packet + ipHeader;
     const qsizetype icmpSize = size - ipHeader;
     if (icmp[0] == kEchoReply) {
-        if (ReadBig16(icmp + 4) != request.identifier || ReadBig16(icmp + 6) != request.sequence)
+        if (ReadBig16(icmp + 4) != identifier || ReadBig16(icmp + 6) != sequence)
             return std::nullopt;
-        return EchoAnswer{IcmpStatus::Success, ElapsedMs(request.sent), source};
+        return EchoAnswer{IcmpStatus::Success, 0, source};
     }
     const quint32 status = StatusOfError(icmp[0], icmp[1]);
     if (status == 0)
@@ -192,10 +196,14 @@ std::optional<EchoAnswer> ReadRawPacket(const quint8* packet, qsizetype size, co
         return std::nullopt;
     quint32 quotedDestination;
     std::memcpy(&quotedDestination, quoted + 16, 4);
-    if (quotedDestination != request.destination || !IsOurEcho(quoted + quotedHeader, request, true))
+    const quint8* echo = quoted + quotedHeader;
+    if (quotedDestination != destination || echo[0] != kEchoRequest || ReadBig16(echo + 6) != sequence ||
+        ReadBig16(echo + 4) != identifier)
         return std::nullopt;
-    return EchoAnswer{status, ElapsedMs(request.sent), source};
+    return EchoAnswer{status, 0, source};
 }
+
+namespace {
 
 // Reads one datagram from a raw socket.
 std::optional<EchoAnswer> ReceiveRaw(int fd, const Request& request) {
@@ -203,7 +211,12 @@ std::optional<EchoAnswer> ReceiveRaw(int fd, const Request& request) {
     const ssize_t got = ::recv(fd, packet, sizeof packet, MSG_DONTWAIT);
     if (got <= 0)
         return std::nullopt;
-    return ReadRawPacket(packet, got, request);
+    std::optional<EchoAnswer> answer =
+        ParseEchoReply(QByteArray::fromRawData(reinterpret_cast<const char*>(packet), qsizetype(got)),
+                       request.destination, request.identifier, request.sequence);
+    if (answer)
+        answer->roundTripMs = ElapsedMs(request.sent);
+    return answer;
 }
 
 // Reads one echo reply from a datagram socket: the kernel has already dropped other identifiers.

@@ -41,6 +41,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What one packet read from a raw ICMP socket (a whole IPv4 packet) says about the echo request we
+// sent to destination (network byte order) with identifier and sequence: an echo reply or an ICMP
+// error quoting that request gives its status and the sender's address (roundTripMs left 0); any
+// other packet, short or malformed ones included, gives nothing.
+std::optional<EchoAnswer> ParseEchoReply(const QByteArray& packet, quint32 destination, quint16 identifier,
+                                         quint16 sequence);
+
 // One ICMP echo request and its first answer. Uses an unprivileged ICMP datagram socket where
 // net.ipv4.ping_group_range lets this user have one, else a raw socket (CAP_NET_RAW). Only answers
 // to our own request count: the identifier and sequence number must match, so another program's

@@ -1,11 +1,12 @@
 #include "settings/cregister.h"
 
+#include "settings/settings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 
 namespace Cregister {
 
@@ -56,23 +57,6 @@ QString settingsKey(const QString& path, const QString& name) {
     return parts.join(QLatin1Char('/'));
 }
 
-// True when the file is missing or reads back whole. QSettings keeps the files it has read in a
-// per-process cache and reports a format error only to the instance that read the file, so a later
-// instance would quietly rewrite a damaged file and drop what it could not parse. A private copy is
-// never in that cache and gives an honest answer every time.
-bool readsWhole(const QString& path) {
-    if (!QFileInfo::exists(path))
-        return true;
-    const QTemporaryDir scratch;
-    if (!scratch.isValid())
-        return false;
-    const QString copy = scratch.filePath(QStringLiteral("check.ini"));
-    if (!QFile::copy(path, copy))
-        return false;
-    QSettings check(copy, QSettings::IniFormat);
-    check.allKeys(); // parses every section, which is where most format errors show
-    return check.status() == QSettings::NoError;
-}
 } // namespace
 
 bool SetRegistryString(quint32 root, const QString& path, const QString& name, const QString& data) {
@@ -84,7 +68,7 @@ bool SetRegistryString(quint32 root, const QString& path, const QString& name, c
 
     const QString file = RegistryFilePath();
     // A file that cannot be read whole is not rewritten: its other keys would be lost.
-    if (!readsWhole(file))
+    if (!IniFileReadsWhole(file))
         return false;
     QSettings store(file, QSettings::IniFormat);
     if (store.status() != QSettings::NoError)

@@ -1,15 +1,57 @@
 #include "settings/settings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <functional>
 #include <limits>
 
 namespace {
-QSettings openStore() {
-    return QSettings(SettingsFilePath(), QSettings::IniFormat);
+// Runs use on a private copy of the INI file at path (when it exists) and gives false when the file
+// cannot be copied or parsed whole. QSettings keeps every file it has read in a per-process cache,
+// tells a format error only to the instance that read the file first, and keeps a change it failed
+// to write pending in that cache, so later instances on the same path would read stale values, fail
+// to read at all, or rewrite a damaged file without what they could not parse. A fresh copy is in no
+// cache and shows the file as it is on disk.
+bool UsePrivateCopy(const QString& path, const std::function<void(QSettings&)>& use,
+                    QByteArray* changed = nullptr) {
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile())
+        return false;
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return false;
+    const QString copy = scratch.filePath(QStringLiteral("copy.ini"));
+    if (file.exists() && !QFile::copy(path, copy))
+        return false;
+    {
+        QSettings store(copy, QSettings::IniFormat);
+        store.allKeys(); // parses every section, which is where most format errors show
+        if (store.status() != QSettings::NoError)
+            return false;
+        use(store);
+        store.sync();
+        if (store.status() != QSettings::NoError)
+            return false;
+    }
+    if (changed) {
+        QFile result(copy);
+        if (!result.open(QIODevice::ReadOnly))
+            return false;
+        *changed = result.readAll();
+    }
+    return true;
 }
 } // namespace
+
+bool IniFileReadsWhole(const QString& path) {
+    return UsePrivateCopy(path, [](QSettings&) {});
+}
 
 QString SettingsFilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -17,21 +59,27 @@ QString SettingsFilePath() {
 }
 
 QString ReadSetting(const QString& section, const QString& key, const QString& defaultText) {
-    QSettings store = openStore();
-    if (store.status() != QSettings::NoError)
-        return defaultText;
-    const QVariant value = store.value(section + QLatin1Char('/') + key);
-    if (!value.isValid())
-        return defaultText;
-    return value.toString();
+    QString text = defaultText;
+    const bool whole = UsePrivateCopy(SettingsFilePath(), [&](QSettings& store) {
+        const QVariant value = store.value(section + QLatin1Char('/') + key);
+        if (value.isValid())
+            text = value.toString();
+    });
+    return whole ? text : defaultText;
 }
 
 void WriteSetting(const QString& section, const QString& key, const QString& text) {
-    QSettings store = openStore();
-    if (store.status() != QSettings::NoError)
+    // The change is made on a copy and the file replaced whole, so a damaged store is never rewritten
+    // without what it could not parse, and a failed write leaves the file as it was.
+    const QString path = SettingsFilePath();
+    QByteArray bytes;
+    if (!UsePrivateCopy(
+            path, [&](QSettings& store) { store.setValue(section + QLatin1Char('/') + key, text); }, &bytes))
         return;
-    store.setValue(section + QLatin1Char('/') + key, text);
-    store.sync();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        file.commit();
 }
 
 std::optional<bool> TextToBoolean(const QString& text) {
@@ -47,7 +95,9 @@ std::optional<bool> TextToBoolean(const QString& text) {
     return std::nullopt;
 }
 
-QString BooleanToText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString BooleanToText(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 std::optional<qint16> TextToInt16(const QString& text) {
     bool ok = false;

@@ -6,7 +6,8 @@
 // The per-user settings store: texts addressed by section and key, in
 // $XDG_CONFIG_HOME/Varlo/Varlo.ini. Every key of the program is in section "op".
 
-// The stored text, or defaultText when the key was never written or the store cannot be read.
+// The stored text, or defaultText when the key was never written or the store cannot be read whole
+// (garbled, a folder in its place).
 QString ReadSetting(const QString& section, const QString& key, const QString& defaultText);
 // Stores text, replacing an old value. A failed write is not reported; a store that cannot be read
 // back as a whole (garbled, a folder in its place) is left untouched so no other value is lost.
@@ -14,6 +15,10 @@ void WriteSetting(const QString& section, const QString& key, const QString& tex
 
 // Where the store lives.
 QString SettingsFilePath();
+
+// True when the INI file at path is missing or parses whole. It reads a private copy, never seen by
+// QSettings's per-process cache, so it answers the same every time (see settings.cpp).
+bool IniFileReadsWhole(const QString& path);
 
 // "True"/"False" in any letter case, or a number (0 False, any other True). Anything else: no value.
 std::optional<bool> TextToBoolean(const QString& text);

@@ -1,5 +1,6 @@
-// Draws the two pictures of the platform-browser button, Icon.ico and hoticon.ico, into the folder
-// given on the command line. Run by the build, so that the pictures sit beside the executable.
+// Draws the two pictures of the platform-browser button, Icon.ico and hoticon.ico, and the
+// application icon varlo.png (128x128, for the desktop menu) into the folder given on the command
+// line. Run by the build, so that the pictures sit beside the executable.
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -11,11 +12,12 @@
 namespace {
 // A globe with a dark mask across it: surfing without showing one's face. The hot picture, shown
 // while the pointer is over the button, is the same drawing in brighter colours.
-QImage drawButton(const QColor& sea, const QColor& lines, const QColor& mask) {
-    QImage image(32, 32, QImage::Format_ARGB32);
+QImage drawButton(const QColor& sea, const QColor& lines, const QColor& mask, int size = 32) {
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 32.0, size / 32.0); // drawn on a 32-unit grid
 
     const QRectF globe(2, 2, 28, 28);
     painter.setPen(QPen(sea.darker(160), 1.5));
@@ -45,8 +47,8 @@ QImage drawButton(const QColor& sea, const QColor& lines, const QColor& mask) {
     return image;
 }
 
-bool writeIcon(const QImage& image, const QString& path) {
-    QImageWriter writer(path, "ico");
+bool writeIcon(const QImage& image, const QString& path, const char* format = "ico") {
+    QImageWriter writer(path, format);
     if (writer.write(image))
         return true;
     std::fprintf(stderr, "varlo-iconmaker: cannot write %s: %s\n", qPrintable(path),
@@ -69,6 +71,9 @@ int main(int argc, char** argv) {
         writeIcon(drawButton(QColor(0x2a, 0x6f, 0xb8), QColor(0xb8, 0xd8, 0xf4), QColor(0x20, 0x20, 0x28)),
                   folder.filePath(QStringLiteral("Icon.ico"))) &&
         writeIcon(drawButton(QColor(0x3d, 0x9b, 0xf0), QColor(0xff, 0xf2, 0xb0), QColor(0x1a, 0x1a, 0x1a)),
-                  folder.filePath(QStringLiteral("hoticon.ico")));
+                  folder.filePath(QStringLiteral("hoticon.ico"))) &&
+        writeIcon(
+            drawButton(QColor(0x2a, 0x6f, 0xb8), QColor(0xb8, 0xd8, 0xf4), QColor(0x20, 0x20, 0x28), 128),
+            folder.filePath(QStringLiteral("varlo.png")), "png");
     return ok ? 0 : 1;
 }

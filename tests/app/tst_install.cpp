@@ -1,0 +1,138 @@
+// The installed program: "cmake --install" puts every file in its usual place, and the program started
+// from another folder finds its own files (the button pictures beside the executable).
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+
+#include "settings/cregister.h"
+#include "settings/module6.h"
+#include "settings/settings.h"
+#include "testprofile.h"
+
+namespace {
+QString closedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+QString registryValue(const QString& name) {
+    QSettings registry(Cregister::RegistryFilePath(), QSettings::IniFormat);
+    QString group = Module6::BrowserButtonKeyPath;
+    group.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    registry.beginGroup(group);
+    return registry.value(name).toString();
+}
+} // namespace
+
+class TestInstall : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY(m_prefix.isValid());
+        QProcess install;
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.start(QStringLiteral("cmake"),
+                      {"--install", TestProfile::BuildDir(), "--prefix", m_prefix.path()});
+        QVERIFY(install.waitForFinished(120000));
+        QVERIFY2(install.exitCode() == 0, install.readAll().constData());
+    }
+
+    void filesInTheirPlaces_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("program") << "bin/varlo";
+        QTest::newRow("button picture") << "bin/Icon.ico";
+        QTest::newRow("hot button picture") << "bin/hoticon.ico";
+        QTest::newRow("menu entry") << "share/applications/varlo.desktop";
+        QTest::newRow("software description") << "share/metainfo/io.varlo.Navigator.metainfo.xml";
+        QTest::newRow("application icon") << "share/icons/hicolor/128x128/apps/varlo.png";
+    }
+    void filesInTheirPlaces() {
+        QFETCH(QString, path);
+        const QFileInfo file(m_prefix.filePath(path));
+        QVERIFY2(file.isFile() && file.size() > 0, qPrintable(path));
+        if (path == QLatin1String("bin/varlo"))
+            QVERIFY(file.isExecutable());
+    }
+
+    void applicationIconIs128Square() {
+        const QImage icon(m_prefix.filePath("share/icons/hicolor/128x128/apps/varlo.png"));
+        QCOMPARE(icon.size(), QSize(128, 128));
+        QVERIFY(icon.hasAlphaChannel());
+    }
+
+    // Read as lines: QSettings would take the ";" of the lists for the start of a comment.
+    void menuEntryNamesTheProgram() {
+        QFile file(m_prefix.filePath("share/applications/varlo.desktop"));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+        QCOMPARE(lines.first(), QString("[Desktop Entry]"));
+        for (const char* line : {"Name=Varlo Navigator", "Exec=varlo %U", "Icon=varlo", "Type=Application",
+                                 "Categories=Network;WebBrowser;"})
+            QVERIFY2(lines.contains(QString::fromLatin1(line)), line);
+        const QStringList types = lines.filter(QRegularExpression("^MimeType=")).value(0).mid(9).split(';');
+        for (const char* type : {"x-scheme-handler/http", "x-scheme-handler/https", "text/html"})
+            QVERIFY2(types.contains(QString::fromLatin1(type)), type);
+    }
+
+    // The description must pass the AppStream checker (offline: it fetches nothing).
+    void descriptionIsValid() {
+        const QString checker = QStandardPaths::findExecutable("appstreamcli");
+        if (checker.isEmpty())
+            QSKIP("appstreamcli (package appstream) is not installed");
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start(checker, {"validate", "--no-net",
+                                 m_prefix.filePath("share/metainfo/io.varlo.Navigator.metainfo.xml")});
+        QVERIFY(validate.waitForFinished(60000));
+        QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
+    }
+
+    void versionFromAnotherFolder() {
+        QProcess version;
+        version.setWorkingDirectory(QDir::tempPath());
+        version.start(m_prefix.filePath("bin/varlo"), {"--version"});
+        QVERIFY(version.waitForFinished(20000));
+        QCOMPARE(version.exitCode(), 0);
+        QVERIFY(QString::fromUtf8(version.readAllStandardOutput()).contains(QStringLiteral(VARLO_VERSION)));
+    }
+
+    // A short start of the installed program from another folder, with no site to reach: start-up
+    // completes, and the button it registers points at the pictures installed beside it.
+    void startsFromAnotherFolder() {
+        QFile::remove(SettingsFilePath());
+        QFile::remove(Cregister::RegistryFilePath());
+        const QTemporaryDir elsewhere;
+        const QString nowhere = closedPort();
+        QProcess varlo;
+        varlo.setWorkingDirectory(elsewhere.path());
+        varlo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        varlo.start(m_prefix.filePath("bin/varlo"), {"--site", nowhere, "--online-probe", nowhere});
+        QVERIFY(varlo.waitForStarted(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(ReadSetting("op", "paub", ""), QString("False"), 20000);
+        const QString icon = registryValue("Icon");
+        QCOMPARE(icon, m_prefix.filePath("bin/Icon.ico"));
+        QVERIFY(QFileInfo(icon).isFile());
+        QVERIFY(QFileInfo(registryValue("HotIcon")).isFile());
+        QCOMPARE(registryValue("Exec"), m_prefix.filePath("bin/varlo"));
+        ::kill(pid_t(varlo.processId()), SIGTERM);
+        QVERIFY(varlo.waitForFinished(20000));
+        QCOMPARE(varlo.exitCode(), 0);
+        // The history file is made in the folder the program was started from.
+        QVERIFY(QFile::exists(elsewhere.filePath("historique.his")));
+    }
+
+private:
+    QTemporaryDir m_prefix;
+};
+
+QTEST_GUILESS_MAIN(TestInstall)
+#include "tst_install.moc"

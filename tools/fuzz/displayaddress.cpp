@@ -1,0 +1,20 @@
+// The address the engine reports, turned into the address shown in the box, with proxy and redirect
+// prefixes that may themselves come from the maker's site: input is prefix NUL location.
+#include "anonymity/proxyaddressing.h"
+#include "app/startup.h"
+#include "fuzzinput.h"
+#include "remote/siteaddress.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QList<QString> texts = fuzz::Texts(data, size, 2);
+    StartupValues values;
+    Startup::SetSiteAddresses(values, SiteAddress(QUrl(QStringLiteral("http://127.0.0.1:8080"))));
+    values.ProxyPrefix = texts.at(0);
+    MakeDisplayAddress(values, texts.at(1));
+    values.ProxyPrefix.clear();
+    MakeDisplayAddress(values, texts.at(1));
+    const QString bare = MakeBareAddress(RemoveOldProxyPrefix(values, texts.at(1)));
+    MakeRedirectAddress(values, bare);
+    MakeProxyAddress(values, bare);
+    return 0;
+}
