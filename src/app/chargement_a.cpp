@@ -85,10 +85,12 @@ void chargement_a::Form_Load(const QString& argumentText) {
 
     if (IsOnline(m_context.onlineProbe)) {
         const SiteAddress& site = m_context.site;
-        auto fetch = [&site](const char* path, HttpFetcher::Access access) {
-            return HttpFetcher(access).Fetch(QUrl(site.url(QString::fromLatin1(path))));
+        // One fetcher per kind of access for all eight documents: their connections are reused.
+        HttpFetcher direct(HttpFetcher::Access::Direct), systemDefault(HttpFetcher::Access::SystemDefault);
+        enum class A { Direct, SystemDefault };
+        auto fetch = [&](const char* path, A access) {
+            return (access == A::Direct ? direct : systemDefault).Fetch(QUrl(site.url(QString::fromLatin1(path))));
         };
-        using A = HttpFetcher::Access;
         setLabel(QStringLiteral("checking for new version"));
         yieldOnce();
         values.RedirectPlain = fetch("/browser/verif/redirecteng.txt", A::SystemDefault);
