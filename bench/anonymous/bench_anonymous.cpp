@@ -120,7 +120,18 @@ int main(int argc, char** argv) {
         // A query of its own each time, so that no answer comes from the engine's cache.
         const QString address = page + QStringLiteral("?run=%1").arg(i);
         direct.add(timeGo(window, address + "d", false));
+        const int before = int(site.requests().size());
         anonymous.add(timeGo(window, address + "a", true));
+        // The anonymous road must really have taken the redirect and the proxy.
+        bool redirected = false, proxied = false;
+        for (const SiteServer::Request& request : site.requests().mid(before)) {
+            redirected = redirected || request.path.contains(QLatin1String("go_on_eng_free"));
+            proxied = proxied || request.path.contains(QLatin1String("nph-proxy.cgi"));
+        }
+        if (!redirected || !proxied) {
+            std::fprintf(stderr, "run %d: the anonymous GO did not go through the redirect and the proxy\n", i + 1);
+            return 1;
+        }
         for (int k = 0; k < 5; ++k)
             trip.add(roundTrip(manager, small));
         std::fprintf(stderr, "run %d: direct %.1f ms, anonymous %.1f ms\n", i + 1, direct.values.last(),
