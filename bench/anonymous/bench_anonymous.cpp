@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
             proxied = proxied || request.path.contains(QLatin1String("nph-proxy.cgi"));
         }
         if (!redirected || !proxied) {
-            std::fprintf(stderr, "run %d: the anonymous GO did not go through the redirect and the proxy\n", i + 1);
+            std::fprintf(stderr, "run %d: the anonymous GO did not go through the redirect and the proxy\n",
+                         i + 1);
             return 1;
         }
         for (int k = 0; k < 5; ++k)

@@ -68,24 +68,27 @@ int main(int argc, char** argv) {
                         browserProfile(profile, site.proxyPrefix()));
             cutOff.add(child.waitFor("VARLO_WINDOW"));
         }
-        std::fprintf(stderr, "run %d: viewer %.0f ms, browser %.0f ms (window shown at %.0f ms)%s\n", i + 1,
-                     viewerTimes.values.last(), browserTimes.values.last(), browserWindow.values.last(),
-                     unreachable.isEmpty() ? ""
-                                           : qPrintable(QString(", site unreachable: window at %1 ms")
-                                                            .arg(cutOff.values.last(), 0, 'f', 0)));
+        std::fprintf(
+            stderr, "run %d: viewer %.0f ms, browser %.0f ms (window shown at %.0f ms)%s\n", i + 1,
+            viewerTimes.values.last(), browserTimes.values.last(), browserWindow.values.last(),
+            unreachable.isEmpty()
+                ? ""
+                : qPrintable(
+                      QString(", site unreachable: window at %1 ms").arg(cutOff.values.last(), 0, 'f', 0)));
     }
     std::printf("start-up to the first page's load event, %d runs each (median, min..max):\n", runs);
     printLine("viewer", viewerTimes, "ms");
     printLine("browser", browserTimes, "ms");
     printLine("browser, main window shown", browserWindow, "ms");
-    std::printf("  ratio browser/viewer %.2f (goal: at most 1.20)\n", browserTimes.median() / viewerTimes.median());
+    std::printf("  ratio browser/viewer %.2f (goal: at most 1.20)\n",
+                browserTimes.median() / viewerTimes.median());
     if (!unreachable.isEmpty()) {
         // IsOnline's default limit is the bounded connectivity wait.
         const double bound = 3000 + viewerTimes.median();
         std::printf("start-up with the site unreachable (%s drops every packet):\n", qPrintable(unreachable));
         printLine("browser, main window shown", cutOff, "ms");
-        std::printf("  bound: connectivity wait 3000 ms + viewer %.0f ms = %.0f ms: %s\n", viewerTimes.median(),
-                    bound, cutOff.median() <= bound ? "met" : "NOT met");
+        std::printf("  bound: connectivity wait 3000 ms + viewer %.0f ms = %.0f ms: %s\n",
+                    viewerTimes.median(), bound, cutOff.median() <= bound ? "met" : "NOT met");
     }
     return 0;
 }

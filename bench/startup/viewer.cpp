@@ -13,10 +13,13 @@ namespace {
 void openView(const QUrl& url) {
     auto* view = new QWebEngineView;
     view->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(view, &QWebEngineView::loadFinished, view, [] {
-        std::printf("LOADED\n");
-        std::fflush(stdout);
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        view, &QWebEngineView::loadFinished, view,
+        [] {
+            std::printf("LOADED\n");
+            std::fflush(stdout);
+        },
+        Qt::SingleShotConnection);
     view->resize(1024, 768);
     view->show();
     view->load(url);

@@ -20,14 +20,17 @@
 namespace {
 // VARLO_SCREENSHOT=FILE: once the first page has loaded, the screen is saved to FILE (scripts/run).
 void screenshotWhenLoaded(Navigator* window, const QString& file) {
-    QObject::connect(window->Browser, &PageView::DownloadComplete, window, [window, file] {
-        QTimer::singleShot(1500, window, [window, file] {
-            QScreen* screen = window->screen();
-            if (screen && screen->grabWindow(0).save(file))
-                std::printf("Screenshot saved to %s\n", qPrintable(file));
-            std::fflush(stdout);
-        });
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        window->Browser, &PageView::DownloadComplete, window,
+        [window, file] {
+            QTimer::singleShot(1500, window, [window, file] {
+                QScreen* screen = window->screen();
+                if (screen && screen->grabWindow(0).save(file))
+                    std::printf("Screenshot saved to %s\n", qPrintable(file));
+                std::fflush(stdout);
+            });
+        },
+        Qt::SingleShotConnection);
 }
 void printMarker(const char* marker) {
     std::printf("%s\n", marker);
@@ -36,8 +39,9 @@ void printMarker(const char* marker) {
 // VARLO_BENCH_REPORT=1: prints "VARLO_WINDOW" once the first main window is shown and "VARLO_LOADED"
 // at its first page's load event (bench/).
 void reportFirstLoad(Navigator* window) {
-    QObject::connect(window->Browser, &PageView::DownloadComplete, window, [] { printMarker("VARLO_LOADED"); },
-                     Qt::SingleShotConnection);
+    QObject::connect(
+        window->Browser, &PageView::DownloadComplete, window, [] { printMarker("VARLO_LOADED"); },
+        Qt::SingleShotConnection);
 }
 // VARLO_BENCH_NEW_WINDOWS=1: every line read on standard input opens one more main window through the
 // real "&New" command of the first window, and "VARLO_LOADED" is printed at that window's first load
@@ -97,16 +101,19 @@ int main(int argc, char** argv) {
         QStringLiteral("URL"));
     parser.addOption(siteOption);
     parser.addOption(probeOption);
-    parser.addPositionalArgument(QStringLiteral("words"), QStringLiteral("Words; \"reduit\" starts minimised."),
+    parser.addPositionalArgument(QStringLiteral("words"),
+                                 QStringLiteral("Words; \"reduit\" starts minimised."),
                                  QStringLiteral("[reduit] [words...]"));
     parser.process(app);
 
     AppContext context;
-    const QString site = parser.isSet(siteOption) ? parser.value(siteOption) : qEnvironmentVariable("VARLO_SITE");
+    const QString site =
+        parser.isSet(siteOption) ? parser.value(siteOption) : qEnvironmentVariable("VARLO_SITE");
     if (!site.isEmpty()) {
         const QUrl url = QUrl::fromUserInput(site);
         if (!SiteAddress::isUsable(url)) {
-            std::fprintf(stderr, "varlo: --site wants an http or https address, not \"%s\"\n", qPrintable(site));
+            std::fprintf(stderr, "varlo: --site wants an http or https address, not \"%s\"\n",
+                         qPrintable(site));
             return 2;
         }
         context.site = SiteAddress(url);
