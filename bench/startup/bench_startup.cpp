@@ -1,90 +1,40 @@
 // Start-up benchmark: process start to the first page's load event, for the browser (loading window,
 // the eight start-up fetches, first main window, welcome page) and for a bare viewer loading the same
 // welcome page, alternated in one run against the same loopback stand-in of the site.
+//
+// bench-startup [runs] [--unreachable URL]: with an address whose packets are dropped (bench/run makes
+// one), the browser is also started with the site and the connectivity test both pointed there, and
+// timed to the moment its main window is shown.
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
-#include <QProcess>
-#include <QSettings>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <unistd.h>
 
+#include "../common/benchtools.h"
+#include "remote/httpfetcher.h"
 #include "remote/shifttext.h"
 #include "siteserver.h"
 
+using namespace bench;
+
 namespace {
-struct Sample {
-    QList<double> ms;
-    double median() const {
-        QList<double> s = ms;
-        std::sort(s.begin(), s.end());
-        const int n = int(s.size());
-        return n == 0 ? 0 : (n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2);
-    }
-    double min() const { return ms.isEmpty() ? 0 : *std::min_element(ms.begin(), ms.end()); }
-    double max() const { return ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
-};
-
-// Runs program until it prints marker; gives the milliseconds it took, or -1.
-double timeToMarker(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-                    const QByteArray& marker) {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    QElapsedTimer clock;
-    clock.start();
-    process.start(program, args);
-    if (!process.waitForStarted(10000))
-        return -1;
-    QByteArray out, errors;
-    double result = -1;
-    while (clock.elapsed() < 60000 && process.state() == QProcess::Running) {
-        // The stand-in site lives in this process: its event loop turns while we wait for output.
-        QEventLoop loop;
-        QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
-        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(200, &loop, &QEventLoop::quit);
-        loop.exec();
-        out += process.readAllStandardOutput();
-        errors += process.readAllStandardError();
-        if (out.contains(marker)) {
-            result = double(clock.nsecsElapsed()) / 1e6;
-            break;
-        }
-    }
-    if (result < 0)
-        std::fprintf(stderr, "%s gave no %s:\n%s\n", qPrintable(program), marker.constData(),
-                     errors.right(2000).constData());
-    process.terminate();
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    return result;
-}
-
-QProcessEnvironment freshProfile(const QTemporaryDir& dir) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString top = dir.path();
-    env.insert("HOME", top + "/home");
-    env.insert("XDG_CONFIG_HOME", top + "/config");
-    env.insert("XDG_DATA_HOME", top + "/data");
-    env.insert("XDG_CONFIG_DIRS", top + "/xdg");
-    env.insert("XDG_CACHE_HOME", top + "/cache");
-    if (geteuid() == 0)
-        env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (!env.contains("QT_QPA_PLATFORM"))
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+// A first run with the site's proxy already known: no message box waits for a person.
+QProcessEnvironment browserProfile(const QTemporaryDir& profile, const QString& proxyPrefix) {
+    presetSetting(profile, "proxy", ShiftText(proxyPrefix, ProxyShiftKey, 0));
+    QProcessEnvironment env = freshProfile(profile);
+    env.insert("VARLO_BENCH_REPORT", "1");
     return env;
 }
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 9;
+    int runs = 9;
+    QString unreachable;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == "--unreachable" && i + 1 < args.size())
+            unreachable = args.at(++i);
+        else
+            runs = qBound(1, args.at(i).toInt(), 100);
+    }
     const QString dir = QCoreApplication::applicationDirPath();
     const QString varlo = dir + "/../varlo";
     const QString viewer = dir + "/bench-viewer";
@@ -95,30 +45,50 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QString welcome = site.root() + "/browser/eng/pub.html";
-    Sample browserTimes, viewerTimes;
+    Sample browserTimes, browserWindow, viewerTimes, cutOff;
     for (int i = 0; i < runs; ++i) {
         {
             QTemporaryDir profile;
-            viewerTimes.ms << timeToMarker(viewer, {welcome}, freshProfile(profile), "LOADED");
+            Child child;
+            child.start(viewer, {welcome}, freshProfile(profile));
+            viewerTimes.add(child.waitFor("LOADED"));
         }
         {
             QTemporaryDir profile;
-            QProcessEnvironment env = freshProfile(profile);
-            env.insert("VARLO_BENCH_REPORT", "1");
-            // A first run with the site's proxy already known: no message box waits for a person.
-            QSettings settings(profile.path() + "/config/Varlo/Varlo.ini", QSettings::IniFormat);
-            settings.setValue("op/proxy", ShiftText(site.proxyPrefix(), ProxyShiftKey, 0));
-            settings.sync();
-            browserTimes.ms << timeToMarker(varlo, {"--site", site.root(), "--online-probe", site.root()}, env,
-                                            "VARLO_LOADED");
+            Child child;
+            child.start(varlo, {"--site", site.root(), "--online-probe", site.root()},
+                        browserProfile(profile, site.proxyPrefix()));
+            browserWindow.add(child.waitFor("VARLO_WINDOW"));
+            browserTimes.add(child.waitFor("VARLO_LOADED"));
         }
-        std::fprintf(stderr, "run %d: viewer %.0f ms, browser %.0f ms\n", i + 1, viewerTimes.ms.last(),
-                     browserTimes.ms.last());
+        if (!unreachable.isEmpty()) {
+            QTemporaryDir profile;
+            Child child;
+            child.start(varlo, {"--site", unreachable, "--online-probe", unreachable},
+                        browserProfile(profile, site.proxyPrefix()));
+            cutOff.add(child.waitFor("VARLO_WINDOW"));
+        }
+        std::fprintf(
+            stderr, "run %d: viewer %.0f ms, browser %.0f ms (window shown at %.0f ms)%s\n", i + 1,
+            viewerTimes.values.last(), browserTimes.values.last(), browserWindow.values.last(),
+            unreachable.isEmpty()
+                ? ""
+                : qPrintable(
+                      QString(", site unreachable: window at %1 ms").arg(cutOff.values.last(), 0, 'f', 0)));
     }
-    std::printf("start-up to first load event, %d runs each (median, min..max):\n", runs);
-    std::printf("  viewer  %7.0f ms  (%.0f..%.0f)\n", viewerTimes.median(), viewerTimes.min(), viewerTimes.max());
-    std::printf("  browser %7.0f ms  (%.0f..%.0f)\n", browserTimes.median(), browserTimes.min(),
-                browserTimes.max());
-    std::printf("  ratio   %7.2f\n", browserTimes.median() / viewerTimes.median());
+    std::printf("start-up to the first page's load event, %d runs each (median, min..max):\n", runs);
+    printLine("viewer", viewerTimes, "ms");
+    printLine("browser", browserTimes, "ms");
+    printLine("browser, main window shown", browserWindow, "ms");
+    std::printf("  ratio browser/viewer %.2f (goal: at most 1.20)\n",
+                browserTimes.median() / viewerTimes.median());
+    if (!unreachable.isEmpty()) {
+        // IsOnline's default limit is the bounded connectivity wait.
+        const double bound = 3000 + viewerTimes.median();
+        std::printf("start-up with the site unreachable (%s drops every packet):\n", qPrintable(unreachable));
+        printLine("browser, main window shown", cutOff, "ms");
+        std::printf("  bound: connectivity wait 3000 ms + viewer %.0f ms = %.0f ms: %s\n",
+                    viewerTimes.median(), bound, cutOff.median() <= bound ? "met" : "NOT met");
+    }
     return 0;
 }

@@ -13,7 +13,6 @@
 #include "remote/httpfetcher.h"
 #include "settings/module6.h"
 
-
 chargement_a::chargement_a(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_context(context) {
     setObjectName(QStringLiteral("chargement_a"));
@@ -67,7 +66,9 @@ void chargement_a::setLabel(const QString& text) {
     emit progress(text);
 }
 
-void chargement_a::yieldOnce() { QCoreApplication::processEvents(); }
+void chargement_a::yieldOnce() {
+    QCoreApplication::processEvents();
+}
 
 void chargement_a::Form_Load(const QString& argumentText) {
     StartupValues& values = m_context.values;
@@ -85,10 +86,13 @@ void chargement_a::Form_Load(const QString& argumentText) {
 
     if (IsOnline(m_context.onlineProbe)) {
         const SiteAddress& site = m_context.site;
-        auto fetch = [&site](const char* path, HttpFetcher::Access access) {
-            return HttpFetcher(access).Fetch(QUrl(site.url(QString::fromLatin1(path))));
+        // One fetcher per kind of access for all eight documents: their connections are reused.
+        HttpFetcher direct(HttpFetcher::Access::Direct), systemDefault(HttpFetcher::Access::SystemDefault);
+        enum class A { Direct, SystemDefault };
+        auto fetch = [&](const char* path, A access) {
+            return (access == A::Direct ? direct : systemDefault)
+                .Fetch(QUrl(site.url(QString::fromLatin1(path))));
         };
-        using A = HttpFetcher::Access;
         setLabel(QStringLiteral("checking for new version"));
         yieldOnce();
         values.RedirectPlain = fetch("/browser/verif/redirecteng.txt", A::SystemDefault);

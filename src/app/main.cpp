@@ -2,6 +2,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -14,25 +15,60 @@
 #include "app/signalwatcher.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
+#include "settings/settings.h"
 
 namespace {
 // VARLO_SCREENSHOT=FILE: once the first page has loaded, the screen is saved to FILE (scripts/run).
 void screenshotWhenLoaded(Navigator* window, const QString& file) {
-    QObject::connect(window->Browser, &PageView::DownloadComplete, window, [window, file] {
-        QTimer::singleShot(1500, window, [window, file] {
-            QScreen* screen = window->screen();
-            if (screen && screen->grabWindow(0).save(file))
-                std::printf("Screenshot saved to %s\n", qPrintable(file));
-            std::fflush(stdout);
-        });
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        window->Browser, &PageView::DownloadComplete, window,
+        [window, file] {
+            QTimer::singleShot(1500, window, [window, file] {
+                QScreen* screen = window->screen();
+                if (screen && screen->grabWindow(0).save(file))
+                    std::printf("Screenshot saved to %s\n", qPrintable(file));
+                std::fflush(stdout);
+            });
+        },
+        Qt::SingleShotConnection);
 }
-// VARLO_BENCH_REPORT=1: prints "VARLO_LOADED" at the first page's load event (bench/startup).
+void printMarker(const char* marker) {
+    std::printf("%s\n", marker);
+    std::fflush(stdout);
+}
+// VARLO_BENCH_REPORT=1: prints "VARLO_WINDOW" once the first main window is shown and "VARLO_LOADED"
+// at its first page's load event (bench/).
 void reportFirstLoad(Navigator* window) {
-    QObject::connect(window->Browser, &PageView::DownloadComplete, window, [] {
-        std::printf("VARLO_LOADED\n");
-        std::fflush(stdout);
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        window->Browser, &PageView::DownloadComplete, window, [] { printMarker("VARLO_LOADED"); },
+        Qt::SingleShotConnection);
+}
+// VARLO_BENCH_NEW_WINDOWS=1: every line read on standard input opens one more main window through the
+// real "&New" command of the first window, and "VARLO_LOADED" is printed at that window's first load
+// event (bench/session). The welcome-page choice is set again first, so that each new window opens the
+// site's welcome page as the first one did rather than the outside default start page.
+void openWindowsOnRequest(AppContext& context, QObject* owner) {
+    auto* notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [&context, notifier] {
+        char buffer[256];
+        const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            notifier->setEnabled(false); // the other end has gone: nothing more will be asked
+            return;
+        }
+        Navigator* first = context.FirstMainWindow();
+        if (!first)
+            return;
+        for (ssize_t i = 0; i < got; ++i) {
+            if (buffer[i] != '\n')
+                continue;
+            WriteSetting(QStringLiteral("op"), QStringLiteral("paub"), QStringLiteral("True"));
+            first->XP_Click(Navigator::MenuNew);
+            const QList<Navigator*> open = context.windows();
+            if (!open.isEmpty() && open.last() != first)
+                reportFirstLoad(open.last());
+        }
+    });
 }
 } // namespace
 
@@ -65,16 +101,19 @@ int main(int argc, char** argv) {
         QStringLiteral("URL"));
     parser.addOption(siteOption);
     parser.addOption(probeOption);
-    parser.addPositionalArgument(QStringLiteral("words"), QStringLiteral("Words; \"reduit\" starts minimised."),
+    parser.addPositionalArgument(QStringLiteral("words"),
+                                 QStringLiteral("Words; \"reduit\" starts minimised."),
                                  QStringLiteral("[reduit] [words...]"));
     parser.process(app);
 
     AppContext context;
-    const QString site = parser.isSet(siteOption) ? parser.value(siteOption) : qEnvironmentVariable("VARLO_SITE");
+    const QString site =
+        parser.isSet(siteOption) ? parser.value(siteOption) : qEnvironmentVariable("VARLO_SITE");
     if (!site.isEmpty()) {
         const QUrl url = QUrl::fromUserInput(site);
         if (!SiteAddress::isUsable(url)) {
-            std::fprintf(stderr, "varlo: --site wants an http or https address, not \"%s\"\n", qPrintable(site));
+            std::fprintf(stderr, "varlo: --site wants an http or https address, not \"%s\"\n",
+                         qPrintable(site));
             return 2;
         }
         context.site = SiteAddress(url);
@@ -108,6 +147,10 @@ int main(int argc, char** argv) {
         reportFirstLoad(window);
     window->show();
     window->setWindowState(Qt::WindowMaximized);
+    if (qEnvironmentVariableIsSet("VARLO_BENCH_REPORT"))
+        printMarker("VARLO_WINDOW");
+    if (qEnvironmentVariableIsSet("VARLO_BENCH_NEW_WINDOWS"))
+        openWindowsOnRequest(context, &app);
     QObject::connect(window->Browser, &PageView::DownloadComplete, warmUp, &QObject::deleteLater,
                      Qt::SingleShotConnection);
     return app.exec();

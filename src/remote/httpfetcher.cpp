@@ -30,16 +30,18 @@ HttpFetcher::Result HttpFetcher::Get(const QUrl& url) {
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
         return result;
 
-    QNetworkAccessManager manager;
-    if (m_access == Access::Direct)
-        manager.setProxy(QNetworkProxy::NoProxy);
-    else
-        manager.setProxyFactory(new SystemProxyFactory); // the manager owns it
+    if (!m_manager) {
+        m_manager = std::make_unique<QNetworkAccessManager>();
+        if (m_access == Access::Direct)
+            m_manager->setProxy(QNetworkProxy::NoProxy);
+        else
+            m_manager->setProxyFactory(new SystemProxyFactory); // the manager owns it
+    }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(m_timeoutMs);
 
-    QNetworkReply* reply = manager.get(request);
+    QNetworkReply* reply = m_manager->get(request);
     QByteArray body;
     bool tooLarge = false;
     QEventLoop loop;

@@ -2,13 +2,15 @@
 
 #include <QString>
 #include <QUrl>
+#include <memory>
 
 class QNetworkAccessManager;
 
 // Synchronous GET of a whole document as text, the way the program's transfer controls work:
 // it blocks the caller (user input is held back meanwhile, other events run) until the answer is
 // complete or the limit has passed. Any failure gives the empty text: no connection, a time-out, an
-// error status (4xx, 5xx), or a body larger than MaxBodyBytes.
+// error status (4xx, 5xx), or a body larger than MaxBodyBytes. One fetcher used for several documents
+// keeps its connections open between them.
 class HttpFetcher {
 public:
     enum class Access { Direct, SystemDefault };
@@ -31,6 +33,7 @@ public:
 private:
     Access m_access;
     int m_timeoutMs;
+    std::unique_ptr<QNetworkAccessManager> m_manager; // made at the first Get
 };
 
 // A real TCP connection to the address's host and port (80 when none, 443 for https); the name

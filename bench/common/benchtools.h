@@ -1,0 +1,196 @@
+// Shared pieces of the benchmark programs: samples with median and spread, a child process driven
+// by the markers it prints, fresh profiles, and readings of /proc (memory and CPU time of a process
+// tree). Header-only: each benchmark is one small program.
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace bench {
+
+struct Sample {
+    QList<double> values;
+    void add(double v) { values << v; }
+    double median() const {
+        QList<double> s = values;
+        std::sort(s.begin(), s.end());
+        const int n = int(s.size());
+        return n == 0 ? 0 : (n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2);
+    }
+    double min() const { return values.isEmpty() ? 0 : *std::min_element(values.begin(), values.end()); }
+    double max() const { return values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end()); }
+};
+
+// Lets the caller's event loop (and so an in-process stand-in site) turn for ms milliseconds.
+inline void pause(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A program under measurement: started, then followed through the marker lines it prints.
+class Child {
+public:
+    Child() { m_process.setProcessChannelMode(QProcess::SeparateChannels); }
+    ~Child() { stop(); }
+
+    bool start(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
+        m_process.setProcessEnvironment(env);
+        m_clock.start();
+        m_process.start(program, args);
+        return m_process.waitForStarted(10000);
+    }
+    // Milliseconds since start() when the next (not yet consumed) line holding marker arrived, or -1
+    // after timeoutMs.
+    double waitFor(const QByteArray& marker, int timeoutMs = 60000) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < timeoutMs) {
+            const int at = m_out.indexOf(marker);
+            if (at >= 0) {
+                m_out.remove(0, at + marker.size());
+                return m_lastArrival;
+            }
+            if (m_process.state() != QProcess::Running)
+                break;
+            QEventLoop loop;
+            QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
+            QObject::connect(&m_process, &QProcess::finished, &loop, &QEventLoop::quit);
+            QTimer::singleShot(200, &loop, &QEventLoop::quit);
+            loop.exec();
+            const QByteArray more = m_process.readAllStandardOutput();
+            if (!more.isEmpty()) {
+                m_lastArrival = double(m_clock.nsecsElapsed()) / 1e6;
+                m_out += more;
+            }
+            m_errors += m_process.readAllStandardError();
+            if (m_errors.size() > 100000)
+                m_errors = m_errors.right(20000);
+        }
+        std::fprintf(stderr, "%s gave no %s:\n%s\n", qPrintable(m_process.program()), marker.constData(),
+                     m_errors.right(2000).constData());
+        return -1;
+    }
+    void write(const QByteArray& data) {
+        m_process.write(data);
+        m_process.waitForBytesWritten(1000);
+    }
+    qint64 pid() const { return m_process.processId(); }
+    void stop() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+private:
+    QProcess m_process;
+    QElapsedTimer m_clock;
+    QByteArray m_out, m_errors;
+    double m_lastArrival = -1;
+};
+
+// Environment for a child with its own empty HOME and XDG folders under dir.
+inline QProcessEnvironment freshProfile(const QTemporaryDir& dir) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString top = dir.path();
+    env.insert("HOME", top + "/home");
+    env.insert("XDG_CONFIG_HOME", top + "/config");
+    env.insert("XDG_DATA_HOME", top + "/data");
+    env.insert("XDG_CONFIG_DIRS", top + "/xdg");
+    env.insert("XDG_CACHE_HOME", top + "/cache");
+    if (geteuid() == 0)
+        env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (!env.contains("QT_QPA_PLATFORM"))
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+// Writes one value of the browser's per-user settings in the profile under dir.
+inline void presetSetting(const QTemporaryDir& dir, const QString& key, const QString& value) {
+    QSettings settings(dir.path() + "/config/Varlo/Varlo.ini", QSettings::IniFormat);
+    settings.setValue("op/" + key, value);
+    settings.sync();
+}
+
+// The process and all its descendants (the engine's helper processes), from /proc.
+inline QList<qint64> processTree(qint64 root) {
+    QMultiHash<qint64, qint64> children;
+    const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            children.insert(fields.at(1).toLongLong(), pid);
+    }
+    QList<qint64> tree{root};
+    for (int i = 0; i < tree.size() && i < 1000; ++i)
+        tree += children.values(tree.at(i));
+    return tree;
+}
+
+// Proportional set size of one process in KiB (shared pages split among their users), 0 if gone.
+inline qint64 pssKiB(qint64 pid) {
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : rollup.readAll().split('\n'))
+        if (line.startsWith("Pss:"))
+            return line.mid(4).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+inline qint64 treePssKiB(qint64 root) {
+    qint64 sum = 0;
+    for (qint64 pid : processTree(root))
+        sum += pssKiB(pid);
+    return sum;
+}
+
+// User plus system CPU time of one process, in milliseconds.
+inline double cpuMs(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    // After the name: state is field 3, utime field 14, stime field 15.
+    if (fields.size() < 13)
+        return 0;
+    const double ticks = double(fields.at(11).toLongLong() + fields.at(12).toLongLong());
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+inline double treeCpuMs(qint64 root) {
+    double sum = 0;
+    for (qint64 pid : processTree(root))
+        sum += cpuMs(pid);
+    return sum;
+}
+
+inline void printLine(const char* name, const Sample& s, const char* unit) {
+    std::printf("  %-34s %8.1f %s  (%.1f..%.1f)\n", name, s.median(), unit, s.min(), s.max());
+}
+
+} // namespace bench

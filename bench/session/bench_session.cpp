@@ -1,0 +1,112 @@
+// Session benchmark, browser against the bare viewer, alternated in one run against the same loopback
+// stand-in of the site:
+// - idle: with one window and its page loaded, the CPU time the program's own process uses while
+//   nothing happens (and, for information, its whole process tree);
+// - windows: resident memory (PSS, summed over the process and the engine's helper processes) that
+//   the second and the fifth window add, each opened by a line on the program's standard input (the
+//   browser's "&New" command, a new view for the viewer) and measured once its page has loaded.
+//
+// bench-session [runs] [idle-seconds]
+#include <QCoreApplication>
+
+#include "../common/benchtools.h"
+#include "remote/shifttext.h"
+#include "siteserver.h"
+
+using namespace bench;
+
+namespace {
+constexpr int SettleMs = 1500; // lets a freshly loaded page's work finish before a reading
+constexpr int Windows = 5;
+
+struct Figures {
+    Sample idleOwnPercent, idleTreePercent, secondWindowMiB, fifthWindowMiB;
+};
+
+// Runs one program through the idle period and up to Windows windows; false when a marker never came.
+bool measure(Child& child, const QByteArray& marker, int idleSeconds, Figures& into) {
+    if (child.waitFor(marker) < 0)
+        return false;
+    pause(SettleMs);
+    const qint64 pid = child.pid();
+    const double own0 = cpuMs(pid), tree0 = treeCpuMs(pid);
+    QElapsedTimer clock;
+    clock.start();
+    pause(idleSeconds * 1000);
+    const double wall = double(clock.elapsed());
+    into.idleOwnPercent.add(100.0 * (cpuMs(pid) - own0) / wall);
+    into.idleTreePercent.add(100.0 * (treeCpuMs(pid) - tree0) / wall);
+
+    QList<qint64> pss{treePssKiB(pid)};
+    for (int window = 2; window <= Windows; ++window) {
+        child.write("new\n");
+        if (child.waitFor(marker) < 0)
+            return false;
+        pause(SettleMs);
+        pss << treePssKiB(pid);
+    }
+    into.secondWindowMiB.add(double(pss.at(1) - pss.at(0)) / 1024.0);
+    into.fifthWindowMiB.add(double(pss.at(4) - pss.at(3)) / 1024.0);
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? qBound(1, atoi(argv[1]), 100) : 7;
+    const int idleSeconds = argc > 2 ? qBound(1, atoi(argv[2]), 600) : 30;
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString varlo = dir + "/../varlo";
+    const QString viewer = dir + "/bench-viewer";
+
+    SiteServer site;
+    if (!site.listen()) {
+        std::fprintf(stderr, "cannot start the stand-in site\n");
+        return 1;
+    }
+    const QString welcome = site.root() + "/browser/eng/pub.html";
+    Figures browser, floor;
+    for (int i = 0; i < runs; ++i) {
+        {
+            QTemporaryDir profile;
+            Child child;
+            child.start(viewer, {welcome}, freshProfile(profile));
+            if (!measure(child, "LOADED", idleSeconds, floor))
+                return 1;
+        }
+        {
+            QTemporaryDir profile;
+            presetSetting(profile, "proxy", ShiftText(site.proxyPrefix(), ProxyShiftKey, 0));
+            QProcessEnvironment env = freshProfile(profile);
+            env.insert("VARLO_BENCH_REPORT", "1");
+            env.insert("VARLO_BENCH_NEW_WINDOWS", "1");
+            Child child;
+            child.start(varlo, {"--site", site.root(), "--online-probe", site.root()}, env);
+            if (!measure(child, "VARLO_LOADED", idleSeconds, browser))
+                return 1;
+        }
+        std::fprintf(stderr,
+                     "run %d: idle own CPU viewer %.2f%% browser %.2f%%; second window viewer %.1f MiB "
+                     "browser %.1f MiB; fifth window viewer %.1f MiB browser %.1f MiB\n",
+                     i + 1, floor.idleOwnPercent.values.last(), browser.idleOwnPercent.values.last(),
+                     floor.secondWindowMiB.values.last(), browser.secondWindowMiB.values.last(),
+                     floor.fifthWindowMiB.values.last(), browser.fifthWindowMiB.values.last());
+    }
+    std::printf("idle for %d s with one loaded window, %d runs each (median, min..max), %% of one core:\n",
+                idleSeconds, runs);
+    printLine("viewer, own process", floor.idleOwnPercent, "%");
+    printLine("browser, own process", browser.idleOwnPercent, "%");
+    printLine("viewer, process tree", floor.idleTreePercent, "%");
+    printLine("browser, process tree", browser.idleTreePercent, "%");
+    std::printf("  goal: browser's own process under 1%%: %s\n",
+                browser.idleOwnPercent.median() < 1.0 ? "met" : "NOT met");
+    std::printf("memory added per window (PSS of the whole process tree), MiB:\n");
+    printLine("viewer, second window", floor.secondWindowMiB, "MiB");
+    printLine("browser, second window", browser.secondWindowMiB, "MiB");
+    printLine("viewer, fifth window", floor.fifthWindowMiB, "MiB");
+    printLine("browser, fifth window", browser.fifthWindowMiB, "MiB");
+    std::printf("  ratio second window browser/viewer %.2f, fifth window %.2f (goal: at most 1.10)\n",
+                browser.secondWindowMiB.median() / floor.secondWindowMiB.median(),
+                browser.fifthWindowMiB.median() / floor.fifthWindowMiB.median());
+    return 0;
+}
