@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QtTest>
+
+#include "testprofile.h"
 #include <unistd.h>
 
 #include "app/startup.h"
@@ -19,14 +21,6 @@
 #include "settings/settings.h"
 
 namespace {
-QUrl closedPort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = server.serverPort();
-    server.close();
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
-}
-
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -195,8 +189,8 @@ private slots:
             .removeRecursively();
         BrowserFixture f;
         if (!network) {
-            f.context.site = SiteAddress(closedPort());
-            f.context.onlineProbe = closedPort();
+            f.context.site = SiteAddress(TestProfile::ClosedPort());
+            f.context.onlineProbe = TestProfile::ClosedPort();
         }
         QElapsedTimer clock;
         clock.start();

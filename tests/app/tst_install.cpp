@@ -16,14 +16,6 @@
 #include "testprofile.h"
 
 namespace {
-QString closedPort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = server.serverPort();
-    server.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
-}
-
 QString registryValue(const QString& name) {
     QSettings registry(Cregister::RegistryFilePath(), QSettings::IniFormat);
     QString group = Module6::BrowserButtonKeyPath;
@@ -111,7 +103,7 @@ private slots:
         QFile::remove(SettingsFilePath());
         QFile::remove(Cregister::RegistryFilePath());
         const QTemporaryDir elsewhere;
-        const QString nowhere = closedPort();
+        const QString nowhere = TestProfile::ClosedPort().toString();
         QProcess varlo;
         varlo.setWorkingDirectory(elsewhere.path());
         varlo.setProcessChannelMode(QProcess::ForwardedErrorChannel);

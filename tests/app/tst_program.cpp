@@ -19,14 +19,6 @@
 namespace {
 QString program() { return TestProfile::BuildDir() + QStringLiteral("/varlo"); }
 
-QString closedPort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = server.serverPort();
-    server.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
-}
-
 // Starts the program and gives it back running; the caller ends it.
 void start(QProcess& process, const QStringList& arguments) {
     process.setProgram(program());
@@ -119,7 +111,7 @@ private slots:
 
     // The site cannot be reached: no fetch, and the window is up within a few seconds.
     void unreachableSite() {
-        const QString nowhere = closedPort();
+        const QString nowhere = TestProfile::ClosedPort().toString();
         QProcess varlo;
         QElapsedTimer clock;
         clock.start();
@@ -138,7 +130,7 @@ private slots:
         QFile blocker(machine + "/Varlo");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const QString nowhere = closedPort();
+        const QString nowhere = TestProfile::ClosedPort().toString();
         QProcess varlo;
         start(varlo, {"--site", nowhere, "--online-probe", nowhere});
         QTRY_COMPARE_WITH_TIMEOUT(ReadSetting("op", "paub", ""), QString("False"), 15000);

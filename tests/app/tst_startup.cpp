@@ -3,6 +3,8 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include "testprofile.h"
+
 #include "app/startup.h"
 #include "browserfixture.h"
 #include "recordingmessages.h"
@@ -22,14 +24,6 @@ QStringList paths(const QList<SiteServer::Request>& requests) {
     return all;
 }
 
-// A loopback port that refuses connections.
-QUrl closedPort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = server.serverPort();
-    server.close();
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
-}
 } // namespace
 
 class TestStartup : public QObject {
@@ -164,7 +158,7 @@ private slots:
 
     void offlineStartFetchesNothing() {
         BrowserFixture f;
-        f.context.onlineProbe = closedPort();
+        f.context.onlineProbe = TestProfile::ClosedPort();
         QElapsedTimer clock;
         clock.start();
         f.runStartup();

@@ -1,6 +1,7 @@
 #include "testprofile.h"
 
 #include <QCoreApplication>
+#include <QTcpServer>
 #include <unistd.h>
 
 bool TestProfile::IsRoot() { return geteuid() == 0; }
@@ -8,4 +9,12 @@ bool TestProfile::IsRoot() { return geteuid() == 0; }
 QString TestProfile::BuildDir() {
     const QString dir = qEnvironmentVariable("VARLO_BUILD_DIR");
     return dir.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..") : dir;
+}
+
+QUrl TestProfile::ClosedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
 }

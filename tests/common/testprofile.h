@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 // Helpers shared by the tests. The harness (tests/harness.sh) already gives each test program its
 // own HOME, XDG folders and working directory.
 namespace TestProfile {
 // True when this process may open raw sockets and make network namespaces (root here).
 bool IsRoot();
+// "http://127.0.0.1:PORT" of a loopback port that refuses connections.
+QUrl ClosedPort();
 // The folder of the built programs (varlo, varlo-site), from VARLO_BUILD_DIR.
 QString BuildDir();
 } // namespace TestProfile
