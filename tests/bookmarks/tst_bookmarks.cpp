@@ -50,7 +50,7 @@ QByteArray readBytes(const QString& path) {
 QString servePage(SiteServer& site, const QString& path, const QString& title) {
     const QByteArray html =
         "<html><head><title>" + title.toUtf8() + "</title></head><body>" + title.toUtf8() + "</body></html>";
-    site.setAnswer(path, {200, html, "text/html; charset=utf-8"});
+    site.setAnswer(path, SiteServer::html(html));
     return site.root() + path;
 }
 

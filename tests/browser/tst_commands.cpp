@@ -67,7 +67,7 @@ struct Snapshot {
 // Opens a window on its first page (the welcome page), then on the command page, active and with
 // the page view focused, as a user who clicked into the page has it.
 Navigator* openOnCommandPage(BrowserFixture& f) {
-    f.site.setAnswer(QStringLiteral("/commands.html"), {200, CommandPage, "text/html; charset=utf-8"});
+    f.site.setAnswer(QStringLiteral("/commands.html"), SiteServer::html(CommandPage));
     Navigator* w = f.openWindow();
     if (!BrowserFixture::waitForPage(w))
         return nullptr;

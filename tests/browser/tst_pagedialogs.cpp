@@ -86,7 +86,7 @@ private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale::c());
         QVERIFY(m_site.listen());
-        m_site.setAnswer("/printed.html", {200, Page, "text/html; charset=utf-8"});
+        m_site.setAnswer("/printed.html", SiteServer::html(Page));
         m_view = std::make_unique<PageView>(nullptr);
         m_view->resize(800, 600);
         m_view->show();

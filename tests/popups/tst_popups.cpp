@@ -90,8 +90,8 @@ private slots:
             WriteSetting("op", "popup", "False");
         BrowserFixture f;
         f.site.setAnswer("/popup-opener.html",
-                         {200, how == "on load" ? SelfOpeningPage : OpenerPage, "text/html; charset=utf-8"});
-        f.site.setAnswer("/popup-target.html", {200, TargetPage, "text/html; charset=utf-8"});
+                         SiteServer::html(how == "on load" ? SelfOpeningPage : OpenerPage));
+        f.site.setAnswer("/popup-target.html", SiteServer::html(TargetPage));
         Navigator* opener = f.openWindow();
         QCOMPARE(opener->XP->CheckState(Navigator::MenuBlockPopups), blocked ? 1 : 0);
 
@@ -144,8 +144,8 @@ private slots:
     void popupWindowStartsFromTheStoredChoice() {
         WriteSetting("op", "popup", "False");
         BrowserFixture f;
-        f.site.setAnswer("/popup-opener.html", {200, OpenerPage, "text/html; charset=utf-8"});
-        f.site.setAnswer("/popup-target.html", {200, TargetPage, "text/html; charset=utf-8"});
+        f.site.setAnswer("/popup-opener.html", SiteServer::html(OpenerPage));
+        f.site.setAnswer("/popup-target.html", SiteServer::html(TargetPage));
         Navigator* opener = f.openWindow();
         opener->XP->Trigger(Navigator::MenuBlockPopups); // allows them in this window only
         QVERIFY(opener->popup);
@@ -165,8 +165,8 @@ private slots:
     // waiting for the engine to describe the document it has just loaded.
     void popupClosedAsItsPageArrives() {
         BrowserFixture f;
-        f.site.setAnswer("/popup-opener.html", {200, OpenerPage, "text/html; charset=utf-8"});
-        f.site.setAnswer("/popup-target.html", {200, TargetPage, "text/html; charset=utf-8"});
+        f.site.setAnswer("/popup-opener.html", SiteServer::html(OpenerPage));
+        f.site.setAnswer("/popup-target.html", SiteServer::html(TargetPage));
         Navigator* opener = f.openWindow();
         opener->Browser->Navigate(f.site.root() + "/popup-opener.html");
         QVERIFY(waitForTitle(opener, "Opener"));
@@ -191,8 +191,8 @@ private slots:
 
     void switchTextsAndCaption() {
         BrowserFixture f;
-        f.site.setAnswer("/one.html", {200, TargetPage, "text/html; charset=utf-8"});
-        f.site.setAnswer("/two.html", {200, OtherPage, "text/html; charset=utf-8"});
+        f.site.setAnswer("/one.html", SiteServer::html(TargetPage));
+        f.site.setAnswer("/two.html", SiteServer::html(OtherPage));
         Navigator* w = f.openWindow();
         QCOMPARE(w->PanelText(2), QString("Authorize Popups"));
         w->Browser->Navigate(f.site.root() + "/one.html");
