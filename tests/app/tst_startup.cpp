@@ -5,7 +5,10 @@
 
 #include "testprofile.h"
 
+#include "app/chargement_a.h"
 #include "app/startup.h"
+
+#include <QLabel>
 #include "browserfixture.h"
 #include "recordingmessages.h"
 #include "remote/shifttext.h"
@@ -94,6 +97,21 @@ private slots:
         if (stored != QLatin1String("<missing>"))
             WriteSetting("op", "proxy", stored);
         QCOMPARE(Startup::ReadStoredProxyPrefix(), expected);
+    }
+
+    // The loading window's label blinks red and black, starting with red, every 500 ms.
+    void labelBlinks() {
+        BrowserFixture f;
+        chargement_a loading(f.context);
+        QCOMPARE(loading.Timer1.interval(), 500);
+        QVERIFY(loading.Timer1.isActive());
+        QCOMPARE(loading.windowTitle(), QString("Loading..."));
+        QCOMPARE(loading.Label1->text(), QString("Loading..."));
+        const QStringList colours{"#FF0000", "#000000", "#FF0000"};
+        for (const QString& colour : colours) {
+            loading.Timer1_Timer();
+            QVERIFY2(loading.Label1->styleSheet().contains(colour), qPrintable(loading.Label1->styleSheet()));
+        }
     }
 
     // The eight resources, in order, and the values they fill.
