@@ -21,9 +21,13 @@ DownloadManager& AppContext::downloads() {
     return *m_downloads;
 }
 
-void AppContext::setMessages(std::unique_ptr<Messages> messages) { m_messages = std::move(messages); }
+void AppContext::setMessages(std::unique_ptr<Messages> messages) {
+    m_messages = std::move(messages);
+}
 
-void AppContext::setFileChooser(std::unique_ptr<FileChooser> chooser) { m_fileChooser = std::move(chooser); }
+void AppContext::setFileChooser(std::unique_ptr<FileChooser> chooser) {
+    m_fileChooser = std::move(chooser);
+}
 
 void AppContext::setPageDialogs(std::unique_ptr<PageDialogs> dialogs) {
     m_pageDialogs = std::move(dialogs);
@@ -34,9 +38,13 @@ QString AppContext::dataFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Varlo");
 }
 
-QString AppContext::historyPagePath() { return dataFolder() + QStringLiteral("/history.html"); }
+QString AppContext::historyPagePath() {
+    return dataFolder() + QStringLiteral("/history.html");
+}
 
-QString AppContext::cookiesPagePath() { return dataFolder() + QStringLiteral("/cookies.html"); }
+QString AppContext::cookiesPagePath() {
+    return dataFolder() + QStringLiteral("/cookies.html");
+}
 
 QList<Navigator*> AppContext::windows() const {
     QList<Navigator*> open;
@@ -53,7 +61,9 @@ Navigator* AppContext::FirstMainWindow() const {
     return open.isEmpty() ? nullptr : open.first();
 }
 
-void AppContext::addWindow(Navigator* window) { m_windows.append(window); }
+void AppContext::addWindow(Navigator* window) {
+    m_windows.append(window);
+}
 
 void AppContext::removeWindow(Navigator* window) {
     m_windows.removeIf([window](const QPointer<Navigator>& w) { return w.isNull() || w.data() == window; });

@@ -32,7 +32,9 @@ QStringList CommandLineWords(const QString& argumentText) {
     return words.mid(0, n + 1);
 }
 
-bool WantsReducedStart(const QStringList& words) { return words.contains(QStringLiteral("reduit")); }
+bool WantsReducedStart(const QStringList& words) {
+    return words.contains(QStringLiteral("reduit"));
+}
 
 bool IsNewerVersion(const QString& versionText, int current) {
     const QString text = versionText.trimmed();

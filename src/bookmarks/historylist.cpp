@@ -6,7 +6,9 @@
 #include <QSaveFile>
 #include <limits>
 
-HistoryList::HistoryList() { NavigationHistory.fill(QString(), Slots); }
+HistoryList::HistoryList() {
+    NavigationHistory.fill(QString(), Slots);
+}
 
 bool HistoryList::Load(const QString& path) {
     HistoryIndex = 0;
@@ -97,8 +99,9 @@ void HistoryList::Clear() {
 }
 
 QString HistoryList::BuildHistoryPage() const {
-    QString page = QStringLiteral("<html><body><div align=center><p><strong>Historique:</strong></p>"
-                                  "<table width=70% border=1 cellspacing=1 bordercolor=#006699 bgcolor=#CCCCCC>");
+    QString page =
+        QStringLiteral("<html><body><div align=center><p><strong>Historique:</strong></p>"
+                       "<table width=70% border=1 cellspacing=1 bordercolor=#006699 bgcolor=#CCCCCC>");
     const int last = qMin<int>(HistoryCount, Slots);
     for (int i = 0; i < last; ++i) {
         const QString entry = NavigationHistory.at(i).toHtmlEscaped();

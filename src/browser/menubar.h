@@ -16,11 +16,11 @@ class MenuBar : public QObject {
     Q_OBJECT
 public:
     enum class Kind {
-        Title,     // a title on the bar that opens a menu
-        BarItem,   // a title on the bar that is clicked like an entry
-        Item,      // an ordinary entry
-        Submenu,   // an entry that opens a submenu
-        Check,     // an entry with a check mark
+        Title,   // a title on the bar that opens a menu
+        BarItem, // a title on the bar that is clicked like an entry
+        Item,    // an ordinary entry
+        Submenu, // an entry that opens a submenu
+        Check,   // an entry with a check mark
         Separator,
     };
 

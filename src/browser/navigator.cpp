@@ -54,7 +54,9 @@ Navigator::Navigator(AppContext& context, QWidget* parent) : QWidget(parent), m_
     setUp();
 }
 
-Navigator::~Navigator() { m_context.removeWindow(this); }
+Navigator::~Navigator() {
+    m_context.removeWindow(this);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Controls
@@ -221,10 +223,12 @@ void Navigator::buildStatusBar() {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setMinimumWidth(i < PanelCount ? Twips(1440) : 0);
         // Wide enough for the longest text each panel shows, so none is cut off.
-        static const char* const longest[] = {" Loading ...", "Authorize Popups", "Anonymous Surfing Disabled"};
+        static const char* const longest[] = {" Loading ...", "Authorize Popups",
+                                              "Anonymous Surfing Disabled"};
         if (i <= 3)
-            panel->setMinimumWidth(qMax(Twips(1440), panel->fontMetrics().horizontalAdvance(
-                                                          QString::fromLatin1(longest[i - 1])) + 12));
+            panel->setMinimumWidth(
+                qMax(Twips(1440),
+                     panel->fontMetrics().horizontalAdvance(QString::fromLatin1(longest[i - 1])) + 12));
         StatusBar1->addWidget(panel, i == PanelCount ? 1 : 0);
         m_panels.append(panel);
     }
@@ -406,7 +410,9 @@ void Navigator::setGoColour(const QString& colour) {
         Acces->setStyleSheet(QStringLiteral("QPushButton#Acces { background-color: %1; }").arg(colour));
 }
 
-void Navigator::Acces_Click() { OpenAddressBox(false); }
+void Navigator::Acces_Click() {
+    OpenAddressBox(false);
+}
 
 void Navigator::OpenAddressBox(bool viaProxyPrefix) {
     Timer8.stop();
@@ -418,7 +424,8 @@ void Navigator::OpenAddressBox(bool viaProxyPrefix) {
     const QString typed = Adresse->currentText();
     const QString bare = MakeBareAddress(typed);
     if (Option1->isChecked())
-        Browser->Navigate(viaProxyPrefix ? MakeProxyAddress(values, bare) : MakeRedirectAddress(values, bare));
+        Browser->Navigate(viaProxyPrefix ? MakeProxyAddress(values, bare)
+                                         : MakeRedirectAddress(values, bare));
     else
         Browser->Navigate(typed);
     Adresse->addItem(typed);
@@ -462,9 +469,13 @@ void Navigator::Option2_Click() {
 // ---------------------------------------------------------------------------------------------
 // Page events
 
-void Navigator::Browser_DownloadBegin() { SetPanelText(1, QStringLiteral(" Loading ...")); }
+void Navigator::Browser_DownloadBegin() {
+    SetPanelText(1, QStringLiteral(" Loading ..."));
+}
 
-void Navigator::Browser_DownloadComplete() { SetPanelText(1, QStringLiteral(" Complete.")); }
+void Navigator::Browser_DownloadComplete() {
+    SetPanelText(1, QStringLiteral(" Complete."));
+}
 
 void Navigator::Browser_TitleChange() {
     const QString location = Browser->LocationURL();
@@ -515,7 +526,8 @@ void Navigator::ShowHistoryPage() {
 
 void Navigator::DeleteHistory() {
     m_context.history.Clear();
-    m_context.messages().Show(this, QStringLiteral("Changes will take effect on the next start of Varlo Navigator"),
+    m_context.messages().Show(this,
+                              QStringLiteral("Changes will take effect on the next start of Varlo Navigator"),
                               QStringLiteral("History..."), Messages::Icon::Information);
 }
 

@@ -124,9 +124,13 @@ bool PageView::GoForward() {
     return true;
 }
 
-void PageView::Stop() { stop(); }
+void PageView::Stop() {
+    stop();
+}
 
-void PageView::Refresh() { reload(); }
+void PageView::Refresh() {
+    reload();
+}
 
 bool PageView::ExecWB(int command) {
     switch (command) {
@@ -160,11 +164,11 @@ void PageView::ShowFind() {
         m_find->setPlaceholderText(QStringLiteral("Find on this page"));
         m_find->setClearButtonEnabled(true);
         m_find->setFixedWidth(260);
-        connect(m_find, &QLineEdit::returnPressed, this, [this] {
-            findNext(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
-        });
+        connect(m_find, &QLineEdit::returnPressed, this,
+                [this] { findNext(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
         connect(m_find, &QLineEdit::textChanged, this, [this] { findNext(false); });
-        auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), m_find, nullptr, nullptr, Qt::WidgetShortcut);
+        auto* close =
+            new QShortcut(QKeySequence(Qt::Key_Escape), m_find, nullptr, nullptr, Qt::WidgetShortcut);
         connect(close, &QShortcut::activated, this, [this] {
             findText(QString());
             m_find->hide();
@@ -178,7 +182,9 @@ void PageView::ShowFind() {
     m_find->selectAll();
 }
 
-QWidget* PageView::FindBar() const { return m_find; }
+QWidget* PageView::FindBar() const {
+    return m_find;
+}
 
 void PageView::findNext(bool backward) {
     const QString text = m_find->text();
@@ -204,7 +210,9 @@ void PageView::resizeEvent(QResizeEvent* event) {
         m_find->move(width() - m_find->width() - 8, 8);
 }
 
-QString PageView::LocationURL() const { return url().toString(); }
+QString PageView::LocationURL() const {
+    return url().toString();
+}
 
 void PageView::requestDocument(std::function<void(const DocumentInfo&)> done) {
     const std::shared_ptr<const bool> alive = m_alive;

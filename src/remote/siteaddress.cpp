@@ -4,9 +4,9 @@ SiteAddress::SiteAddress() : m_root(QString::fromLatin1(DefaultRoot)) {}
 
 SiteAddress::SiteAddress(const QUrl& root) : SiteAddress() {
     if (isUsable(root))
-        m_root = root.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
-                               QUrl::RemoveUserInfo)
-                     .toString(QUrl::StripTrailingSlash);
+        m_root =
+            root.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+                .toString(QUrl::StripTrailingSlash);
 }
 
 bool SiteAddress::isUsable(const QUrl& url) {

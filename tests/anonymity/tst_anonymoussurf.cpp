@@ -76,7 +76,8 @@ private slots:
     void anonymousGoDropsEveryHttpScheme() {
         Surf s;
         s.w->Option1->click();
-        const QString typed = QStringLiteral("HTTP://127.0.0.1:%1/some/page.html?next=http://x").arg(s.target.port());
+        const QString typed =
+            QStringLiteral("HTTP://127.0.0.1:%1/some/page.html?next=http://x").arg(s.target.port());
         s.go(typed);
         QTRY_COMPARE_WITH_TIMEOUT(s.f.site.requestsFor("/browser/verif/go_on_eng_free.php").size(), 1, 20000);
         QCOMPARE(decodedOu(s.f.site.requestsFor("/browser/verif/go_on_eng_free.php").first()),
@@ -159,7 +160,8 @@ private slots:
         QCOMPARE(s.w->html.title, QString("Second")); // the history page is not an ordinary page
 
         s.w->XP->Trigger(Navigator::MenuDeleteHistory);
-        QCOMPARE(s.f.messages->shown.last().text, QString("Changes will take effect on the next start of Varlo Navigator"));
+        QCOMPARE(s.f.messages->shown.last().text,
+                 QString("Changes will take effect on the next start of Varlo Navigator"));
         QCOMPARE(s.f.messages->shown.last().title, QString("History..."));
         QCOMPARE(s.f.context.history.HistoryIndex, 0);
         s.w->XP->Trigger(Navigator::MenuShowHistory);
@@ -173,10 +175,10 @@ private slots:
     // A cookie that holds markup shows as text: no script of a web site runs in our page.
     void cookiesPageShowsCookieAsText() {
         Surf s;
-        s.target.setAnswer("/cookie.html",
-                           SiteServer::html(
-                            "<html><head><title>Cookie page</title><script>document.cookie = "
-                            "\"evil=<img src=x onerror=document.title='pwned'>\";</script></head></html>"));
+        s.target.setAnswer(
+            "/cookie.html",
+            SiteServer::html("<html><head><title>Cookie page</title><script>document.cookie = "
+                             "\"evil=<img src=x onerror=document.title='pwned'>\";</script></head></html>"));
         s.go(QStringLiteral("127.0.0.1:%1/cookie.html").arg(s.target.port()));
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Cookie page"), 20000);
         s.w->XP->Trigger(Navigator::MenuCookies);

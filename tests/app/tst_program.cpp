@@ -17,7 +17,9 @@
 #include "testprofile.h"
 
 namespace {
-QString program() { return TestProfile::BuildDir() + QStringLiteral("/varlo"); }
+QString program() {
+    return TestProfile::BuildDir() + QStringLiteral("/varlo");
+}
 
 // Starts the program and gives it back running; the caller ends it.
 void start(QProcess& process, const QStringList& arguments) {
@@ -89,8 +91,8 @@ private slots:
         QCOMPARE(paths.mid(0, 8),
                  (QStringList{"/browser/verif/redirecteng.txt", "/browser/verif/redirectseng.txt",
                               "/browser/verif/redirect_free.txt", "/browser/verif/redirects_free.txt",
-                              "/browser/eng/version.txt", "/browser/eng/proxy.txt", "/browser/eng/message.txt",
-                              "/browser/eng/pub_url.txt"}));
+                              "/browser/eng/version.txt", "/browser/eng/proxy.txt",
+                              "/browser/eng/message.txt", "/browser/eng/pub_url.txt"}));
         terminate(varlo);
         QCOMPARE(ReadSetting("op", "paub", ""), QString("False"));
         QCOMPARE(ReadSetting("op", "surf", ""), QString("False"));

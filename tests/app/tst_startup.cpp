@@ -8,17 +8,17 @@
 #include "app/chargement_a.h"
 #include "app/startup.h"
 
-#include <QLabel>
 #include "browserfixture.h"
 #include "recordingmessages.h"
 #include "remote/shifttext.h"
 #include "settings/settings.h"
+#include <QLabel>
 
 namespace {
-const QStringList StartupPaths = {
-    "/browser/verif/redirecteng.txt", "/browser/verif/redirectseng.txt", "/browser/verif/redirect_free.txt",
-    "/browser/verif/redirects_free.txt", "/browser/eng/version.txt", "/browser/eng/proxy.txt",
-    "/browser/eng/message.txt", "/browser/eng/pub_url.txt"};
+const QStringList StartupPaths = {"/browser/verif/redirecteng.txt",   "/browser/verif/redirectseng.txt",
+                                  "/browser/verif/redirect_free.txt", "/browser/verif/redirects_free.txt",
+                                  "/browser/eng/version.txt",         "/browser/eng/proxy.txt",
+                                  "/browser/eng/message.txt",         "/browser/eng/pub_url.txt"};
 
 QStringList paths(const QList<SiteServer::Request>& requests) {
     QStringList all;
@@ -45,9 +45,9 @@ private slots:
         QTest::newRow("capitals") << "REDUIT" << QStringList{"", "REDUIT"} << false;
         QTest::newRow("capital initial") << "Reduit" << QStringList{"", "Reduit"} << false;
         QTest::newRow("leading slash") << "/reduit" << QStringList{"", "/reduit"} << false;
-        QTest::newRow("tenth word")
-            << "1 2 3 4 5 6 7 8 9 reduit" << QStringList{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "reduit"}
-            << true;
+        QTest::newRow("tenth word") << "1 2 3 4 5 6 7 8 9 reduit"
+                                    << QStringList{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "reduit"}
+                                    << true;
         QTest::newRow("eleventh word is not looked at")
             << "1 2 3 4 5 6 7 8 9 10 reduit"
             << QStringList{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"} << false;

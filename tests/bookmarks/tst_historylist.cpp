@@ -25,12 +25,14 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QStringList>("entries");
         QTest::newRow("written by the program") << QByteArray("a\r\r\nb\r\r\n") << QStringList{"a", "b"};
-        QTest::newRow("blank lines between") << QByteArray("a\r\n\r\n\r\nb\r\nc") << QStringList{"a", "b", "c"};
+        QTest::newRow("blank lines between")
+            << QByteArray("a\r\n\r\n\r\nb\r\nc") << QStringList{"a", "b", "c"};
         QTest::newRow("only CRs") << QByteArray("a\rb\r\rc\r") << QStringList{"a", "b", "c"};
         QTest::newRow("mixed line ends") << QByteArray("a\nb\r\nc\rd") << QStringList{"a", "b", "c", "d"};
         QTest::newRow("NUL bytes are dropped") << QByteArray("a\0b\r\n", 5) << QStringList{"ab"};
         QTest::newRow("empty file") << QByteArray() << QStringList{};
-        QTest::newRow("UTF-8 text") << QByteArray("caf\xc3\xa9.example\r\n") << QStringList{QString::fromUtf8("café.example")};
+        QTest::newRow("UTF-8 text") << QByteArray("caf\xc3\xa9.example\r\n")
+                                    << QStringList{QString::fromUtf8("café.example")};
     }
     void loadReadsNonEmptyLines() {
         QFETCH(QByteArray, content);
@@ -125,8 +127,9 @@ private slots:
         const QString page = h.BuildHistoryPage();
         QVERIFY(!page.contains("<script>"));
         QVERIFY(page.contains("href=\"x.example/?a=1&amp;b=&quot;&gt;&lt;script&gt;"));
-        QVERIFY(page.startsWith("<html><body><div align=center><p><strong>Historique:</strong></p>"
-                                "<table width=70% border=1 cellspacing=1 bordercolor=#006699 bgcolor=#CCCCCC>"));
+        QVERIFY(
+            page.startsWith("<html><body><div align=center><p><strong>Historique:</strong></p>"
+                            "<table width=70% border=1 cellspacing=1 bordercolor=#006699 bgcolor=#CCCCCC>"));
         QVERIFY(page.endsWith("</table><p><strong></strong></p></div></body></html>\r\n"));
 
         const QString cookies = HistoryList::BuildCookiesPage("a=<img src=x onerror=alert(1)>");

@@ -19,7 +19,7 @@ private slots:
     void init() { QFile::remove(SettingsFilePath()); }
 
     void setUpFromStoredChoices_data() {
-        QTest::addColumn<QString>("surf");  // "<missing>": key left out
+        QTest::addColumn<QString>("surf"); // "<missing>": key left out
         QTest::addColumn<QString>("popup");
         QTest::addColumn<QString>("paub");
         QTest::addColumn<bool>("anonymous");
@@ -27,19 +27,28 @@ private slots:
         QTest::addColumn<QString>("popupPanel");
         QTest::addColumn<int>("checkState");
         QTest::addColumn<bool>("welcomePage");
-        QTest::newRow("empty store") << "<missing>" << "<missing>" << "<missing>" << false
-                                     << "Anonymous Surfing Disabled" << "Authorize Popups" << 0 << true;
-        QTest::newRow("anonymous, blocking, welcome seen")
-            << "True" << "False" << "False" << true << "Anonymous Surfing Enabled" << "Blocking Popups" << 1
-            << false;
+        QTest::newRow("empty store") << "<missing>"
+                                     << "<missing>"
+                                     << "<missing>" << false << "Anonymous Surfing Disabled"
+                                     << "Authorize Popups" << 0 << true;
+        QTest::newRow("anonymous, blocking, welcome seen") << "True"
+                                                           << "False"
+                                                           << "False" << true << "Anonymous Surfing Enabled"
+                                                           << "Blocking Popups" << 1 << false;
         QTest::newRow("popup text that does not convert blocks")
-            << "False" << "maybe" << "False" << false << "Anonymous Surfing Disabled" << "Blocking Popups" << 1
-            << false;
+            << "False"
+            << "maybe"
+            << "False" << false << "Anonymous Surfing Disabled"
+            << "Blocking Popups" << 1 << false;
         QTest::newRow("surf text that does not convert is normal")
-            << "oui" << "True" << "False" << false << "Anonymous Surfing Disabled" << "Authorize Popups" << 0
-            << false;
+            << "oui"
+            << "True"
+            << "False" << false << "Anonymous Surfing Disabled"
+            << "Authorize Popups" << 0 << false;
         QTest::newRow("paub text that does not convert shows the welcome page")
-            << "<missing>" << "<missing>" << "perhaps" << false << "Anonymous Surfing Disabled"
+            << "<missing>"
+            << "<missing>"
+            << "perhaps" << false << "Anonymous Surfing Disabled"
             << "Authorize Popups" << 0 << true;
     }
     void setUpFromStoredChoices() {
@@ -124,11 +133,40 @@ private slots:
         f.context.values.NewVersion = true;
         Navigator* w = f.openWindow();
         QCOMPARE(w->XP->count(), 34);
-        const QStringList keys{"fichier", "nvlfenetre", "ouvrir", "ouvfichier", "ouvurl", "save", "",
-                               "configprinter", "previewprinter", "print", "", "props", "quit", "edition",
-                               "copier", "couper", "coller", "", "selectall", "search", "outils", "reseaux",
-                               "pageinfos", "cookieinfos", "", "story", "affhistorique", "deletehistorique",
-                               "popups", "?", "contact", "propos", "messagepub", "version"};
+        const QStringList keys{"fichier",
+                               "nvlfenetre",
+                               "ouvrir",
+                               "ouvfichier",
+                               "ouvurl",
+                               "save",
+                               "",
+                               "configprinter",
+                               "previewprinter",
+                               "print",
+                               "",
+                               "props",
+                               "quit",
+                               "edition",
+                               "copier",
+                               "couper",
+                               "coller",
+                               "",
+                               "selectall",
+                               "search",
+                               "outils",
+                               "reseaux",
+                               "pageinfos",
+                               "cookieinfos",
+                               "",
+                               "story",
+                               "affhistorique",
+                               "deletehistorique",
+                               "popups",
+                               "?",
+                               "contact",
+                               "propos",
+                               "messagepub",
+                               "version"};
         for (int i = 0; i < keys.size(); ++i)
             QCOMPARE(w->XP->Key(i + 1), keys.at(i));
         QCOMPARE(w->XP->Action(Navigator::MenuMessage)->text(), QString("News of the day"));

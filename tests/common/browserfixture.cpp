@@ -25,7 +25,9 @@ BrowserFixture::BrowserFixture() {
     }
 }
 
-BrowserFixture::~BrowserFixture() { closeAll(); }
+BrowserFixture::~BrowserFixture() {
+    closeAll();
+}
 
 void BrowserFixture::runStartup(const QString& argumentText) {
     chargement_a loading(context);

@@ -21,8 +21,8 @@ public:
 
     SiteServer site;
     AppContext context;
-    RecordingMessages* messages = nullptr;     // owned by context
-    ScriptedFileChooser* fileChooser = nullptr; // owned by context
+    RecordingMessages* messages = nullptr;       // owned by context
+    ScriptedFileChooser* fileChooser = nullptr;  // owned by context
     RecordingPageDialogs* pageDialogs = nullptr; // owned by context
 
     // Runs the whole start-up (loading window, fetches) as the program does.

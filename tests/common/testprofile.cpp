@@ -4,7 +4,9 @@
 #include <QTcpServer>
 #include <unistd.h>
 
-bool TestProfile::IsRoot() { return geteuid() == 0; }
+bool TestProfile::IsRoot() {
+    return geteuid() == 0;
+}
 
 QString TestProfile::BuildDir() {
     const QString dir = qEnvironmentVariable("VARLO_BUILD_DIR");

@@ -179,7 +179,6 @@ private slots:
             if (popup && !closed && popup->Browser->url().path() == QLatin1String("/popup-target.html")) {
                 closed = true;
                 popup->close(); // deleted as soon as control is back in the event loop
-
             }
         });
         QTRY_VERIFY_WITH_TIMEOUT(closed, 20000);
