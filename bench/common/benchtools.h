@@ -13,6 +13,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
+
+#include "siteserver.h"
 #include <algorithm>
 #include <cstdio>
 #include <unistd.h>
@@ -191,6 +194,18 @@ inline double treeCpuMs(qint64 root) {
 
 inline void printLine(const char* name, const Sample& s, const char* unit) {
     std::printf("  %-34s %8.1f %s  (%.1f..%.1f)\n", name, s.median(), unit, s.min(), s.max());
+}
+
+// The programs under measurement, beside this benchmark's own executable.
+inline QString browserProgram() { return QCoreApplication::applicationDirPath() + "/../varlo"; }
+inline QString viewerProgram() { return QCoreApplication::applicationDirPath() + "/bench-viewer"; }
+
+// Starts the stand-in site on a free loopback port; says so and gives false when it cannot.
+inline bool startSite(SiteServer& site) {
+    if (site.listen())
+        return true;
+    std::fprintf(stderr, "cannot start the stand-in site\n");
+    return false;
 }
 
 } // namespace bench

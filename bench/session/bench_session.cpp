@@ -55,15 +55,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? qBound(1, atoi(argv[1]), 100) : 7;
     const int idleSeconds = argc > 2 ? qBound(1, atoi(argv[2]), 600) : 30;
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QString varlo = dir + "/../varlo";
-    const QString viewer = dir + "/bench-viewer";
+    const QString varlo = bench::browserProgram();
+    const QString viewer = bench::viewerProgram();
 
     SiteServer site;
-    if (!site.listen()) {
-        std::fprintf(stderr, "cannot start the stand-in site\n");
+    if (!bench::startSite(site))
         return 1;
-    }
     const QString welcome = site.root() + "/browser/eng/pub.html";
     Figures browser, floor;
     for (int i = 0; i < runs; ++i) {

@@ -35,15 +35,12 @@ int main(int argc, char** argv) {
         else
             runs = qBound(1, args.at(i).toInt(), 100);
     }
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QString varlo = dir + "/../varlo";
-    const QString viewer = dir + "/bench-viewer";
+    const QString varlo = bench::browserProgram();
+    const QString viewer = bench::viewerProgram();
 
     SiteServer site;
-    if (!site.listen()) {
-        std::fprintf(stderr, "cannot start the stand-in site\n");
+    if (!bench::startSite(site))
         return 1;
-    }
     const QString welcome = site.root() + "/browser/eng/pub.html";
     Sample browserTimes, browserWindow, viewerTimes, cutOff;
     for (int i = 0; i < runs; ++i) {
