@@ -129,9 +129,9 @@ int main(int argc, char** argv) {
         QApplication::quit();
     });
 
-    // The engine takes a while to start its processes: let it do so while the loading window fetches.
+    // Starting the engine takes a while: a page made now starts it before the loading window, so its
+    // helper processes come up while start-up fetches. Loading anything into it only costs time.
     auto* warmUp = new QWebEnginePage(QWebEngineProfile::defaultProfile(), &app);
-    warmUp->load(QUrl(QStringLiteral("about:blank")));
 
     {
         chargement_a loading(context);
