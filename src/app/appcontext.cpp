@@ -55,10 +55,14 @@ QList<Navigator*> AppContext::windows() const {
 }
 
 Navigator* AppContext::FirstMainWindow() const {
-    if (firstWindow)
+    // A closed window lingers until its deferred deletion; it is not open any more.
+    auto open = [](Navigator* window) { return window && window->isVisible(); };
+    if (open(firstWindow))
         return firstWindow.data();
-    const QList<Navigator*> open = windows();
-    return open.isEmpty() ? nullptr : open.first();
+    for (Navigator* window : windows())
+        if (open(window))
+            return window;
+    return nullptr;
 }
 
 void AppContext::addWindow(Navigator* window) {

@@ -78,14 +78,7 @@ FormAjouRac::FormAjouRac(AppContext& context, QWidget* parent) : QDialog(parent)
 }
 
 Navigator* FormAjouRac::MainWindow(AppContext& context) {
-    // A closed window lingers until its deferred deletion; it is not open any more.
-    auto open = [](Navigator* window) { return window && window->isVisible(); };
-    if (open(context.firstWindow))
-        return context.firstWindow;
-    for (Navigator* window : context.windows())
-        if (open(window))
-            return window;
-    return nullptr;
+    return context.FirstMainWindow();
 }
 
 void FormAjouRac::Form_Load() {

@@ -46,6 +46,15 @@ QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// The update file sent one byte a second, so a download is still running while a test looks at it.
+SiteServer::Answer trickledZip(const QByteArray& bytes) {
+    SiteServer::Answer slow;
+    slow.contentType = "application/zip";
+    slow.body = bytes;
+    slow.trickle = true;
+    return slow;
+}
 } // namespace
 
 class TestUpdate : public QObject {
@@ -134,11 +143,7 @@ private slots:
         BrowserFixture f;
         f.context.values.NewVersion = true;
         const QByteArray bytes("PK\x05\x06zip", 7);
-        SiteServer::Answer slow;
-        slow.contentType = "application/zip";
-        slow.body = bytes;
-        slow.trickle = true; // one byte a second
-        f.site.setAnswer(ZipPath, slow);
+        f.site.setAnswer(ZipPath, trickledZip(bytes));
         QTemporaryDir folder;
         const QString target = folder.filePath("Varlo_eng.zip");
         f.fileChooser->answers << target;
@@ -173,11 +178,7 @@ private slots:
     void cancellingTheProgressStopsTheDownload() {
         BrowserFixture f;
         f.context.values.NewVersion = true;
-        SiteServer::Answer slow;
-        slow.contentType = "application/zip";
-        slow.body = QByteArray(60, 'z');
-        slow.trickle = true;
-        f.site.setAnswer(ZipPath, slow);
+        f.site.setAnswer(ZipPath, trickledZip(QByteArray(60, 'z')));
         QTemporaryDir folder;
         const QString target = folder.filePath("Varlo_eng.zip");
         f.fileChooser->answers << target;
