@@ -1,9 +1,15 @@
-// Anonymous-road benchmark, in one process with the real start-up and main window (offscreen) against
-// the loopback stand-in of the site: GO on a page of the site in normal mode (the engine opens it
-// directly) and in anonymous mode (the site's redirect page answers 302 to the proxy, which fetches the
-// page), alternated, each timed from the click to the page's load and title events. The loopback
-// round trip (one small HTTP request on a kept-open connection to the same server) is measured
-// alongside: the redirect and the proxy add two such trips.
+// Anonymous-road benchmark. The real start-up and main window (offscreen) run in this process; the
+// loopback stand-in of the site runs in a process of its own, as the real site is another machine
+// and its work must not wait for the browser's main thread.
+//
+// GO on a page of the site in normal mode (the engine opens it directly) and in anonymous mode (the
+// site's redirect page answers 302 to the proxy, which fetches the page), alternated, each timed from
+// the click until the page has loaded and its title event came. The floor is a bare QWebEngineView
+// in the same process opening the same two addresses (the page, and the redirect address the browser
+// makes for it), so the engine's own cost of following a redirect shows apart from the browser's.
+// Alongside: the loopback round trip (one small HTTP GET on a kept-open connection to the stand-in),
+// and the two hops as the stand-in saw them (from its log): the redirect answered until the proxied
+// request arrived, and the proxied request until the proxy's own request for the page arrived.
 //
 // bench-anonymous [runs]
 #include <QApplication>
@@ -13,8 +19,10 @@
 #include <QNetworkReply>
 #include <QRadioButton>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 
 #include "../common/benchtools.h"
+#include "anonymity/proxyaddressing.h"
 #include "app/appcontext.h"
 #include "app/chargement_a.h"
 #include "browser/navigator.h"
@@ -26,30 +34,37 @@
 using namespace bench;
 
 namespace {
-// Milliseconds from GO until the window's page has loaded and its title event came, or -1.
-double timeGo(Navigator* window, const QString& address, bool anonymous) {
-    (anonymous ? window->Option1 : window->Option2)->setChecked(true);
-    WriteSetting(QStringLiteral("op"), QStringLiteral("puba"), QStringLiteral("0")); // no support window
-    window->Adresse->setEditText(address);
+const QLatin1String PageTitle("Varlo news");
+
+// Milliseconds until the view has loaded a page and shown its title (after start() runs), or -1.
+double timeLoad(QWebEngineView* view, const std::function<void()>& start) {
     bool loaded = false, titled = false;
     QEventLoop loop;
-    QObject::connect(window->Browser, &PageView::DownloadComplete, &loop, [&] {
+    QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&] {
         loaded = true;
         if (titled)
             loop.quit();
     });
-    QObject::connect(window->Browser, &PageView::TitleChange, &loop, [&](const QString& title) {
-        titled = title.contains(QLatin1String("Varlo news"));
+    QObject::connect(view, &QWebEngineView::titleChanged, &loop, [&](const QString& title) {
+        titled = title.contains(PageTitle);
         if (titled && loaded)
             loop.quit();
     });
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
     clock.start();
-    window->Acces_Click();
+    start();
     loop.exec();
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     return loaded && titled ? ms : -1;
+}
+
+// GO in the main window, in the mode asked for.
+double timeGo(Navigator* window, const QString& address, bool anonymous) {
+    (anonymous ? window->Option1 : window->Option2)->setChecked(true);
+    WriteSetting(QStringLiteral("op"), QStringLiteral("puba"), QStringLiteral("0")); // no support window
+    window->Adresse->setEditText(address);
+    return timeLoad(window->Browser, [window] { window->Acces_Click(); });
 }
 
 // One GET of a small file on a connection kept open by the manager, in milliseconds.
@@ -65,6 +80,32 @@ double roundTrip(QNetworkAccessManager& manager, const QUrl& url) {
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     reply->deleteLater();
     return ms;
+}
+
+// Arrival time (ms since the stand-in started) of the next logged request with marker and tag in
+// its line, read on from where the log was left; -1 when none comes.
+double arrival(Child& site, const QByteArray& marker, const QByteArray& tag) {
+    for (int line = 0; line < 50; ++line) {
+        const QByteArray text = site.lineWith(marker, 5000);
+        if (text.isEmpty())
+            return -1;
+        if (text.contains(tag)) // "<order> <time> ms <method> <path>..."
+            return text.split(' ').value(1).toDouble();
+    }
+    return -1;
+}
+
+// The anonymous road must really have taken the redirect and the proxy: the three requests of one
+// anonymous opening (tag in the address), in order. Adds the two hops; false when one is missing.
+bool followRoad(Child& site, const QByteArray& tag, Sample& redirectHop, Sample& proxyHop) {
+    const double redirect = arrival(site, "/go_on_eng_free.php?", tag);
+    const double proxied = arrival(site, "/nph-proxy.cgi/", tag);
+    const double upstream = arrival(site, " /browser/eng/message.html?", tag);
+    if (redirect < 0 || proxied < 0 || upstream < 0)
+        return false;
+    redirectHop.add(proxied - redirect);
+    proxyHop.add(upstream - proxied);
+    return true;
 }
 } // namespace
 
@@ -84,15 +125,20 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Varlo"));
     const int runs = argc > 1 ? qBound(1, atoi(argv[1]), 100) : 9;
 
-    SiteServer site;
-    if (!site.listen()) {
+    // The stand-in prints each request it gets, with its arrival time.
+    Child site;
+    if (!site.start(siteProgram(), {QStringLiteral("--log")}, QProcessEnvironment::systemEnvironment()))
+        return 1;
+    const QByteArray banner = site.lineWith("VARLO_SITE ", 10000);
+    const QString root = QString::fromUtf8(banner.mid(banner.indexOf(' ') + 1)).trimmed();
+    if (root.isEmpty()) {
         std::fprintf(stderr, "cannot start the stand-in site\n");
         return 1;
     }
-    presetSetting(profile, "proxy", ShiftText(site.proxyPrefix(), ProxyShiftKey, 0));
+    presetSetting(profile, "proxy", ShiftText(SiteServer::proxyPrefixAt(root), ProxyShiftKey, 0));
     AppContext context;
-    context.site = SiteAddress(QUrl(site.root()));
-    context.onlineProbe = QUrl(site.root());
+    context.site = SiteAddress(QUrl(root));
+    context.onlineProbe = QUrl(root);
     {
         chargement_a loading(context);
         loading.Form_Load(QString());
@@ -106,46 +152,76 @@ int main(int argc, char** argv) {
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
         loop.exec();
     }
+    auto* viewer = new QWebEngineView;
+    viewer->resize(1024, 768);
+    viewer->show();
 
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy);
-    const QUrl small(site.root() + "/browser/eng/version.txt");
+    const QUrl small(root + "/browser/eng/version.txt");
     roundTrip(manager, small); // opens the connection
-    const QString page = site.root() + "/browser/eng/message.html";
-    // Both roads once before measuring, so that neither pays for the engine's first use of a host.
-    timeGo(window, page + "?warm", false);
-    timeGo(window, page + "?warm", true);
-    Sample direct, anonymous, trip;
+    const QString page = root + "/browser/eng/message.html";
+    // Each road once before measuring, so that none pays for the engine's first use of a host.
+    auto viewerOpen = [viewer](const QString& address) {
+        return timeLoad(viewer, [viewer, address] { viewer->load(PageView::AddressToUrl(address)); });
+    };
+    const QString warm = page + QStringLiteral("?warm");
+    timeGo(window, warm, false);
+    timeGo(window, warm, true);
+    viewerOpen(warm);
+    viewerOpen(MakeRedirectAddress(context.values, MakeBareAddress(warm)));
+
+    Sample direct, anonymous, viewerDirect, viewerRoad, trip, redirectHop, proxyHop, viewerRedirectHop,
+        viewerProxyHop;
+    Sample extra, viewerExtra; // per run, anonymous less direct
     for (int i = 0; i < runs; ++i) {
-        // A query of its own each time, so that no answer comes from the engine's cache.
-        const QString address = page + QStringLiteral("?run=%1").arg(i);
+        // An address of its own each time, so that no answer comes from the engine's cache; the tag
+        // holds no character that the redirect address escapes.
+        const QString address = page + QStringLiteral("?run-%1-").arg(i);
         direct.add(timeGo(window, address + "d", false));
-        const int before = int(site.requests().size());
         anonymous.add(timeGo(window, address + "a", true));
-        // The anonymous road must really have taken the redirect and the proxy.
-        bool redirected = false, proxied = false;
-        for (const SiteServer::Request& request : site.requests().mid(before)) {
-            redirected = redirected || request.path.contains(QLatin1String("go_on_eng_free"));
-            proxied = proxied || request.path.contains(QLatin1String("nph-proxy.cgi"));
-        }
-        if (!redirected || !proxied) {
-            std::fprintf(stderr, "run %d: the anonymous GO did not go through the redirect and the proxy\n",
+        const bool browserRoad =
+            followRoad(site, QStringLiteral("run-%1-a").arg(i).toUtf8(), redirectHop, proxyHop);
+        viewerDirect.add(viewerOpen(address + "vd"));
+        viewerRoad.add(viewerOpen(MakeRedirectAddress(context.values, MakeBareAddress(address + "va"))));
+        const bool viewerRoadTaken =
+            followRoad(site, QStringLiteral("run-%1-va").arg(i).toUtf8(), viewerRedirectHop, viewerProxyHop);
+        if (!browserRoad || !viewerRoadTaken) {
+            std::fprintf(stderr,
+                         "run %d: an anonymous opening did not go through the redirect and the proxy\n",
                          i + 1);
             return 1;
         }
+        extra.add(anonymous.values.last() - direct.values.last());
+        viewerExtra.add(viewerRoad.values.last() - viewerDirect.values.last());
+        pause(50); // the engine settles after the loads, as it was before each GO
         for (int k = 0; k < 5; ++k)
             trip.add(roundTrip(manager, small));
-        std::fprintf(stderr, "run %d: direct %.1f ms, anonymous %.1f ms\n", i + 1, direct.values.last(),
-                     anonymous.values.last());
-        if (direct.values.last() < 0 || anonymous.values.last() < 0)
+        std::fprintf(stderr, "run %d: browser direct %.1f ms, anonymous %.1f ms; viewer %.1f ms, %.1f ms\n",
+                     i + 1, direct.values.last(), anonymous.values.last(), viewerDirect.values.last(),
+                     viewerRoad.values.last());
+        if (direct.values.last() < 0 || anonymous.values.last() < 0 || viewerDirect.values.last() < 0 ||
+            viewerRoad.values.last() < 0)
             return 1;
     }
+    delete viewer;
     window->close();
-    std::printf("GO to a page of the site until it is shown, %d runs each (median, min..max):\n", runs);
-    printLine("normal (direct)", direct, "ms");
-    printLine("anonymous (redirect + proxy)", anonymous, "ms");
+    std::printf("Open a page of the site until it is shown, %d runs each (median, min..max):\n", runs);
+    printLine("browser, normal GO (direct)", direct, "ms");
+    printLine("browser, anonymous GO", anonymous, "ms");
+    printLine("viewer, the page", viewerDirect, "ms");
+    printLine("viewer, the redirect address", viewerRoad, "ms");
     printLine("loopback round trip (HTTP GET)", trip, "ms");
-    const double extra = anonymous.median() - direct.median();
-    std::printf("  extra %.1f ms = %.1f round trips (goal: at most 2)\n", extra, extra / trip.median());
+    std::printf("The two hops as the stand-in saw them (browser, then viewer):\n");
+    printLine("1: redirect -> proxied request", redirectHop, "ms");
+    printLine("   the same, viewer", viewerRedirectHop, "ms");
+    printLine("2: proxied -> the proxy's request", proxyHop, "ms");
+    printLine("   the same, viewer", viewerProxyHop, "ms");
+    std::printf("Extra of the anonymous road, per run (anonymous less direct):\n");
+    printLine("browser", extra, "ms");
+    printLine("viewer (floor)", viewerExtra, "ms");
+    std::printf("  browser %.1f ms = %.1f round trips, viewer %.1f ms = %.1f round trips (goal: at most 2)\n",
+                extra.median(), extra.median() / trip.median(), viewerExtra.median(),
+                viewerExtra.median() / trip.median());
     return 0;
 }

@@ -65,25 +65,31 @@ public:
                 m_out.remove(0, at + marker.size());
                 return m_lastArrival;
             }
-            if (m_process.state() != QProcess::Running)
+            if (!readMore())
                 break;
-            QEventLoop loop;
-            QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
-            QObject::connect(&m_process, &QProcess::finished, &loop, &QEventLoop::quit);
-            QTimer::singleShot(200, &loop, &QEventLoop::quit);
-            loop.exec();
-            const QByteArray more = m_process.readAllStandardOutput();
-            if (!more.isEmpty()) {
-                m_lastArrival = double(m_clock.nsecsElapsed()) / 1e6;
-                m_out += more;
-            }
-            m_errors += m_process.readAllStandardError();
-            if (m_errors.size() > 100000)
-                m_errors = m_errors.right(20000);
         }
         std::fprintf(stderr, "%s gave no %s:\n%s\n", qPrintable(m_process.program()), marker.constData(),
                      m_errors.right(2000).constData());
         return -1;
+    }
+    // The next whole line holding marker (without its line end; what came before it is dropped), or an
+    // empty text after timeoutMs.
+    QByteArray lineWith(const QByteArray& marker, int timeoutMs = 60000) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < timeoutMs) {
+            const int at = m_out.indexOf(marker);
+            const int end = at < 0 ? -1 : m_out.indexOf('\n', at);
+            if (end >= 0) {
+                const int begin = m_out.lastIndexOf('\n', at) + 1;
+                const QByteArray line = m_out.mid(begin, end - begin);
+                m_out.remove(0, end + 1);
+                return line;
+            }
+            if (!readMore())
+                break;
+        }
+        return QByteArray();
     }
     void write(const QByteArray& data) {
         m_process.write(data);
@@ -101,6 +107,26 @@ public:
     }
 
 private:
+    // Waits up to 200 ms for more output; false once the process has ended.
+    bool readMore() {
+        if (m_process.state() != QProcess::Running)
+            return false;
+        QEventLoop loop;
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
+        QObject::connect(&m_process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(200, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QByteArray more = m_process.readAllStandardOutput();
+        if (!more.isEmpty()) {
+            m_lastArrival = double(m_clock.nsecsElapsed()) / 1e6;
+            m_out += more;
+        }
+        m_errors += m_process.readAllStandardError();
+        if (m_errors.size() > 100000)
+            m_errors = m_errors.right(20000);
+        return true;
+    }
+
     QProcess m_process;
     QElapsedTimer m_clock;
     QByteArray m_out, m_errors;
@@ -197,8 +223,15 @@ inline void printLine(const char* name, const Sample& s, const char* unit) {
 }
 
 // The programs under measurement, beside this benchmark's own executable.
-inline QString browserProgram() { return QCoreApplication::applicationDirPath() + "/../varlo"; }
-inline QString viewerProgram() { return QCoreApplication::applicationDirPath() + "/bench-viewer"; }
+inline QString browserProgram() {
+    return QCoreApplication::applicationDirPath() + "/../varlo";
+}
+inline QString viewerProgram() {
+    return QCoreApplication::applicationDirPath() + "/bench-viewer";
+}
+inline QString siteProgram() {
+    return QCoreApplication::applicationDirPath() + "/../varlo-site";
+}
 
 // Starts the stand-in site on a free loopback port; says so and gives false when it cannot.
 inline bool startSite(SiteServer& site) {

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         QObject::connect(&server, &SiteServer::requestReceived, &app, [](const SiteServer::Request& request) {
             const QString target =
                 request.query.isEmpty() ? request.path : request.path + '?' + request.query;
-            std::printf("%d %lld ms %s %s \"%s\"\n", request.order, static_cast<long long>(request.msecs),
+            std::printf("%d %.3f ms %s %s \"%s\"\n", request.order, double(request.usecs) / 1000.0,
                         request.method.constData(), qPrintable(target), request.userAgent.constData());
             std::fflush(stdout);
         });

@@ -156,7 +156,8 @@ void SiteServer::Private::handle(const QHttpServerRequest& request, QHttpServerR
 
     Request record;
     record.order = nextOrder++;
-    record.msecs = clock.isValid() ? clock.elapsed() : 0;
+    record.usecs = clock.isValid() ? clock.nsecsElapsed() / 1000 : 0;
+    record.msecs = record.usecs / 1000;
     record.method = in.method;
     record.path = in.path;
     record.query = in.url.query(QUrl::FullyEncoded);
@@ -396,6 +397,10 @@ QString SiteServer::root() const {
 
 QString SiteServer::proxyPrefix() const {
     return d->proxyRoot(QStringLiteral("http"));
+}
+
+QString SiteServer::proxyPrefixAt(const QString& root) {
+    return root + ProxyMarker + QStringLiteral("http/");
 }
 
 QString SiteServer::secureProxyPrefix() const {

@@ -33,6 +33,7 @@ public:
     struct Request {
         int order = 0;    // 1, 2, 3 ... in arrival order
         qint64 msecs = 0; // since the server started listening
+        qint64 usecs = 0; // the same in microseconds
         QByteArray method;
         QString path;  // decoded path, without the query
         QString query; // the raw query text after "?", empty when none
@@ -91,6 +92,8 @@ public:
     QString proxyPrefix() const;
     // The same for pages served over https.
     QString secureProxyPrefix() const;
+    // The plain proxy prefix of a stand-in listening at root (another process's, for instance).
+    static QString proxyPrefixAt(const QString& root);
 
     void setAnswer(const QString& path, const Answer& answer);
     void setText(const QString& path, const QByteArray& text);
