@@ -11,6 +11,7 @@
 #include "remote/siteaddress.h"
 
 class DownloadManager;
+class OnlineTest;
 class Navigator;
 class Messages;
 class FileChooser;
@@ -37,6 +38,9 @@ public:
 
     SiteAddress site;
     QUrl onlineProbe{QStringLiteral("http://www.yahoo.com")};
+    // The start-up connectivity test, when main() began it early so that it runs while the engine
+    // and the loading window come up; the loading window takes it (or makes its own).
+    std::shared_ptr<OnlineTest> startupOnlineTest;
     StartupValues values;
     HistoryList history;
     CapturedPageInfo pageInfo;

@@ -84,7 +84,10 @@ void chargement_a::Form_Load(const QString& argumentText) {
     show();
     yieldOnce();
 
-    if (IsOnline(m_context.onlineProbe)) {
+    std::shared_ptr<OnlineTest> onlineTest = std::move(m_context.startupOnlineTest);
+    if (!onlineTest)
+        onlineTest = std::make_shared<OnlineTest>(m_context.onlineProbe);
+    if (onlineTest->Result()) {
         const SiteAddress& site = m_context.site;
         // One fetcher per kind of access for all eight documents: their connections are reused.
         HttpFetcher direct(HttpFetcher::Access::Direct), systemDefault(HttpFetcher::Access::SystemDefault);

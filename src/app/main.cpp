@@ -15,6 +15,7 @@
 #include "app/signalwatcher.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
+#include "remote/httpfetcher.h"
 #include "settings/settings.h"
 
 namespace {
@@ -122,6 +123,9 @@ int main(int argc, char** argv) {
         parser.isSet(probeOption) ? parser.value(probeOption) : qEnvironmentVariable("VARLO_ONLINE_PROBE");
     if (!probe.isEmpty())
         context.onlineProbe = QUrl::fromUserInput(probe);
+    // The connection test waits up to 3 s when the network is missing: it starts now, so that the wait
+    // overlaps the engine's start and the loading window's making.
+    context.startupOnlineTest = std::make_shared<OnlineTest>(context.onlineProbe);
 
     SignalWatcher watcher;
     QObject::connect(&watcher, &SignalWatcher::terminationRequested, &app, [] {

@@ -71,23 +71,41 @@ HttpFetcher::Result HttpFetcher::Get(const QUrl& url) {
     return result;
 }
 
-bool IsOnline(const QUrl& address, int timeoutMs) {
-    if (!address.isValid() || address.host().isEmpty())
-        return false;
-    QTcpSocket socket;
-    socket.setProxy(QNetworkProxy::NoProxy);
+OnlineTest::OnlineTest(const QUrl& address, int timeoutMs) : m_deadline(timeoutMs, Qt::PreciseTimer) {
+    if (!address.isValid() || address.host().isEmpty()) {
+        m_result = false;
+        return;
+    }
+    m_socket = std::make_unique<QTcpSocket>();
+    m_socket->setProxy(QNetworkProxy::NoProxy);
+    // A peer that accepts and closes again before the result is read still answered.
+    QObject::connect(m_socket.get(), &QTcpSocket::connected, m_socket.get(), [this] { m_connected = true; });
+    m_socket->connectToHost(address.host(),
+                            quint16(address.port(address.scheme() == QLatin1String("https") ? 443 : 80)));
+}
+
+OnlineTest::~OnlineTest() = default;
+
+bool OnlineTest::Result() {
+    if (m_result)
+        return *m_result;
     // waitForConnected() would look the name up without any limit; a local loop bounds the lookup
-    // and the connection together.
-    QEventLoop loop;
-    QObject::connect(&socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    socket.connectToHost(address.host(),
-                         quint16(address.port(address.scheme() == QLatin1String("https") ? 443 : 80)));
-    if (socket.state() != QAbstractSocket::ConnectedState &&
-        socket.state() != QAbstractSocket::UnconnectedState)
+    // and the connection together. The bound is a precise timer: a coarse one may run 5% over.
+    const auto pending = [this] {
+        return !m_connected && m_socket->state() != QAbstractSocket::UnconnectedState;
+    };
+    if (pending() && !m_deadline.hasExpired()) {
+        QEventLoop loop;
+        QObject::connect(m_socket.get(), &QTcpSocket::connected, &loop, &QEventLoop::quit);
+        QObject::connect(m_socket.get(), &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer::singleShot(m_deadline.remainingTime(), Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const bool connected = socket.state() == QAbstractSocket::ConnectedState;
-    socket.abort();
-    return connected;
+    }
+    m_result = m_connected;
+    m_socket->abort();
+    return *m_result;
+}
+
+bool IsOnline(const QUrl& address, int timeoutMs) {
+    return OnlineTest(address, timeoutMs).Result();
 }

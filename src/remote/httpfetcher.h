@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QUrl>
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
+class QTcpSocket;
 
 // Synchronous GET of a whole document as text, the way the program's transfer controls work:
 // it blocks the caller (user input is held back meanwhile, other events run) until the answer is
@@ -36,6 +39,28 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_manager; // made at the first Get
 };
 
-// A real TCP connection to the address's host and port (80 when none, 443 for https); the name
-// lookup and the connection together are bounded by timeoutMs.
-bool IsOnline(const QUrl& address, int timeoutMs = 3000);
+// The bound of a connectivity test: name lookup and connection together.
+constexpr int OnlineTestTimeoutMs = 3000;
+
+// A connectivity test that starts at once and is read later: a real TCP connection to the address's
+// host and port (80 when none, 443 for https), tried while the caller does other work (the events
+// of the caller's thread drive it). Result() waits for what is left of the bound, counted from
+// construction.
+class OnlineTest {
+public:
+    explicit OnlineTest(const QUrl& address, int timeoutMs = OnlineTestTimeoutMs);
+    ~OnlineTest();
+    OnlineTest(const OnlineTest&) = delete;
+    OnlineTest& operator=(const OnlineTest&) = delete;
+
+    bool Result();
+
+private:
+    std::unique_ptr<QTcpSocket> m_socket; // none for an address without a host
+    QDeadlineTimer m_deadline;
+    bool m_connected = false;
+    std::optional<bool> m_result;
+};
+
+// The same test, started and read in one go.
+bool IsOnline(const QUrl& address, int timeoutMs = OnlineTestTimeoutMs);

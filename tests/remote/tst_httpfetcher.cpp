@@ -306,6 +306,28 @@ private slots:
         QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     }
 
+    // Started early, the test counts its bound from its start, not from the reading of the result;
+    // an answer that came meanwhile is kept.
+    void onlineTestStartedEarly_data() {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("never answered") << false;
+        QTest::newRow("answered meanwhile") << true;
+    }
+    void onlineTestStartedEarly() {
+        QFETCH(bool, answered);
+        FullListener full;
+        const quint16 port = answered ? m_site->port() : full.port();
+        if (port == 0)
+            QSKIP("This kernel answered every connection; no unanswered port to test with");
+        QElapsedTimer clock;
+        clock.start();
+        OnlineTest test(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), 1500);
+        QTest::qWait(1000); // other start-up work, with the event loop turning
+        QCOMPARE(test.Result(), answered);
+        QVERIFY2(clock.elapsed() < 2300, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(test.Result(), answered); // read again: the same answer, at once
+    }
+
     void isOnlineRefusesUnusableAddresses() {
         QVERIFY(!IsOnline(QUrl()));
         QVERIFY(!IsOnline(QUrl("http:///nohost")));
