@@ -12,6 +12,16 @@
 #include <limits>
 
 namespace {
+// The private copies below are scratch: QSettings still syncs them to disk when it writes them. The
+// user's runtime folder is memory-backed where there is one, which makes that sync free.
+QString ScratchTemplate() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString folder = !runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable()
+                               ? runtime
+                               : QDir::tempPath();
+    return folder + QStringLiteral("/varlo-settings-XXXXXX");
+}
+
 // Runs use on a private copy of the INI file at path (when it exists) and gives false when the file
 // cannot be copied or parsed whole. QSettings keeps every file it has read in a per-process cache,
 // tells a format error only to the instance that read the file first, and keeps a change it failed
@@ -23,7 +33,7 @@ bool UsePrivateCopy(const QString& path, const std::function<void(QSettings&)>& 
     const QFileInfo file(path);
     if (file.exists() && !file.isFile())
         return false;
-    const QTemporaryDir scratch;
+    const QTemporaryDir scratch(ScratchTemplate());
     if (!scratch.isValid())
         return false;
     const QString copy = scratch.filePath(QStringLiteral("copy.ini"));

@@ -63,6 +63,44 @@ private slots:
         QVERIFY(SettingsFilePath().endsWith("/Varlo/Varlo.ini"));
     }
 
+    // The store works on scratch copies in the user's runtime folder when it can write there, in the
+    // temporary folder otherwise; either way the values go through and no scratch is left behind.
+    void scratchFolder_data() {
+        QTest::addColumn<QString>("runtime"); // "<scratch>": a fresh folder; "<unset>": no variable
+        QTest::newRow("runtime folder") << "<scratch>";
+        QTest::newRow("no runtime folder") << "<unset>";
+        QTest::newRow("runtime folder missing") << "/nonexistent/varlo-runtime";
+        QTest::newRow("runtime folder is a file") << "<file>";
+    }
+    void scratchFolder() {
+        QFETCH(QString, runtime);
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+        const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        auto restore = qScopeGuard([&] {
+            if (wasSet)
+                qputenv("XDG_RUNTIME_DIR", before);
+            else
+                qunsetenv("XDG_RUNTIME_DIR");
+        });
+        if (runtime == QLatin1String("<scratch>")) {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch.path()));
+        } else if (runtime == QLatin1String("<unset>")) {
+            qunsetenv("XDG_RUNTIME_DIR");
+        } else if (runtime == QLatin1String("<file>")) {
+            QFile file(scratch.filePath("plain"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(file.fileName()));
+        } else {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        }
+        WriteSetting("op", "puba", "21");
+        QCOMPARE(ReadSetting("op", "puba", "0"), QString("21"));
+        const QStringList left = QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QVERIFY2(left.isEmpty() || left == QStringList{"plain"}, qPrintable(left.join(", ")));
+    }
+
     void int16Readings_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("expected"); // -100000: no value
