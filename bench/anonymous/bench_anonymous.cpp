@@ -178,12 +178,24 @@ int main(int argc, char** argv) {
         // An address of its own each time, so that no answer comes from the engine's cache; the tag
         // holds no character that the redirect address escapes.
         const QString address = page + QStringLiteral("?run-%1-").arg(i);
-        direct.add(timeGo(window, address + "d", false));
-        anonymous.add(timeGo(window, address + "a", true));
+        // Each opening starts from a settled engine (the last page's own work done), and the two roads
+        // take turns at going first, so that neither pays for what the other left behind.
+        const bool anonymousFirst = i % 2 == 1;
+        for (const bool anonymousGo : {anonymousFirst, !anonymousFirst}) {
+            pause(100);
+            (anonymousGo ? anonymous : direct)
+                .add(timeGo(window, address + (anonymousGo ? "a" : "d"), anonymousGo));
+        }
         const bool browserRoad =
             followRoad(site, QStringLiteral("run-%1-a").arg(i).toUtf8(), redirectHop, proxyHop);
-        viewerDirect.add(viewerOpen(address + "vd"));
-        viewerRoad.add(viewerOpen(MakeRedirectAddress(context.values, MakeBareAddress(address + "va"))));
+        for (const bool anonymousGo : {anonymousFirst, !anonymousFirst}) {
+            pause(100);
+            if (anonymousGo)
+                viewerRoad.add(
+                    viewerOpen(MakeRedirectAddress(context.values, MakeBareAddress(address + "va"))));
+            else
+                viewerDirect.add(viewerOpen(address + "vd"));
+        }
         const bool viewerRoadTaken =
             followRoad(site, QStringLiteral("run-%1-va").arg(i).toUtf8(), viewerRedirectHop, viewerProxyHop);
         if (!browserRoad || !viewerRoadTaken) {
@@ -194,7 +206,7 @@ int main(int argc, char** argv) {
         }
         extra.add(anonymous.values.last() - direct.values.last());
         viewerExtra.add(viewerRoad.values.last() - viewerDirect.values.last());
-        pause(50); // the engine settles after the loads, as it was before each GO
+        pause(100); // the engine settles after the loads, as it did before each opening
         for (int k = 0; k < 5; ++k)
             trip.add(roundTrip(manager, small));
         std::fprintf(stderr, "run %d: browser direct %.1f ms, anonymous %.1f ms; viewer %.1f ms, %.1f ms\n",
