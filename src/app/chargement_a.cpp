@@ -90,8 +90,8 @@ void chargement_a::Form_Load(const QString& argumentText) {
     if (onlineTest->Result()) {
         const SiteAddress& site = m_context.site;
         // One fetcher per kind of access for all eight documents: their connections are reused.
-        HttpFetcher direct(HttpFetcher::Access::Direct), systemDefault(HttpFetcher::Access::SystemDefault);
-        enum class A { Direct, SystemDefault };
+        using A = HttpFetcher::Access;
+        HttpFetcher direct(A::Direct), systemDefault(A::SystemDefault);
         auto fetch = [&](const char* path, A access) {
             return (access == A::Direct ? direct : systemDefault)
                 .Fetch(QUrl(site.url(QString::fromLatin1(path))));

@@ -13,6 +13,7 @@
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "dialogs/messages.h"
+#include "dialogs/sharedwindow.h"
 
 namespace {
 QRect TwipsRect(int left, int top, int width, int height) {
@@ -123,11 +124,5 @@ void FormAjouRac::Timer_Out_Timer() {
 }
 
 void ShowAddBookmarkWindow(AppContext& context) {
-    if (!context.FormAjouRac) {
-        context.FormAjouRac = new FormAjouRac(context);
-        context.FormAjouRac->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    context.FormAjouRac->show();
-    context.FormAjouRac->raise();
-    context.FormAjouRac->activateWindow();
+    ShowSharedWindow<FormAjouRac>(context.FormAjouRac, [&] { return new FormAjouRac(context); });
 }

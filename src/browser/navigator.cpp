@@ -221,14 +221,14 @@ void Navigator::buildStatusBar() {
         auto* panel = new QLabel(StatusBar1);
         panel->setObjectName(QStringLiteral("panel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setMinimumWidth(i < PanelCount ? Twips(1440) : 0);
-        // Wide enough for the longest text each panel shows, so none is cut off.
+        // Panels 1 to 3 are wide enough for the longest text each shows, so none is cut off.
         static const char* const longest[] = {" Loading ...", "Authorize Popups",
                                               "Anonymous Surfing Disabled"};
+        int minimum = i < PanelCount ? Twips(1440) : 0;
         if (i <= 3)
-            panel->setMinimumWidth(
-                qMax(Twips(1440),
-                     panel->fontMetrics().horizontalAdvance(QString::fromLatin1(longest[i - 1])) + 12));
+            minimum = qMax(minimum,
+                           panel->fontMetrics().horizontalAdvance(QString::fromLatin1(longest[i - 1])) + 12);
+        panel->setMinimumWidth(minimum);
         StatusBar1->addWidget(panel, i == PanelCount ? 1 : 0);
         m_panels.append(panel);
     }

@@ -91,10 +91,7 @@ bool OnlineTest::Result() {
         return *m_result;
     // waitForConnected() would look the name up without any limit; a local loop bounds the lookup
     // and the connection together. The bound is a precise timer: a coarse one may run 5% over.
-    const auto pending = [this] {
-        return !m_connected && m_socket->state() != QAbstractSocket::UnconnectedState;
-    };
-    if (pending() && !m_deadline.hasExpired()) {
+    if (!m_connected && m_socket->state() != QAbstractSocket::UnconnectedState && !m_deadline.hasExpired()) {
         QEventLoop loop;
         QObject::connect(m_socket.get(), &QTcpSocket::connected, &loop, &QEventLoop::quit);
         QObject::connect(m_socket.get(), &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);

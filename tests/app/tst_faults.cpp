@@ -42,6 +42,16 @@ QStringList errorBoxes(const RecordingMessages& messages) {
     return errors;
 }
 
+// A whole session: start-up, the first main window shown, closed again; no error box on the way.
+void runSession() {
+    BrowserFixture f;
+    f.runStartup();
+    Navigator* window = f.openWindow();
+    QVERIFY(window->isVisible());
+    QCOMPARE(errorBoxes(*f.messages), QStringList());
+    f.closeAll();
+}
+
 // Makes a file unwritable for this process, root included: the immutable attribute when running as
 // root (file modes do not bind root), the file mode otherwise. Undone by the destructor.
 class ReadOnlyFile {
@@ -127,12 +137,9 @@ private slots:
         if (!readable)
             QCOMPARE(fileBytes(SettingsFilePath()), content);
 
-        BrowserFixture f;
-        f.runStartup();
-        Navigator* window = f.openWindow();
-        QVERIFY(window->isVisible());
-        QCOMPARE(errorBoxes(*f.messages), QStringList());
-        f.closeAll();
+        runSession();
+        if (QTest::currentTestFailed())
+            return;
         if (readable)
             QCOMPARE(ReadSetting("op", "surf", "<default>"), QString("True"));
         else
@@ -148,12 +155,9 @@ private slots:
         WriteSetting("op", "surf", "True");
         QCOMPARE(ReadSetting("op", "surf", "<default>"), QString("<default>"));
 
-        BrowserFixture f;
-        f.runStartup();
-        Navigator* window = f.openWindow();
-        QVERIFY(window->isVisible());
-        QCOMPARE(errorBoxes(*f.messages), QStringList());
-        f.closeAll();
+        runSession();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(QFileInfo(SettingsFilePath()).isDir());
         QCOMPARE(fileBytes(SettingsFilePath() + "/keep.txt"), QByteArray("mine"));
     }

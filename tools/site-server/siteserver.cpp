@@ -94,6 +94,11 @@ QByteArray locationText(const QString& address) {
     return text;
 }
 
+// The proxy's address for pages of scheme, on the stand-in at root.
+QString proxyRootAt(const QString& root, const QString& scheme) {
+    return root + ProxyMarker + scheme + QLatin1Char('/');
+}
+
 } // namespace
 
 struct SiteServer::Private {
@@ -255,7 +260,7 @@ void SiteServer::Private::serveFile(const Incoming& in, const Client& client) {
 }
 
 QString SiteServer::Private::proxyRoot(const QString& scheme) const {
-    return q->root() + ProxyMarker + scheme + QLatin1Char('/');
+    return proxyRootAt(q->root(), scheme);
 }
 
 void SiteServer::Private::serveRedirect(const Incoming& in, const Client& client) {
@@ -400,7 +405,7 @@ QString SiteServer::proxyPrefix() const {
 }
 
 QString SiteServer::proxyPrefixAt(const QString& root) {
-    return root + ProxyMarker + QStringLiteral("http/");
+    return proxyRootAt(root, QStringLiteral("http"));
 }
 
 QString SiteServer::secureProxyPrefix() const {
