@@ -17,6 +17,13 @@ QString ReplaceAll(const QString& text, const QString& search, const QString& re
     }
 }
 
+bool IsWebAddress(const QString& text) {
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
 QString MakeBareAddress(const QString& address) {
     return ReplaceAll(address, QStringLiteral("http://"), QString());
 }

@@ -14,6 +14,10 @@
 // gives text unchanged.
 QString ReplaceAll(const QString& text, const QString& search, const QString& replacement);
 
+// True when text (blanks around it aside) is an http or https address with a host: the only kind of
+// outside text that may become a proxy prefix, a redirect prefix or an address the program opens.
+bool IsWebAddress(const QString& text);
+
 // The address with every "http://" removed, in any letter case.
 QString MakeBareAddress(const QString& address);
 

@@ -38,6 +38,9 @@ public:
 
     SiteAddress site;
     QUrl onlineProbe{QStringLiteral("http://www.yahoo.com")};
+    // The user's own proxy prefix for this run (--proxy-prefix, $VARLO_PROXY_PREFIX); when empty,
+    // start-up reads the stored one.
+    QString ownProxyPrefix;
     // The start-up connectivity test, when main() began it early so that it runs while the engine
     // and the loading window come up; the loading window takes it (or makes its own).
     std::shared_ptr<OnlineTest> startupOnlineTest;

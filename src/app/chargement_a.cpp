@@ -76,7 +76,8 @@ void chargement_a::Form_Load(const QString& argumentText) {
     LabelBlinkState = 1;
     values.StartReduced = Startup::WantsReducedStart(Startup::CommandLineWords(argumentText));
     Module6::RegisterBrowserButton();
-    values.ProxyPrefix = Startup::ReadStoredProxyPrefix();
+    Startup::ChooseProxyPrefix(values, m_context.ownProxyPrefix.isEmpty() ? Startup::ReadOwnProxyPrefix()
+                                                                          : m_context.ownProxyPrefix);
     values.CurrentVersion = 9;
     values.VersionText = QStringLiteral("0");
     m_context.history.Load(AppContext::historyFileName());
@@ -98,10 +99,14 @@ void chargement_a::Form_Load(const QString& argumentText) {
         };
         setLabel(QStringLiteral("checking for new version"));
         yieldOnce();
-        values.RedirectPlain = fetch("/browser/verif/redirecteng.txt", A::SystemDefault);
-        values.RedirectSecure = fetch("/browser/verif/redirectseng.txt", A::SystemDefault);
-        values.RedirectFreePlain = fetch("/browser/verif/redirect_free.txt", A::SystemDefault);
-        values.RedirectFreeSecure = fetch("/browser/verif/redirects_free.txt", A::SystemDefault);
+        values.RedirectPlain =
+            Startup::AddressOrEmpty(fetch("/browser/verif/redirecteng.txt", A::SystemDefault));
+        values.RedirectSecure =
+            Startup::AddressOrEmpty(fetch("/browser/verif/redirectseng.txt", A::SystemDefault));
+        values.RedirectFreePlain =
+            Startup::AddressOrEmpty(fetch("/browser/verif/redirect_free.txt", A::SystemDefault));
+        values.RedirectFreeSecure =
+            Startup::AddressOrEmpty(fetch("/browser/verif/redirects_free.txt", A::SystemDefault));
         values.VersionText = fetch("/browser/eng/version.txt", A::Direct);
         setLabel(QStringLiteral("downloading connection informations..."));
         yieldOnce();
@@ -109,7 +114,7 @@ void chargement_a::Form_Load(const QString& argumentText) {
         setLabel(QStringLiteral("downloading menus"));
         yieldOnce();
         values.MessageText = fetch("/browser/eng/message.txt", A::SystemDefault);
-        values.MessageUrl = fetch("/browser/eng/pub_url.txt", A::SystemDefault);
+        values.MessageUrl = Startup::AddressOrEmpty(fetch("/browser/eng/pub_url.txt", A::SystemDefault));
         setLabel(QStringLiteral("done."));
         yieldOnce();
         if (Startup::AdoptRemoteProxyPrefix(values, remoteProxy))

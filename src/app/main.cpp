@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "anonymity/proxyaddressing.h"
 #include "app/appcontext.h"
 #include "app/chargement_a.h"
 #include "app/signalwatcher.h"
+#include "app/startup.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "remote/httpfetcher.h"
@@ -100,8 +102,16 @@ int main(int argc, char** argv) {
         QStringLiteral("Address whose host is tried to tell whether the Internet can be reached; "
                        "default http://www.yahoo.com, or $VARLO_ONLINE_PROBE."),
         QStringLiteral("URL"));
+    QCommandLineOption proxyOption(
+        QStringLiteral("proxy-prefix"),
+        QStringLiteral("Your own CGI proxy prefix (the address is appended to it, as in "
+                       "http://host/cgi-bin/nph-proxy.cgi/000000A/http/); Anonymous Surf then goes "
+                       "through it alone. Kept for later runs; an empty URL goes back to the maker's "
+                       "proxy. Or $VARLO_PROXY_PREFIX for one run."),
+        QStringLiteral("URL"));
     parser.addOption(siteOption);
     parser.addOption(probeOption);
+    parser.addOption(proxyOption);
     parser.addPositionalArgument(QStringLiteral("words"),
                                  QStringLiteral("Words; \"reduit\" starts minimised."),
                                  QStringLiteral("[reduit] [words...]"));
@@ -123,6 +133,16 @@ int main(int argc, char** argv) {
         parser.isSet(probeOption) ? parser.value(probeOption) : qEnvironmentVariable("VARLO_ONLINE_PROBE");
     if (!probe.isEmpty())
         context.onlineProbe = QUrl::fromUserInput(probe);
+    const QString ownProxy =
+        parser.isSet(proxyOption) ? parser.value(proxyOption) : qEnvironmentVariable("VARLO_PROXY_PREFIX");
+    if (!ownProxy.trimmed().isEmpty() && !IsWebAddress(ownProxy)) {
+        std::fprintf(stderr, "varlo: --proxy-prefix wants an http or https address, not \"%s\"\n",
+                     qPrintable(ownProxy));
+        return 2;
+    }
+    if (parser.isSet(proxyOption))
+        Startup::StoreOwnProxyPrefix(ownProxy);
+    context.ownProxyPrefix = ownProxy.trimmed();
     // The connection test waits up to 3 s when the network is missing: it starts now, so that the wait
     // overlaps the engine's start and the loading window's making.
     context.startupOnlineTest = std::make_shared<OnlineTest>(context.onlineProbe);

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "anonymity/proxyaddressing.h"
 #include "remote/shifttext.h"
 #include "remote/siteaddress.h"
 #include "settings/settings.h"
@@ -56,18 +57,44 @@ QString ReadStoredProxyPrefix() {
     const QString scrambledDefault = ShiftText(BuiltInProxyPrefix(), ProxyShiftKey, 0);
     const QString stored = ReadSetting(QStringLiteral("op"), QStringLiteral("proxy"), scrambledDefault);
     const QString prefix = ShiftText(stored, ProxyShiftKey, 1);
-    // A damaged value (too long, or codes beyond 8 bits once unscrambled) is not a prefix.
-    if (prefix.isEmpty() || !IsEightBit(prefix))
+    // A damaged value (too long, or codes beyond 8 bits once unscrambled) is not a prefix, and
+    // neither is anything but a web address.
+    if (prefix.isEmpty() || !IsEightBit(prefix) || !IsWebAddress(prefix))
         return BuiltInProxyPrefix();
     return prefix;
 }
 
 bool AdoptRemoteProxyPrefix(StartupValues& values, const QString& remote) {
-    if (remote.isEmpty() || remote == values.ProxyPrefix)
+    if (values.UsesOwnProxy || !IsWebAddress(remote) || remote == values.ProxyPrefix)
         return false;
     values.ProxyPrefix = remote;
     WriteSetting(QStringLiteral("op"), QStringLiteral("proxy"), ShiftText(remote, ProxyShiftKey, 0));
     return true;
+}
+
+QString AddressOrEmpty(const QString& text) {
+    return IsWebAddress(text) ? text : QString();
+}
+
+namespace {
+const QString OwnProxyKey = QStringLiteral("userproxy");
+}
+
+QString ReadOwnProxyPrefix() {
+    const QString stored = ReadSetting(QStringLiteral("op"), OwnProxyKey, QString());
+    return IsWebAddress(stored) ? stored.trimmed() : QString();
+}
+
+void StoreOwnProxyPrefix(const QString& prefix) {
+    if (prefix.trimmed().isEmpty())
+        RemoveSetting(QStringLiteral("op"), OwnProxyKey);
+    else
+        WriteSetting(QStringLiteral("op"), OwnProxyKey, prefix.trimmed());
+}
+
+void ChooseProxyPrefix(StartupValues& values, const QString& own) {
+    values.UsesOwnProxy = IsWebAddress(own);
+    values.ProxyPrefix = values.UsesOwnProxy ? own.trimmed() : ReadStoredProxyPrefix();
 }
 
 } // namespace Startup

@@ -28,8 +28,22 @@ void SetSiteAddresses(StartupValues& values, const SiteAddress& site);
 // nothing or something that does not unscramble into 8-bit codes.
 QString ReadStoredProxyPrefix();
 
-// Adopts remote when it is not empty and differs from values.ProxyPrefix (exact comparison): the new
-// prefix is held and stored scrambled. Gives true when it was adopted.
+// Adopts remote when it is an http(s) address and differs from values.ProxyPrefix (exact comparison):
+// the new prefix is held and stored scrambled. Gives true when it was adopted. Any other text (empty,
+// an error page, a javascript: address) is refused, and so is every text while the user's own proxy
+// is in use.
 bool AdoptRemoteProxyPrefix(StartupValues& values, const QString& remote);
+
+// A fetched text that must be an address (a redirect prefix, the message address): itself when it
+// is an http(s) address, else the empty text, as when it could not be fetched.
+QString AddressOrEmpty(const QString& text);
+
+// The user's own proxy prefix, stored under "userproxy": empty when none is set (or the stored text
+// is not an http(s) address). Setting an empty text removes it, so the maker's proxy is used again.
+QString ReadOwnProxyPrefix();
+void StoreOwnProxyPrefix(const QString& prefix);
+
+// Puts the proxy prefix in use into values: own (when not empty) or else the stored one.
+void ChooseProxyPrefix(StartupValues& values, const QString& own);
 
 } // namespace Startup

@@ -8,6 +8,9 @@ struct StartupValues {
     QString AnonRedirectUrl; // site + "/browser/verif/go_on_eng_free.php?OU="
     QString OldProxyPrefix;  // site + "/cgi-bin/proxy/v2/nph-proxy.cgi", stripped from typed text
     QString ProxyPrefix;     // CGI proxy prefix, the bare address is appended to it
+    // The prefix is the user's own proxy (--proxy-prefix): anonymous addresses all take the direct
+    // form through it, and the site's prefix never replaces it.
+    bool UsesOwnProxy = false;
     QString RedirectPlain;
     QString RedirectSecure;
     QString RedirectFreePlain;

@@ -23,6 +23,7 @@
 #include <QWebEngineProfile>
 
 #include "anonymity/proxyaddressing.h"
+#include "anonymity/requestguard.h"
 #include "app/appcontext.h"
 #include "app/callpoints.h"
 #include "app/twips.h"
@@ -45,7 +46,10 @@ constexpr int FrameTop = 100;
 constexpr int FrameLeft = 1;
 } // namespace
 
-Navigator::Navigator(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+Navigator::Navigator(AppContext& context, QWidget* parent) : Navigator(context, std::nullopt, parent) {}
+
+Navigator::Navigator(AppContext& context, std::optional<bool> anonymous, QWidget* parent)
+    : QWidget(parent), m_context(context), m_inheritedMode(anonymous) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Navigator"));
     setWindowTitle(QStringLiteral("Varlo"));
@@ -309,7 +313,7 @@ void Navigator::setUp() {
     buildMenu();
 
     // From here on a step that fails is skipped and the next one runs; none of them throws.
-    SurfAnonyme = ReadBooleanChoice(QStringLiteral("surf"), false);
+    SurfAnonyme = m_inheritedMode.value_or(ReadBooleanChoice(QStringLiteral("surf"), false));
     popup = ReadBooleanChoice(QStringLiteral("popup"), true);
 
     if (SurfAnonyme) {
@@ -423,9 +427,10 @@ void Navigator::OpenAddressBox(bool viaProxyPrefix) {
     m_context.history.BeginRecord();
     const QString typed = Adresse->currentText();
     const QString bare = MakeBareAddress(typed);
+    // The user's own proxy is reached directly; the site's redirect page would pick the maker's.
     if (Option1->isChecked())
-        Browser->Navigate(viaProxyPrefix ? MakeProxyAddress(values, bare)
-                                         : MakeRedirectAddress(values, bare));
+        Browser->Navigate(viaProxyPrefix || values.UsesOwnProxy ? MakeProxyAddress(values, bare)
+                                                                : MakeRedirectAddress(values, bare));
     else
         Browser->Navigate(typed);
     Adresse->addItem(typed);
@@ -457,13 +462,21 @@ void Navigator::Timer8_Timer() {
 }
 
 void Navigator::Option1_Click() {
-    SurfAnonyme = true;
+    setAnonymous(true);
     SetPanelText(3, QStringLiteral("Anonymous Surfing Enabled"));
 }
 
 void Navigator::Option2_Click() {
-    SurfAnonyme = false;
+    setAnonymous(false);
     SetPanelText(3, QStringLiteral("Anonymous Surfing Disabled"));
+}
+
+void Navigator::setAnonymous(bool anonymous) {
+    SurfAnonyme = anonymous;
+    if (anonymous == Browser->IsGuarded())
+        return;
+    Browser->SetRequestGuard(
+        anonymous ? std::make_shared<const RequestGuard>(m_context.values, m_context.site.root()) : nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -499,7 +512,8 @@ void Navigator::Browser_NewWindow2(NewWindowRequest* request) {
         request->cancel = true;
         return;
     }
-    auto* window = new Navigator(m_context);
+    // The window comes up in this window's mode, guarded before its first request when anonymous.
+    auto* window = new Navigator(m_context, SurfAnonyme);
     window->show();
     window->setWindowState(Qt::WindowNoState);
     request->target = window->Browser;

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 #include "browser/documentinfo.h"
 
@@ -65,8 +66,10 @@ public:
         MenuEntryCount = MenuVersion
     };
 
-    // Creating a window runs its whole set-up; showing it is the creator's business.
+    // Creating a window runs its whole set-up; showing it is the creator's business. The surfing mode
+    // is the stored one, or the given one (a window that a page opens takes its opener's mode).
     explicit Navigator(AppContext& context, QWidget* parent = nullptr);
+    Navigator(AppContext& context, std::optional<bool> anonymous, QWidget* parent = nullptr);
     ~Navigator() override;
 
     // Members other windows read and write.
@@ -155,9 +158,12 @@ private:
     void updateClock();
     void sendUsageLog();
     void setGoColour(const QString& colour);
+    // Sets the mode member and guards the page (anonymous) or leaves it alone (normal).
+    void setAnonymous(bool anonymous);
     void placeBookmarks();
 
     AppContext& m_context;
+    std::optional<bool> m_inheritedMode;
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_modes = nullptr;
     QToolButton* m_bookmarkButton = nullptr;

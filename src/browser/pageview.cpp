@@ -15,9 +15,13 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
+#include "browser/anonymousguard.h"
+
 namespace {
+const QString NoWebRtcScriptName = QStringLiteral("varlo-anonymous-no-webrtc");
 // Read in the isolated world, so that nothing a page defines can change what we read.
 const char* const DocumentScript = R"JS((function () {
     var d = document, cookie = "";
@@ -76,6 +80,10 @@ private:
 PageView::PageView(QWebEngineProfile* profile, QWidget* parent) : QWebEngineView(parent) {
     setPage(new Page(profile ? profile : QWebEngineProfile::defaultProfile(), this));
     connect(this, &QWebEngineView::loadStarted, this, [this] {
+        // A page that the engine filled with a window a page opened has taken over the engine's side
+        // of that window, which knows nothing of our guard yet: give it again before any request.
+        if (m_guard)
+            page()->setUrlRequestInterceptor(m_guard);
         m_loading = true;
         emit DownloadBegin();
     });
@@ -106,8 +114,31 @@ QUrl PageView::AddressToUrl(const QString& address) {
 
 void PageView::Navigate(const QString& address) {
     const QUrl url = AddressToUrl(address);
-    if (url.isValid())
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && scheme != QLatin1String("javascript") && scheme != QLatin1String("data"))
         load(url);
+}
+
+void PageView::SetRequestGuard(std::shared_ptr<const RequestGuard> guard) {
+    QWebEngineScriptCollection& scripts = page()->scripts();
+    for (const QWebEngineScript& script : scripts.find(NoWebRtcScriptName))
+        scripts.remove(script);
+    AnonymousGuard* previous = m_guard;
+    m_guard = nullptr;
+    if (guard) {
+        m_guard = new AnonymousGuard(std::move(guard), page());
+        QWebEngineScript noWebRtc;
+        noWebRtc.setName(NoWebRtcScriptName);
+        noWebRtc.setSourceCode(AnonymousGuard::NoWebRtcScript());
+        noWebRtc.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        noWebRtc.setWorldId(QWebEngineScript::MainWorld);
+        noWebRtc.setRunsOnSubFrames(true);
+        scripts.insert(noWebRtc);
+        // The document on view loses WebRTC now as well; the next ones lose it before their scripts.
+        page()->runJavaScript(AnonymousGuard::NoWebRtcScript(), QWebEngineScript::MainWorld);
+    }
+    page()->setUrlRequestInterceptor(m_guard);
+    delete previous;
 }
 
 bool PageView::GoBack() {

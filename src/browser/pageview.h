@@ -7,8 +7,10 @@
 
 #include "browser/documentinfo.h"
 
+class AnonymousGuard;
 class QWebEngineProfile;
 class PageView;
+class RequestGuard;
 
 // Filled by the NewWindow2 handler: a view to receive the requested page, or cancel.
 struct NewWindowRequest {
@@ -38,9 +40,17 @@ public:
     ~PageView() override;
 
     // Opens address and returns at once. Text without a scheme opens as http, a local path as a file.
+    // A javascript: or data: address is never opened: the program builds addresses from outside texts
+    // (the site's answers, bookmark files), and those must not run script in the page on view.
     void Navigate(const QString& address);
     // What Navigate makes of a typed text.
     static QUrl AddressToUrl(const QString& address);
+
+    // Anonymous surfing: with a guard every request of this page, from now on, is decided by it and
+    // WebRTC is taken away from its documents; without one (nullptr) the page is left alone, at no
+    // cost. The document on view is not reloaded.
+    void SetRequestGuard(std::shared_ptr<const RequestGuard> guard);
+    bool IsGuarded() const { return m_guard != nullptr; }
 
     // Give false when there is no page in that direction (nothing happens then).
     bool GoBack();
@@ -94,6 +104,7 @@ private:
     void findNext(bool backward);
 
     DocumentInfo m_document;
+    AnonymousGuard* m_guard = nullptr;
     class QLineEdit* m_find = nullptr;
     DialogHandler m_dialogHandler;
     bool m_offline = false;

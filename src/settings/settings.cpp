@@ -78,18 +78,27 @@ QString ReadSetting(const QString& section, const QString& key, const QString& d
     return whole ? text : defaultText;
 }
 
-void WriteSetting(const QString& section, const QString& key, const QString& text) {
-    // The change is made on a copy and the file replaced whole, so a damaged store is never rewritten
-    // without what it could not parse, and a failed write leaves the file as it was.
+namespace {
+// The change is made on a copy and the file replaced whole, so a damaged store is never rewritten
+// without what it could not parse, and a failed write leaves the file as it was.
+void ChangeSettings(const std::function<void(QSettings&)>& change) {
     const QString path = SettingsFilePath();
     QByteArray bytes;
-    if (!UsePrivateCopy(
-            path, [&](QSettings& store) { store.setValue(section + QLatin1Char('/') + key, text); }, &bytes))
+    if (!UsePrivateCopy(path, change, &bytes))
         return;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
         file.commit();
+}
+} // namespace
+
+void WriteSetting(const QString& section, const QString& key, const QString& text) {
+    ChangeSettings([&](QSettings& store) { store.setValue(section + QLatin1Char('/') + key, text); });
+}
+
+void RemoveSetting(const QString& section, const QString& key) {
+    ChangeSettings([&](QSettings& store) { store.remove(section + QLatin1Char('/') + key); });
 }
 
 std::optional<bool> TextToBoolean(const QString& text) {

@@ -12,6 +12,8 @@ QString ReadSetting(const QString& section, const QString& key, const QString& d
 // Stores text, replacing an old value. A failed write is not reported; a store that cannot be read
 // back as a whole (garbled, a folder in its place) is left untouched so no other value is lost.
 void WriteSetting(const QString& section, const QString& key, const QString& text);
+// Removes key; the rest of the store stays as it was.
+void RemoveSetting(const QString& section, const QString& key);
 
 // Where the store lives.
 QString SettingsFilePath();

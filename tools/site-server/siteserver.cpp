@@ -305,6 +305,8 @@ void SiteServer::Private::serveProxy(const Incoming& in, const Client& client, c
     // Redirects come back to the client, rewritten into the proxy form, never followed here.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(ProxyTimeoutMs);
+    // As real proxies do; tests of anonymous surfing tell proxied requests from direct ones by it.
+    request.setRawHeader("Via", ViaHeader);
     if (!in.contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, in.contentType);
     // Cookies travel between the client and the target, as through a real CGI proxy; the proxy

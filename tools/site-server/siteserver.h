@@ -23,8 +23,10 @@ class QHttpServer;
 // - "/browser/verif/go_on_eng_free.php?OU=<address>": 302 to proxyPrefix() followed by the
 //   address (decoded once; an address that begins with "https://" goes to the https prefix).
 // - "<anything>/proxy/nph-proxy.cgi/000000A/http/<host[:port]/path[?query]>" (or ".../https/..."):
-//   fetches that address and gives back its status, content type and body. Only loopback hosts are
-//   fetched; any other host is refused with 403, so the stand-in never reaches out.
+//   fetches that address and gives back its status, content type and body, unchanged (no link is
+//   rewritten, the hardest case for a browser that must not leak). Each fetch carries the header
+//   "Via: 1.1 varlo-site". Only loopback hosts are fetched; any other host is refused with 403, so
+//   the stand-in never reaches out.
 // - any other path: the file of that name under site/ ("/" is index.html), else 404. In text
 //   files the placeholder {{SITE}} becomes root().
 class SiteServer : public QObject {
@@ -73,6 +75,8 @@ public:
     }
 
     static constexpr int MaxTrickleBytes = 600;
+    // The Via header of the proxy's own fetches.
+    static constexpr const char* ViaHeader = "1.1 varlo-site";
     // The record keeps this many latest requests, so a long demo session stays small.
     static constexpr int MaxRecordedRequests = 100000;
     // Limits of the proxy's own fetch.

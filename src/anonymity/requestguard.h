@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include "app/startupvalues.h"
+
+// The rule that keeps an anonymous page from reaching any site but through the proxy. Every request
+// of such a page (its frames and workers, main frame and resources alike) is decided here: requests
+// for the proxies or the maker's site pass, other web requests are sent through the proxy in the
+// direct proxy form, and what cannot go through a web proxy (WebSocket, other network schemes,
+// workers that would outlive the page's guard) is blocked. Local schemes (file, data, blob, about)
+// pass: they reach no site. Pure logic: the engine adapter in browser/ only applies the decision.
+class RequestGuard {
+public:
+    enum class Verdict { Pass, ThroughProxy, Block };
+    struct Decision {
+        Verdict verdict = Verdict::Block;
+        QUrl proxied; // the address to load instead, with ThroughProxy
+    };
+    // What the guard needs to know of a request besides its address.
+    enum class Kind {
+        Ordinary,
+        // Service and shared workers run apart from the page, where its guard does not reach them.
+        DetachedWorker,
+    };
+
+    // The proxies are the proxy prefix in use and the four redirect prefixes (where the redirect
+    // page lands); siteRoot is the maker's web site. Texts that are no http(s) address are ignored.
+    RequestGuard(const StartupValues& values, const QString& siteRoot);
+
+    Decision Decide(const QUrl& url, Kind kind = Kind::Ordinary) const;
+
+    // The direct proxy form of a web address: the proxy prefix followed by the address without
+    // "http://", its user name, password and fragment. An https address goes to the prefix's https
+    // form when the prefix ends in the usual "/http/" segment. Empty when there is no usable prefix.
+    QUrl ProxiedAddress(const QUrl& url) const;
+
+private:
+    struct Endpoint {
+        QString host;
+        int port = -1;
+    };
+    static Endpoint EndpointOf(const QUrl& url);
+    bool IsTrusted(const Endpoint& endpoint) const;
+
+    QList<Endpoint> m_trusted;
+    QString m_proxyPrefix;
+};

@@ -1,0 +1,271 @@
+// Anonymous Surf end to end, in the real engine: a page that tries every way out there is must reach
+// the site it came from only through the proxy, while the same page in Normal Surf goes direct.
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QHostAddress>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+#include <cstdlib>
+#include <sched.h>
+#include <unistd.h>
+
+#include "app/startup.h"
+#include "browser/navigator.h"
+#include "browser/pageview.h"
+#include "browserfixture.h"
+#include "recordingmessages.h"
+#include "remote/shifttext.h"
+#include "settings/settings.h"
+#include "visitedsite.h"
+
+namespace {
+// WebRTC leaves loopback alone: the STUN server sits on a documentation address of a veth
+// interface in this test's own network namespace, set up in main() before any thread exists.
+const QString StunAddress = QStringLiteral("192.0.2.10");
+constexpr quint16 StunPort = 3478;
+QString g_whyNoStun = QStringLiteral("not set up");
+
+// Every kind of request a page can make on its own, all aimed at the site it came from.
+QByteArray LeakyPage(const QString& site, quint16 port) {
+    QString page = QStringLiteral(
+        "<!doctype html><html><head><title>loading</title>\n"
+        "<link rel=\"stylesheet\" href=\"SITE/r/style.css\">\n"
+        "<link rel=\"icon\" href=\"SITE/r/icon.png\">\n"
+        "<link rel=\"prefetch\" href=\"SITE/r/prefetch\">\n"
+        "</head><body>\n"
+        "<img src=\"SITE/r/image.png\">\n"
+        "<form id=\"form\" method=\"post\" action=\"SITE/r/form\" target=\"formframe\"><input name=\"a\" "
+        "value=\"b\"></form>\n"
+        "<iframe name=\"formframe\"></iframe>\n"
+        "<a id=\"link\" href=\"SITE/r/link\" target=\"linkframe\">link</a>\n"
+        "<iframe name=\"linkframe\"></iframe>\n"
+        "<script>\n"
+        "var site = \"SITE\";\n"
+        "fetch(site + \"/r/fetch\", { mode: \"no-cors\" }).catch(function () {});\n"
+        "var xhr = new XMLHttpRequest(); xhr.open(\"GET\", site + \"/r/xhr\"); xhr.send();\n"
+        "navigator.sendBeacon(site + \"/r/beacon\", \"x\");\n"
+        "var events = new EventSource(site + \"/r/events\");\n"
+        "try { new WebSocket(\"ws://127.0.0.1:PORT/r/socket\"); } catch (e) {}\n"
+        "document.getElementById(\"form\").submit();\n"
+        "document.getElementById(\"link\").click();\n"
+        "window.open(site + \"/r/popup\");\n"
+        "new Worker(URL.createObjectURL(new Blob(\n"
+        "    [\"fetch('\" + site + \"/r/worker', { mode: 'no-cors' }).catch(function () {});\"])));\n"
+        "function stun(scope) {\n"
+        "    try {\n"
+        "        var pc = new scope.RTCPeerConnection({ iceServers: [{ urls: \"stun:STUN:3478\" }] });\n"
+        "        pc.createDataChannel(\"d\");\n"
+        "        pc.createOffer().then(function (offer) { return pc.setLocalDescription(offer); });\n"
+        "        return \"rtc\";\n"
+        "    } catch (e) { return \"nortc\"; }\n"
+        "}\n"
+        "var frame = document.createElement(\"iframe\");\n"
+        "document.body.appendChild(frame);\n"
+        "var holder = document.createElement(\"div\");\n"
+        "document.body.appendChild(holder);\n"
+        "holder.innerHTML = \"<iframe></iframe>\";\n"
+        "document.title = \"leaky \" + stun(window) + \" \" + stun(frame.contentWindow) + \" \" + "
+        "stun(window[window.length - 1]);\n"
+        "</script></body></html>");
+    page.replace(QStringLiteral("SITE"), site);
+    page.replace(QStringLiteral("PORT"), QString::number(port));
+    page.replace(QStringLiteral("STUN"), StunAddress);
+    return page.toUtf8();
+}
+
+// What the page above asks for, each of which must arrive (through the proxy or not).
+const QStringList ExpectedPaths = {"/leaky.html", "/r/style.css", "/r/image.png", "/r/fetch",
+                                   "/r/xhr",      "/r/beacon",    "/r/events",    "/r/form",
+                                   "/r/link",     "/r/popup",     "/r/worker"};
+
+bool hasAll(const QStringList& seen) {
+    for (const QString& path : ExpectedPaths)
+        if (!seen.contains(path))
+            return false;
+    return true;
+}
+
+QStringList paths(const QList<VisitedSite::Visit>& visits) {
+    QStringList found;
+    for (const auto& visit : visits)
+        found.append(visit.path);
+    return found;
+}
+} // namespace
+
+class TestAnonymousGuard : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QFile::remove(SettingsFilePath());
+        QFile::remove("historique.his");
+        WriteSetting("op", "paub", "False");
+    }
+
+    void everyRequestGoesThroughTheProxy_data() {
+        QTest::addColumn<bool>("anonymous");
+        QTest::newRow("Anonymous Surf") << true;
+        QTest::newRow("Normal Surf") << false;
+    }
+    void everyRequestGoesThroughTheProxy() {
+        QFETCH(bool, anonymous);
+        BrowserFixture f;
+        f.runStartup();
+        VisitedSite visited;
+        QVERIFY(visited.listen());
+        const QString port = visited.root().section(':', -1);
+        visited.setPage("/leaky.html", LeakyPage(visited.root(), port.toUShort()));
+        const bool stun = visited.listenUdp(QHostAddress(StunAddress), StunPort);
+        if (!stun)
+            qWarning("no STUN server, WebRTC not tried: %s", qPrintable(g_whyNoStun));
+
+        Navigator* w = f.openWindow();
+        (anonymous ? w->Option1 : w->Option2)->click();
+        w->Adresse->setEditText(QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
+        w->Acces->click();
+
+        QTRY_VERIFY_WITH_TIMEOUT(hasAll(paths(visited.visits())), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->windowTitle().startsWith("leaky"), 10000);
+        // The pop-up came up in the opener's mode.
+        QTRY_COMPARE_WITH_TIMEOUT(f.context.windows().size(), 2, 10000);
+        Navigator* popup = f.context.windows().at(1);
+        QCOMPARE(popup->SurfAnonyme, anonymous);
+        QCOMPARE(popup->Option1->isChecked(), anonymous);
+        QCOMPARE(popup->PanelText(3),
+                 anonymous ? QString("Anonymous Surfing Enabled") : QString("Anonymous Surfing Disabled"));
+        QCOMPARE(popup->Browser->IsGuarded(), anonymous);
+
+        if (!anonymous) {
+            // The guard is per mode: here everything went straight to the site, WebRTC included.
+            QVERIFY(visited.proxiedPaths().isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(paths(visited.visits()).contains("/r/socket"), 10000);
+            QCOMPARE(w->windowTitle(), QString("leaky rtc rtc rtc"));
+            if (stun)
+                QTRY_VERIFY_WITH_TIMEOUT(!visited.datagramSenders().isEmpty(), 10000);
+            return;
+        }
+        // ICE gathering sends its first STUN request within a fraction of a second in Normal Surf
+        // (above); give a leak as long again and more before looking.
+        QTest::qWait(1500);
+        QVERIFY2(visited.directVisits().isEmpty(), qPrintable(visited.directVisits().join("; ")));
+        QVERIFY(!paths(visited.visits()).contains("/r/socket"));
+        QVERIFY2(visited.datagramSenders().isEmpty(), qPrintable(w->windowTitle()));
+        QCOMPARE(w->windowTitle(), QString("leaky nortc nortc nortc"));
+        // The page itself still loaded, shown under its own address.
+        QCOMPARE(w->Adresse->currentText(), QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
+    }
+
+    // Switching the mode switches the guard of the page on view at once, without reopening it.
+    void switchingTheModeSwitchesTheGuard() {
+        BrowserFixture f;
+        f.runStartup();
+        VisitedSite visited;
+        QVERIFY(visited.listen());
+        Navigator* w = f.openWindow();
+        w->Option2->click();
+        QVERIFY(!w->Browser->IsGuarded());
+        QVERIFY(BrowserFixture::waitForPage(w));
+        const QUrl shown = w->Browser->url();
+        w->Option1->click();
+        QVERIFY(w->Browser->IsGuarded());
+        QCOMPARE(w->Browser->url(), shown);
+        const QString fetch =
+            QStringLiteral("fetch('%1/r/after-switch', {mode: 'no-cors'}); 1").arg(visited.root());
+        w->Browser->page()->runJavaScript(fetch);
+        QTRY_VERIFY_WITH_TIMEOUT(visited.proxiedPaths().contains("/r/after-switch"), 20000);
+        w->Option2->click();
+        QVERIFY(!w->Browser->IsGuarded());
+        w->Browser->page()->runJavaScript(fetch);
+        QTRY_COMPARE_WITH_TIMEOUT(visited.directVisits().size(), 1, 20000);
+    }
+
+    // Texts from the site that must be addresses, and are script instead, never run and are never kept.
+    void scriptTextsFromTheSiteAreRefused() {
+        BrowserFixture f;
+        const QByteArray script = "javascript:document.title='owned';void(0)//";
+        f.site.setText("/browser/eng/proxy.txt", script);
+        f.site.setText("/browser/eng/pub_url.txt", script);
+        f.site.setText("/browser/eng/message.txt", "News");
+        f.site.setText("/browser/verif/redirecteng.txt", "data:text/html,<script>alert(1)</script>");
+        f.runStartup();
+        const StartupValues& v = f.context.values;
+        QCOMPARE(v.ProxyPrefix, Startup::BuiltInProxyPrefix());
+        QVERIFY(v.MessageUrl.isEmpty());
+        QVERIFY(v.RedirectPlain.isEmpty());
+        QVERIFY(!f.messages->texts().contains("update complete!"));
+        QVERIFY(!ShiftText(ReadSetting("op", "proxy", QString()), ProxyShiftKey, 1).contains("javascript"));
+
+        f.site.setAnswer("/plain.html", SiteServer::html("<title>plain</title>"));
+        Navigator* w = f.openWindow();
+        w->Browser->Navigate(f.site.root() + "/plain.html");
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("plain"), 20000);
+        w->XP_Click(Navigator::MenuMessage);
+        w->Browser->Navigate(QString::fromLatin1(script));
+        w->Browser->Navigate("data:text/html,<title>owned</title>");
+        // Whatever they did would be done by now: a script the page runs next comes after them.
+        QVariant title;
+        w->Browser->page()->runJavaScript("document.title", [&](const QVariant& v) { title = v; });
+        QTRY_VERIFY_WITH_TIMEOUT(title.isValid(), 10000);
+        QCOMPARE(title.toString(), QString("plain"));
+        QCOMPARE(w->Browser->url().toString(), f.site.root() + "/plain.html");
+    }
+
+    // The user's own proxy: anonymous GO and the page's requests go through it alone, start-up never
+    // replaces it with the site's prefix, and a restart keeps it.
+    void ownProxyPrefix() {
+        SiteServer own;
+        QVERIFY(own.listen());
+        VisitedSite visited;
+        QVERIFY(visited.listen());
+        visited.setPage("/own.html",
+                        "<title>own</title><img src='" + visited.root().toUtf8() + "/r/own.png'>");
+        Startup::StoreOwnProxyPrefix(own.proxyPrefix()); // what --proxy-prefix does
+        for (int run = 0; run < 2; ++run) {
+            BrowserFixture f;
+            f.runStartup();
+            QCOMPARE(f.context.values.ProxyPrefix, own.proxyPrefix());
+            QVERIFY(f.context.values.UsesOwnProxy);
+            QVERIFY(f.messages->shown.isEmpty()); // the site's different proxy.txt was not taken
+            Navigator* w = f.openWindow();
+            w->Option1->click();
+            w->Adresse->setEditText(visited.root() + "/own.html");
+            w->Acces->click();
+            QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("own"), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(visited.proxiedPaths().count("/r/own.png") == run + 1, 20000);
+            QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
+            for (const SiteServer::Request& r : f.site.requests())
+                QVERIFY2(!r.path.contains("nph-proxy.cgi"), qPrintable(r.path));
+            QVERIFY(visited.directVisits().isEmpty());
+            QCOMPARE(ReadSetting("op", "userproxy", QString()), own.proxyPrefix());
+        }
+        const int ownFetches = own.requests().size();
+        QVERIFY(ownFetches >= 4);
+        // An empty prefix goes back to the maker's proxy.
+        Startup::StoreOwnProxyPrefix(QString());
+        QVERIFY(Startup::ReadOwnProxyPrefix().isEmpty());
+    }
+};
+
+int main(int argc, char** argv) {
+    // A network namespace of this test's own, with a dummy interface for the STUN server, made
+    // before the engine starts any thread or process (they all inherit it).
+    if (geteuid() != 0) {
+        g_whyNoStun = QStringLiteral("needs root for a network namespace");
+    } else if (unshare(CLONE_NEWNET) != 0) {
+        g_whyNoStun = QStringLiteral("unshare(CLONE_NEWNET) failed");
+    } else {
+        const QString setUp =
+            QStringLiteral(
+                "ip link set lo up && ip link add varlo-stun type veth peer name varlo-peer && "
+                "ip addr add %1/24 dev varlo-stun && ip link set varlo-stun up && ip link set varlo-peer up")
+                .arg(StunAddress);
+        g_whyNoStun = std::system(qPrintable(setUp)) == 0 ? QString() : QStringLiteral("no veth interface");
+    }
+    QApplication app(argc, argv);
+    TestAnonymousGuard test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_anonymousguard.moc"

@@ -1,0 +1,134 @@
+#include <QtTest>
+
+#include "anonymity/proxyaddressing.h"
+#include "anonymity/requestguard.h"
+
+Q_DECLARE_METATYPE(RequestGuard::Verdict)
+Q_DECLARE_METATYPE(RequestGuard::Kind)
+
+namespace {
+const QString Site = QStringLiteral("http://www.varlo.example");
+
+StartupValues sampleValues() {
+    StartupValues values;
+    values.ProxyPrefix = QStringLiteral("http://proxy.example.net:8080/proxy/nph-proxy.cgi/000000A/http/");
+    values.RedirectPlain = QStringLiteral("http://r1.example.org/cgi/nph.cgi/000000A/http/");
+    values.RedirectSecure = QStringLiteral("https://r1.example.org/cgi/nph.cgi/000000A/https/");
+    values.RedirectFreePlain = QStringLiteral("javascript:alert(1)"); // not an address: ignored
+    return values;
+}
+} // namespace
+
+class TestRequestGuard : public QObject {
+    Q_OBJECT
+private slots:
+    void decide_data() {
+        using V = RequestGuard::Verdict;
+        using K = RequestGuard::Kind;
+        const QString proxy = QStringLiteral("http://proxy.example.net:8080/proxy/nph-proxy.cgi/000000A/");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<RequestGuard::Kind>("kind");
+        QTest::addColumn<RequestGuard::Verdict>("verdict");
+        QTest::addColumn<QString>("proxied");
+        // clang-format off
+        QTest::newRow("page of another site") << "http://target.example.com/a?b=c" << K::Ordinary << V::ThroughProxy << proxy + "http/target.example.com/a?b=c";
+        QTest::newRow("secure page goes to the https form") << "https://target.example.com/s" << K::Ordinary << V::ThroughProxy << proxy + "https/target.example.com/s";
+        QTest::newRow("upper-case scheme and host") << "HTTP://TARGET.Example.com/A" << K::Ordinary << V::ThroughProxy << proxy + "http/target.example.com/A";
+        QTest::newRow("port kept") << "http://127.0.0.1:9000/x" << K::Ordinary << V::ThroughProxy << proxy + "http/127.0.0.1:9000/x";
+        QTest::newRow("user name and password left out") << "http://user:secret@target.example.com/p" << K::Ordinary << V::ThroughProxy << proxy + "http/target.example.com/p";
+        QTest::newRow("fragment left out") << "http://target.example.com/p#top" << K::Ordinary << V::ThroughProxy << proxy + "http/target.example.com/p";
+        QTest::newRow("IPv6 literal") << "http://[::1]:81/v6" << K::Ordinary << V::ThroughProxy << proxy + "http/[::1]:81/v6";
+        QTest::newRow("proxy host, other port is another site") << "http://proxy.example.net/x" << K::Ordinary << V::ThroughProxy << proxy + "http/proxy.example.net/x";
+        QTest::newRow("the proxy itself") << proxy + "http/target.example.com/" << K::Ordinary << V::Pass << "";
+        QTest::newRow("the proxy, host in upper case") << "http://PROXY.example.net:8080/other" << K::Ordinary << V::Pass << "";
+        QTest::newRow("a redirect prefix's proxy") << "http://r1.example.org/cgi/nph.cgi/000000A/http/t.example/" << K::Ordinary << V::Pass << "";
+        QTest::newRow("a secure redirect prefix's proxy") << "https://r1.example.org/x" << K::Ordinary << V::Pass << "";
+        QTest::newRow("the maker's site") << "http://www.varlo.example/browser/verif/go_on_eng_free.php?OU=x" << K::Ordinary << V::Pass << "";
+        QTest::newRow("the maker's site, explicit default port") << "http://www.varlo.example:80/" << K::Ordinary << V::Pass << "";
+        QTest::newRow("user name before a trusted host") << "http://user@www.varlo.example/" << K::Ordinary << V::Pass << "";
+        QTest::newRow("trusted name as a subdomain is another site") << "http://www.varlo.example.evil.test/" << K::Ordinary << V::ThroughProxy << proxy + "http/www.varlo.example.evil.test/";
+        QTest::newRow("WebSocket to another site") << "ws://target.example.com/socket" << K::Ordinary << V::Block << "";
+        QTest::newRow("secure WebSocket") << "WSS://target.example.com/socket" << K::Ordinary << V::Block << "";
+        QTest::newRow("WebSocket to the proxy") << "ws://proxy.example.net:8080/s" << K::Ordinary << V::Pass << "";
+        QTest::newRow("ftp") << "ftp://files.example.com/a" << K::Ordinary << V::Block << "";
+        QTest::newRow("unknown scheme") << "gopher://old.example.com/" << K::Ordinary << V::Block << "";
+        QTest::newRow("web address without host") << "http:///path" << K::Ordinary << V::Block << "";
+        QTest::newRow("service worker, even on the proxy") << proxy + "http/t.example/sw.js" << K::DetachedWorker << V::Block << "";
+        QTest::newRow("local file") << "file:///home/user/history.html" << K::Ordinary << V::Pass << "";
+        QTest::newRow("data") << "data:text/html,<p>x" << K::Ordinary << V::Pass << "";
+        QTest::newRow("blob") << "blob:http://proxy.example.net:8080/1234" << K::Ordinary << V::Pass << "";
+        QTest::newRow("about") << "about:blank" << K::Ordinary << V::Pass << "";
+        // clang-format on
+    }
+    void decide() {
+        QFETCH(QString, url);
+        QFETCH(RequestGuard::Kind, kind);
+        QFETCH(RequestGuard::Verdict, verdict);
+        QFETCH(QString, proxied);
+        const RequestGuard guard(sampleValues(), Site);
+        const RequestGuard::Decision decision = guard.Decide(QUrl(url), kind);
+        QCOMPARE(decision.verdict, verdict);
+        QCOMPARE(decision.proxied.toString(QUrl::FullyEncoded), proxied);
+        // What goes through the proxy is then passed: the guard never loops.
+        if (verdict == RequestGuard::Verdict::ThroughProxy)
+            QCOMPARE(guard.Decide(decision.proxied).verdict, RequestGuard::Verdict::Pass);
+    }
+
+    // A prefix that is not an http(s) address leaves nothing to route through: every outside web
+    // request is blocked rather than sent directly.
+    void withoutUsablePrefixOutsideRequestsAreBlocked() {
+        StartupValues values;
+        values.ProxyPrefix = QStringLiteral("javascript:alert(1)//");
+        const RequestGuard guard(values, Site);
+        QCOMPARE(guard.Decide(QUrl("http://target.example.com/")).verdict, RequestGuard::Verdict::Block);
+        QCOMPARE(guard.Decide(QUrl(Site + "/")).verdict, RequestGuard::Verdict::Pass);
+    }
+
+    // A prefix without the usual scheme segment takes the whole address after it.
+    void prefixOfAnotherShape() {
+        StartupValues values;
+        values.ProxyPrefix = QStringLiteral("http://own.example/cgi-bin/go?u=");
+        const RequestGuard guard(values, Site);
+        QCOMPARE(guard.Decide(QUrl("https://t.example/a")).proxied.toString(),
+                 QString("http://own.example/cgi-bin/go?u=https://t.example/a"));
+        QCOMPARE(guard.Decide(QUrl("http://t.example/a")).proxied.toString(),
+                 QString("http://own.example/cgi-bin/go?u=t.example/a"));
+    }
+
+    // Many requests, one rule: decisions stay the same whatever came before.
+    void thousandsOfRequests() {
+        const RequestGuard guard(sampleValues(), Site);
+        for (int i = 0; i < 5000; ++i) {
+            const QUrl url(QStringLiteral("http://h%1.example/r%2").arg(i % 7).arg(i));
+            const RequestGuard::Decision d = guard.Decide(url);
+            QCOMPARE(d.verdict, RequestGuard::Verdict::ThroughProxy);
+            QVERIFY(d.proxied.toString().endsWith(QStringLiteral("/r%1").arg(i)));
+        }
+    }
+
+    void webAddress_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        // clang-format off
+        QTest::newRow("http") << "http://proxy.example/cgi/nph-proxy.cgi/000000A/http/" << true;
+        QTest::newRow("https, blanks around") << "  https://p.example/x\r\n" << true;
+        QTest::newRow("upper-case scheme") << "HTTP://p.example/" << true;
+        QTest::newRow("javascript") << "javascript:alert(document.cookie)//" << false;
+        QTest::newRow("javascript upper case") << "JavaScript:alert(1)" << false;
+        QTest::newRow("data") << "data:text/html,<script>alert(1)</script>" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("no host") << "http:///path" << false;
+        QTest::newRow("no scheme") << "www.example.com/" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("an error page's text") << "<html><body>Not found</body></html>" << false;
+        // clang-format on
+    }
+    void webAddress() {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QCOMPARE(IsWebAddress(text), accepted);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRequestGuard)
+#include "tst_requestguard.moc"

@@ -1,0 +1,103 @@
+#include "visitedsite.h"
+
+#include <QNetworkDatagram>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+
+#include "siteserver.h"
+
+namespace {
+constexpr qsizetype MaxRequestBytes = 256 * 1024;
+}
+
+VisitedSite::VisitedSite(QObject* parent) : QObject(parent), m_server(new QTcpServer(this)) {
+    connect(m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+            const int index = int(m_visits.size());
+            m_visits.append({socket->peerAddress(), {}, {}, false});
+            auto buffer = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket, index, buffer] {
+                *buffer += socket->readAll();
+                const qsizetype end = buffer->indexOf("\r\n\r\n");
+                if (end < 0) {
+                    if (buffer->size() > MaxRequestBytes)
+                        socket->abort();
+                    return;
+                }
+                if (!m_visits[index].method.isEmpty())
+                    return; // answered already
+                const QList<QByteArray> lines = buffer->left(end).split('\n');
+                const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+                Visit& visit = m_visits[index];
+                visit.method = first.value(0);
+                visit.path = QString::fromLatin1(first.value(1));
+                for (const QByteArray& line : lines) {
+                    const qsizetype colon = line.indexOf(':');
+                    if (colon > 0 && line.left(colon).trimmed().toLower() == "via" &&
+                        line.mid(colon + 1).trimmed() == SiteServer::ViaHeader)
+                        visit.proxied = true;
+                }
+                answer(socket, index);
+            });
+        }
+    });
+}
+
+VisitedSite::~VisitedSite() = default;
+
+bool VisitedSite::listen() {
+    return m_server->listen(QHostAddress::LocalHost, 0);
+}
+
+QString VisitedSite::root() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_server->serverPort());
+}
+
+void VisitedSite::setPage(const QString& path, const QByteArray& html) {
+    m_pages.insert(path, html);
+}
+
+bool VisitedSite::listenUdp(const QHostAddress& address, quint16 port) {
+    m_udp = new QUdpSocket(this);
+    if (!m_udp->bind(address, port))
+        return false;
+    connect(m_udp, &QUdpSocket::readyRead, this, [this] {
+        while (m_udp->hasPendingDatagrams())
+            m_datagramSenders.append(m_udp->receiveDatagram().senderAddress());
+    });
+    return true;
+}
+
+void VisitedSite::answer(QTcpSocket* socket, int index) {
+    const QString path = m_visits.at(index).path;
+    const auto page = m_pages.constFind(path);
+    const bool html = page != m_pages.constEnd();
+    const QByteArray body = html ? page.value() : QByteArray("ok\n");
+    // A WebSocket handshake is refused like any unknown request; it was recorded all the same.
+    socket->write(
+        "HTTP/1.1 200 OK\r\nContent-Type: " + QByteArray(html ? "text/html; charset=utf-8" : "text/plain") +
+        "\r\nAccess-Control-Allow-Origin: *\r\nCache-Control: no-store\r\nContent-Length: " +
+        QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    socket->disconnectFromHost();
+}
+
+QStringList VisitedSite::directVisits() const {
+    QStringList found;
+    for (const Visit& visit : m_visits)
+        if (!visit.proxied)
+            found.append(QStringLiteral("%1 %2 from %3")
+                             .arg(visit.method.isEmpty() ? QStringLiteral("(connection without request)")
+                                                         : QString::fromLatin1(visit.method),
+                                  visit.path, visit.peer.toString()));
+    return found;
+}
+
+QStringList VisitedSite::proxiedPaths() const {
+    QStringList found;
+    for (const Visit& visit : m_visits)
+        if (visit.proxied)
+            found.append(visit.path);
+    return found;
+}
