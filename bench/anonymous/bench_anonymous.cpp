@@ -11,6 +11,10 @@
 // and the two hops as the stand-in saw them (from its log): the redirect answered until the proxied
 // request arrived, and the proxied request until the proxy's own request for the page arrived.
 //
+// Then the request guard's cost: the same anonymous page with fifty stylesheets (all on the proxy, as a
+// rewriting proxy serves them, so both sides do the same network work) opened with the window's guard
+// on and off, taking turns; the figure is the median of the per-run ratios on/off.
+//
 // bench-anonymous [runs]
 #include <QApplication>
 #include <QComboBox>
@@ -216,6 +220,35 @@ int main(int argc, char** argv) {
             viewerRoad.values.last() < 0)
             return 1;
     }
+    // The guard: every one of the page's 51 requests passes through it on the window's thread.
+    const QString fifty = root + "/bench/fifty.html";
+    timeGo(window, fifty + "?warm", true);
+    Sample guarded, unguarded, guardRatio;
+    for (int i = 0; i < runs; ++i) {
+        const bool guardFirst = i % 2 == 0;
+        double on = -1, off = -1;
+        for (const bool guard : {guardFirst, !guardFirst}) {
+            pause(100);
+            const QString address = fifty + QStringLiteral("?guard-%1-%2").arg(i).arg(guard ? "on" : "off");
+            // Anonymous GO guards the page; taking the guard away after it measures the same road bare.
+            (guard ? on : off) = timeLoad(window->Browser, [&] {
+                window->Option1->setChecked(true);
+                if (!guard)
+                    window->Browser->SetRequestGuard(nullptr);
+                window->Adresse->setEditText(address);
+                window->Acces_Click();
+            });
+            window->Option2->setChecked(true);
+        }
+        if (on < 0 || off < 0) {
+            std::fprintf(stderr, "run %d: the fifty-part page did not load\n", i + 1);
+            return 1;
+        }
+        guarded.add(on);
+        unguarded.add(off);
+        guardRatio.add(on / off);
+        std::fprintf(stderr, "run %d: fifty parts, guard on %.1f ms, off %.1f ms\n", i + 1, on, off);
+    }
     delete viewer;
     window->close();
     std::printf("Open a page of the site until it is shown, %d runs each (median, min..max):\n", runs);
@@ -235,5 +268,12 @@ int main(int argc, char** argv) {
     std::printf("  browser %.1f ms = %.1f round trips, viewer %.1f ms = %.1f round trips (goal: at most 2)\n",
                 extra.median(), extra.median() / trip.median(), viewerExtra.median(),
                 viewerExtra.median() / trip.median());
+    std::printf("The request guard, an anonymous page with fifty stylesheets (%d runs each):\n", runs);
+    printLine("guard on", guarded, "ms");
+    printLine("guard off", unguarded, "ms");
+    std::printf("  %-34s %8.3f     (%.3f..%.3f)\n", "on / off, per run", guardRatio.median(),
+                guardRatio.min(), guardRatio.max());
+    std::printf("  the guard adds %.1f %% to the load (goal: at most 5 %%)\n",
+                (guardRatio.median() - 1) * 100);
     return 0;
 }

@@ -15,6 +15,7 @@ public:
     ~AnonymousGuard() override;
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+    const RequestGuard& guard() const { return *m_guard; }
 
     // Runs at the creation of every document of an anonymous page, in every frame, before the page's
     // own scripts: takes WebRTC away, since its UDP traffic cannot go through a web proxy and would

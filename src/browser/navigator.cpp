@@ -213,8 +213,15 @@ void Navigator::buildToolbar() {
     Option2->setObjectName(QStringLiteral("Option2"));
     modes->addWidget(Option1);
     modes->addWidget(Option2);
-    connect(Option1, &QRadioButton::clicked, this, &Navigator::Option1_Click);
-    connect(Option2, &QRadioButton::clicked, this, &Navigator::Option2_Click);
+    // The checked button is the mode, however it got checked (a click, the keyboard, a screen reader).
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            Option1_Click();
+    });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            Option2_Click();
+    });
 }
 
 void Navigator::buildStatusBar() {

@@ -18,6 +18,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
+#include "anonymity/requestguard.h"
 #include "browser/anonymousguard.h"
 
 namespace {
@@ -65,6 +66,27 @@ public:
     }
 
 protected:
+    // The engine asks the request guard about a redirected address only once it has followed the
+    // redirect, so a site the guard trusts could send a guarded page straight to another site. The
+    // navigation is asked about here first: a redirect that the guard would send through the proxy or
+    // block is refused, and a main frame is opened again at the proxied address.
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        if (type != NavigationTypeRedirect || !m_view->m_guard)
+            return true;
+        const RequestGuard::Decision decision = m_view->m_guard->guard().Decide(url);
+        if (decision.verdict == RequestGuard::Verdict::Pass)
+            return true;
+        if (decision.verdict == RequestGuard::Verdict::ThroughProxy && isMainFrame) {
+            const QPointer<PageView> view(m_view);
+            const QUrl proxied = decision.proxied;
+            QTimer::singleShot(0, m_view, [view, proxied] {
+                if (view)
+                    view->load(proxied);
+            });
+        }
+        return false;
+    }
+
     QWebEnginePage* createWindow(WebWindowType) override {
         NewWindowRequest request;
         emit m_view->NewWindow2(&request);

@@ -181,6 +181,25 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(visited.directVisits().size(), 1, 20000);
     }
 
+    // A trusted host (here the maker's site) that sends the page elsewhere: the new address is decided
+    // by the same rule as any other request, before the engine follows the redirect.
+    void redirectToAnOutsideHostIsGuarded() {
+        BrowserFixture f;
+        f.runStartup();
+        VisitedSite visited;
+        QVERIFY(visited.listen());
+        visited.setPage("/r/landed", "<title>landed</title>");
+        SiteServer::Answer jump = SiteServer::html("moved", 302);
+        jump.headers = {{"Location", (visited.root() + "/r/landed").toUtf8()}};
+        f.site.setAnswer("/jump", jump);
+        Navigator* w = f.openWindow();
+        w->Option1->click();
+        w->Browser->Navigate(f.site.root() + "/jump");
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("landed"), 20000);
+        QCOMPARE(visited.proxiedPaths(), QStringList{"/r/landed"});
+        QVERIFY(visited.directVisits().isEmpty());
+    }
+
     // Texts from the site that must be addresses, and are script instead, never run and are never kept.
     void scriptTextsFromTheSiteAreRefused() {
         BrowserFixture f;

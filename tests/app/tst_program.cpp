@@ -62,6 +62,7 @@ private slots:
         QCOMPARE(help.exitCode(), 0);
         QVERIFY(text.contains("--site <URL>"));
         QVERIFY(text.contains("--online-probe <URL>"));
+        QVERIFY(text.contains("--proxy-prefix <URL>"));
         QVERIFY(text.contains("reduit"));
 
         QProcess version;
@@ -69,10 +70,15 @@ private slots:
         QVERIFY(version.waitForFinished(20000));
         QVERIFY(QString::fromUtf8(version.readAllStandardOutput()).contains(QStringLiteral(VARLO_VERSION)));
 
-        QProcess bad;
-        bad.start(program(), {"--site", "ftp://example.invalid"});
-        QVERIFY(bad.waitForFinished(20000));
-        QCOMPARE(bad.exitCode(), 2);
+        // Addresses that are not http(s) addresses are refused before anything starts or is stored.
+        for (const QStringList& arguments : {QStringList{"--site", "ftp://example.invalid"},
+                                             QStringList{"--proxy-prefix", "javascript:alert(1)//"}}) {
+            QProcess bad;
+            bad.start(program(), arguments);
+            QVERIFY(bad.waitForFinished(20000));
+            QCOMPARE(bad.exitCode(), 2);
+        }
+        QCOMPARE(ReadSetting("op", "userproxy", "none"), QString("none"));
     }
 
     // A start against the site: the eight resources in order, the welcome page, the button key, and

@@ -75,6 +75,8 @@ QByteArray contentTypeFor(const QString& fileName) {
         return "text/plain; charset=utf-8";
     if (suffix == QLatin1String("html") || suffix == QLatin1String("php"))
         return "text/html; charset=utf-8";
+    if (suffix == QLatin1String("css"))
+        return "text/css; charset=utf-8";
     if (suffix == QLatin1String("zip"))
         return "application/zip";
     return "application/octet-stream";
