@@ -12,29 +12,29 @@ QStringList List(const QString& folder) {
     return dir.entryList({QStringLiteral("*.url")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-QString AddressFromLines(const QStringList& lines) {
-    if (lines.isEmpty())
-        return QString();
-    QString line = lines.first();
-    if (!line.isEmpty() && lines.size() > 1)
-        line = lines.at(1);
-    if (line.isEmpty())
-        return QString();
-    const int found = line.indexOf(QLatin1String("http://"));
-    const int start = found < 0 ? 0 : found;
-    return line.mid(start, line.size() - 1);
+QString AddressFromBytes(const QByteArray& bytes) {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    bool inShortcut = false;
+    for (const QString& raw : QString::fromUtf8(bytes).split(lineEnd)) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inShortcut = line.compare(QLatin1String("[InternetShortcut]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (inShortcut && equals > 0 &&
+            line.left(equals).trimmed().compare(QLatin1String("URL"), Qt::CaseInsensitive) == 0)
+            return line.mid(equals + 1).trimmed();
+    }
+    return QString();
 }
 
 std::optional<QString> Address(const QString& path) {
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // Two lines are all the rule looks at; a bookmark is never large.
-    const QByteArray head = file.read(64 * 1024);
-    QStringList lines = QString::fromUtf8(head).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (!head.isEmpty() && (head.endsWith('\n') || head.endsWith('\r')))
-        lines.removeLast(); // the line end of the last line does not start another
-    const QString address = AddressFromLines(lines);
+    // A bookmark is never large; a huge file is read no further than this.
+    const QString address = AddressFromBytes(file.read(64 * 1024));
     if (address.isEmpty())
         return std::nullopt;
     return address;

@@ -11,12 +11,15 @@ namespace BookmarkFile {
 // The names of the bookmark files in folder (pattern "*.url", hidden files too), sorted.
 QStringList List(const QString& folder);
 
-// The address a bookmark file opens: the line used is the first, or the second when the first is
-// not empty and more follow; from its first "http://" (or its start when it has none) at most its
-// length less one characters. No value when the file is missing, empty, or the line used is empty.
+// The address a bookmark file opens: the value of the first "URL=" line of its [InternetShortcut]
+// section, whatever the scheme (section and key in any letter case, blanks around the value left
+// out; CR LF, LF or CR line ends). Our own files append a section per address, so a name added twice
+// opens its older address; files made by other programs (other sections first, IDList=, IconFile=
+// lines) open their address too. No value when the file is missing or holds no such line, or the
+// line's value is empty.
 std::optional<QString> Address(const QString& path);
-// The same rule on lines already read.
-QString AddressFromLines(const QStringList& lines);
+// The same rule on a file's bytes.
+QString AddressFromBytes(const QByteArray& bytes);
 
 // Why a name cannot be a bookmark file name ("/", NUL, "." or ".." would leave the folder or not
 // name a file), or empty when it can. Any other text, the empty one included, is taken as it is.

@@ -137,31 +137,25 @@ private slots:
     void addressOfFile_data() {
         QTest::addColumn<QByteArray>("content"); // "<missing>": no file at all
         QTest::addColumn<QString>("expected");   // "<none>": nothing is opened
-        QTest::newRow("well-formed") << QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1/a.html\r\n")
-                                     << "http://127.0.0.1/a.html";
-        QTest::newRow("added twice: the older address")
-            << QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1/old\r\n"
-                          "[InternetShortcut]\r\nURL=http://127.0.0.1/new\r\n")
-            << "http://127.0.0.1/old";
-        QTest::newRow("https line: whole line less its last character")
-            << QByteArray("[InternetShortcut]\r\nURL=https://example.org/x\r\n")
-            << "URL=https://example.org/";
-        QTest::newRow("capital HTTP is not http")
-            << QByteArray("[InternetShortcut]\r\nURL=HTTP://A.EXAMPLE/\r\n") << "URL=HTTP://A.EXAMPLE";
-        QTest::newRow("address later in the line")
-            << QByteArray("[InternetShortcut]\r\nURL=see http://b.example/\r\n") << "http://b.example/";
-        QTest::newRow("one-line http file loses its last character")
-            << QByteArray("http://example.org/page\r\n") << "http://example.org/pag";
-        QTest::newRow("one-line file without line end")
-            << QByteArray("http://example.org/page") << "http://example.org/pag";
-        QTest::newRow("header only") << QByteArray("[InternetShortcut]\r\n") << "[InternetShortcut";
-        QTest::newRow("line feeds only")
-            << QByteArray("[InternetShortcut]\nURL=http://c.example/\n") << "http://c.example/";
+        // clang-format off
+        QTest::newRow("well-formed") << QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1/a.html\r\n") << "http://127.0.0.1/a.html";
+        QTest::newRow("added twice: the older address") << QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1/old\r\n[InternetShortcut]\r\nURL=http://127.0.0.1/new\r\n") << "http://127.0.0.1/old";
+        QTest::newRow("https, whole") << QByteArray("[InternetShortcut]\r\nURL=https://example.org/x\r\n") << "https://example.org/x";
+        QTest::newRow("capital scheme kept") << QByteArray("[InternetShortcut]\r\nURL=HTTP://A.EXAMPLE/\r\n") << "HTTP://A.EXAMPLE/";
+        QTest::newRow("any scheme") << QByteArray("[InternetShortcut]\r\nURL=ftp://files.example/f\r\n") << "ftp://files.example/f";
+        QTest::newRow("line feeds only") << QByteArray("[InternetShortcut]\nURL=http://c.example/\n") << "http://c.example/";
+        QTest::newRow("carriage returns only") << QByteArray("[InternetShortcut]\rURL=http://d.example/\r") << "http://d.example/";
+        QTest::newRow("no line end at the end") << QByteArray("[InternetShortcut]\r\nURL=http://e.example/") << "http://e.example/";
+        QTest::newRow("another program's file") << QByteArray("[{000214A0-0000-0000-C000-000000000046}]\r\nProp3=19,11\r\nURL=http://wrong.example/\r\n[InternetShortcut]\r\nIDList=\r\nURL=https://www.example.com/page?a=1&b=2\r\nIconFile=https://www.example.com/favicon.ico\r\nIconIndex=1\r\n") << "https://www.example.com/page?a=1&b=2";
+        QTest::newRow("section and key in other cases, blanks") << QByteArray("[internetshortcut]\r\n  url = http://f.example/ \r\n") << "http://f.example/";
+        QTest::newRow("a later section's URL is not this one's") << QByteArray("[InternetShortcut]\r\nIconIndex=0\r\n[Other]\r\nURL=http://g.example/\r\n") << "<none>";
+        QTest::newRow("address without a section") << QByteArray("http://example.org/page\r\n") << "<none>";
+        QTest::newRow("header only") << QByteArray("[InternetShortcut]\r\n") << "<none>";
+        QTest::newRow("empty value") << QByteArray("[InternetShortcut]\r\nURL=\r\n") << "<none>";
         QTest::newRow("empty file") << QByteArray("") << "<none>";
-        QTest::newRow("empty first line") << QByteArray("\r\nURL=http://127.0.0.1/a\r\n") << "<none>";
-        QTest::newRow("empty second line") << QByteArray("[InternetShortcut]\r\n\r\n") << "<none>";
         QTest::newRow("one character") << QByteArray("x") << "<none>";
         QTest::newRow("missing file") << QByteArray("<missing>") << "<none>";
+        // clang-format on
     }
     void addressOfFile() {
         QFETCH(QByteArray, content);

@@ -1,15 +1,11 @@
-// A bookmark file as it may be found in the bookmark folder: read whole by BookmarkFile::Address,
-// and its lines by AddressFromLines.
+// A bookmark file as it may be found in the bookmark folder: its bytes as BookmarkFile::Address reads
+// them (in memory, so that a run costs no file), and the same text as a bookmark name.
 #include "bookmarks/bookmarkfile.h"
 #include "fuzzinput.h"
 
-#include <QRegularExpression>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = fuzz::Bytes(data, size);
-    BookmarkFile::Address(fuzz::WriteScratchFile("bookmark.url", bytes));
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    BookmarkFile::AddressFromLines(QString::fromUtf8(bytes).split(lineEnd));
+    BookmarkFile::AddressFromBytes(bytes);
     BookmarkFile::NameProblem(QString::fromUtf8(bytes));
     return 0;
 }
