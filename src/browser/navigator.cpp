@@ -323,13 +323,8 @@ void Navigator::setUp() {
     SurfAnonyme = m_inheritedMode.value_or(ReadBooleanChoice(QStringLiteral("surf"), false));
     popup = ReadBooleanChoice(QStringLiteral("popup"), true);
 
-    if (SurfAnonyme) {
-        Option1->setChecked(true);
-        Option1_Click();
-    } else {
-        Option2->setChecked(true);
-        Option2_Click();
-    }
+    // Checking a button of the fresh window runs its mode switch (both start unchecked).
+    (SurfAnonyme ? Option1 : Option2)->setChecked(true);
 
     const PopupSwitch::State popups = PopupSwitch::AtSetUp(popup);
     XP->SetCheckState(MenuBlockPopups, popups.checkState);

@@ -77,12 +77,10 @@ protected:
         if (decision.verdict == RequestGuard::Verdict::Pass)
             return true;
         if (decision.verdict == RequestGuard::Verdict::ThroughProxy && isMainFrame) {
-            const QPointer<PageView> view(m_view);
-            const QUrl proxied = decision.proxied;
-            QTimer::singleShot(0, m_view, [view, proxied] {
-                if (view)
-                    view->load(proxied);
-            });
+            // Queued, as the engine is still deciding; the view being its context, nothing runs once it is
+            // gone.
+            QTimer::singleShot(0, m_view,
+                               [view = m_view, proxied = decision.proxied] { view->load(proxied); });
         }
         return false;
     }
