@@ -27,10 +27,10 @@
 
 #include "../common/benchtools.h"
 #include "anonymity/proxyaddressing.h"
-#include "app/appcontext.h"
-#include "app/chargement_a.h"
+#include "app/loadingwindow.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
+#include "core/appcontext.h"
 #include "remote/shifttext.h"
 #include "settings/settings.h"
 #include "siteserver.h"
@@ -65,10 +65,10 @@ double timeLoad(QWebEngineView* view, const std::function<void()>& start) {
 
 // GO in the main window, in the mode asked for.
 double timeGo(Navigator* window, const QString& address, bool anonymous) {
-    (anonymous ? window->Option1 : window->Option2)->setChecked(true);
+    (anonymous ? window->anonymousButton : window->normalButton)->setChecked(true);
     WriteSetting(QStringLiteral("op"), QStringLiteral("puba"), QStringLiteral("0")); // no support window
-    window->Adresse->setEditText(address);
-    return timeLoad(window->Browser, [window] { window->Acces_Click(); });
+    window->addressBox->setEditText(address);
+    return timeLoad(window->pageView, [window] { window->onGoClicked(); });
 }
 
 // One GET of a small file on a connection kept open by the manager, in milliseconds.
@@ -144,15 +144,15 @@ int main(int argc, char** argv) {
     context.site = SiteAddress(QUrl(root));
     context.onlineProbe = QUrl(root);
     {
-        chargement_a loading(context);
-        loading.Form_Load(QString());
+        LoadingWindow loading(context);
+        loading.run(QString());
     }
     auto* window = new Navigator(context);
     context.firstWindow = window;
     window->show();
     {
         QEventLoop loop;
-        QObject::connect(window->Browser, &PageView::DownloadComplete, &loop, &QEventLoop::quit);
+        QObject::connect(window->pageView, &PageView::DownloadComplete, &loop, &QEventLoop::quit);
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
         loop.exec();
     }
@@ -231,14 +231,14 @@ int main(int argc, char** argv) {
             pause(100);
             const QString address = fifty + QStringLiteral("?guard-%1-%2").arg(i).arg(guard ? "on" : "off");
             // Anonymous GO guards the page; taking the guard away after it measures the same road bare.
-            (guard ? on : off) = timeLoad(window->Browser, [&] {
-                window->Option1->setChecked(true);
+            (guard ? on : off) = timeLoad(window->pageView, [&] {
+                window->anonymousButton->setChecked(true);
                 if (!guard)
-                    window->Browser->SetRequestGuard(nullptr);
-                window->Adresse->setEditText(address);
-                window->Acces_Click();
+                    window->pageView->SetRequestGuard(nullptr);
+                window->addressBox->setEditText(address);
+                window->onGoClicked();
             });
-            window->Option2->setChecked(true);
+            window->normalButton->setChecked(true);
         }
         if (on < 0 || off < 0) {
             std::fprintf(stderr, "run %d: the fifty-part page did not load\n", i + 1);

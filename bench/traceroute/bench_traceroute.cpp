@@ -1,7 +1,7 @@
 // How much a trace route adds per hop beyond the echoes themselves. Builds client — router —
 // router — target in network namespaces (documentation addresses, names in the client's own
 // /etc/hosts), then runs itself inside the client and times, per hop: whole traces through the
-// Reseaux window (probe, names, line, repaint), the same traces without a window, and the bare
+// NetworkToolsWindow window (probe, names, line, repaint), the same traces without a window, and the bare
 // echoes. Needs root; run it through bench/traceroute/run.sh.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,8 +13,8 @@
 
 #include "netnslab.h"
 #include "nettools/icmpecho.h"
-#include "nettools/mod_reseaux.h"
-#include "nettools/reseaux.h"
+#include "nettools/networktools.h"
+#include "nettools/networktoolswindow.h"
 #include "recordingmessages.h"
 
 namespace {
@@ -48,15 +48,15 @@ int RunClient(int traces) {
     QTextStream out(stdout);
     const char* kind = IcmpEcho::AvailableKind() == IcmpEcho::SocketKind::Datagram ? "datagram" : "raw";
     RecordingMessages messages;
-    auto* window = new Reseaux(messages);
+    auto* window = new NetworkToolsWindow(messages);
     window->show();
-    window->Text3->setText(kTarget);
+    window->traceTargetField->setText(kTarget);
     // The first trace pays for neighbour discovery on every link; it is not counted.
-    window->Command2->click();
-    if (window->List1->count() != kHops) {
+    window->traceButton->click();
+    if (window->traceList->count() != kHops) {
         out << "unexpected trace:";
-        for (int i = 0; i < window->List1->count(); ++i)
-            out << "\n  " << window->List1->item(i)->text();
+        for (int i = 0; i < window->traceList->count(); ++i)
+            out << "\n  " << window->traceList->item(i)->text();
         out << Qt::endl;
         return 1;
     }
@@ -65,26 +65,27 @@ int RunClient(int traces) {
     for (int i = 0; i < traces; ++i) {
         QElapsedTimer clock;
         clock.start();
-        window->Command2->click();
+        window->traceButton->click();
         windowed << Ms(clock) / kHops;
-        if (window->List1->count() != kHops) {
-            out << "trace " << i + 1 << " wrote " << window->List1->count() << " lines" << Qt::endl;
+        if (window->traceList->count() != kHops) {
+            out << "trace " << i + 1 << " wrote " << window->traceList->count() << " lines" << Qt::endl;
             return 1;
         }
 
         int lines = 0;
         clock.start();
-        mod_reseaux::TraceRoute(kTarget, Reseaux::MostHops, [&lines](const QString&) { return ++lines > 0; });
+        NetworkTools::TraceRoute(kTarget, NetworkToolsWindow::MostHops,
+                                 [&lines](const QString&) { return ++lines > 0; });
         bare << Ms(clock) / lines;
 
-        const mod_reseaux::HostAddress target = mod_reseaux::AddressFromText(kTarget);
+        const NetworkTools::HostAddress target = NetworkTools::AddressFromText(kTarget);
         for (int ttl = 1; ttl <= kHops; ++ttl) {
-            mod_reseaux::HostAddress hop = 0;
+            NetworkTools::HostAddress hop = 0;
             clock.start();
-            mod_reseaux::EchoProbe(target, 2500, ttl, QByteArray(mod_reseaux::EchoPayload), hop);
+            NetworkTools::EchoProbe(target, 2500, ttl, QByteArray(NetworkTools::EchoPayload), hop);
             echoes << Ms(clock);
             clock.start();
-            mod_reseaux::HostNameOf(mod_reseaux::AddressToText(hop != 0 ? hop : target));
+            NetworkTools::HostNameOf(NetworkTools::AddressToText(hop != 0 ? hop : target));
             names << Ms(clock);
         }
     }

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/startupvalues.h"
+#include "core/startupvalues.h"
 
 // The address forms of anonymous surfing: a typed address becomes a redirect or proxy address, and
 // the address of a page that came back through the proxy becomes the plain address shown in the box.

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "app/startupvalues.h"
+#include "core/startupvalues.h"
 
 // The rule that keeps an anonymous page from reaching any site but through the proxy. Every request
 // of such a page (its frames and workers, main frame and resources alike) is decided here: requests

@@ -11,12 +11,12 @@
 #include <unistd.h>
 
 #include "anonymity/proxyaddressing.h"
-#include "app/appcontext.h"
-#include "app/chargement_a.h"
+#include "app/loadingwindow.h"
 #include "app/signalwatcher.h"
 #include "app/startup.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
+#include "core/appcontext.h"
 #include "remote/httpfetcher.h"
 #include "settings/settings.h"
 
@@ -24,7 +24,7 @@ namespace {
 // VARLO_SCREENSHOT=FILE: once the first page has loaded, the screen is saved to FILE (scripts/run).
 void screenshotWhenLoaded(Navigator* window, const QString& file) {
     QObject::connect(
-        window->Browser, &PageView::DownloadComplete, window,
+        window->pageView, &PageView::DownloadComplete, window,
         [window, file] {
             QTimer::singleShot(1500, window, [window, file] {
                 QScreen* screen = window->screen();
@@ -43,7 +43,7 @@ void printMarker(const char* marker) {
 // at its first page's load event (bench/).
 void reportFirstLoad(Navigator* window) {
     QObject::connect(
-        window->Browser, &PageView::DownloadComplete, window, [] { printMarker("VARLO_LOADED"); },
+        window->pageView, &PageView::DownloadComplete, window, [] { printMarker("VARLO_LOADED"); },
         Qt::SingleShotConnection);
 }
 // VARLO_BENCH_NEW_WINDOWS=1: every line read on standard input opens one more main window through the
@@ -66,7 +66,7 @@ void openWindowsOnRequest(AppContext& context, QObject* owner) {
             if (buffer[i] != '\n')
                 continue;
             WriteSetting(QStringLiteral("op"), QStringLiteral("paub"), QStringLiteral("True"));
-            first->XP_Click(Navigator::MenuNew);
+            first->onMenuCommand(Navigator::MenuNew);
             const QList<Navigator*> open = context.windows();
             if (!open.isEmpty() && open.last() != first)
                 reportFirstLoad(open.last());
@@ -158,8 +158,8 @@ int main(int argc, char** argv) {
     auto* warmUp = new QWebEnginePage(QWebEngineProfile::defaultProfile(), &app);
 
     {
-        chargement_a loading(context);
-        loading.Form_Load(parser.positionalArguments().join(QLatin1Char(' ')));
+        LoadingWindow loading(context);
+        loading.run(parser.positionalArguments().join(QLatin1Char(' ')));
     }
 
     auto* window = new Navigator(context);
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
         printMarker("VARLO_WINDOW");
     if (qEnvironmentVariableIsSet("VARLO_BENCH_NEW_WINDOWS"))
         openWindowsOnRequest(context, &app);
-    QObject::connect(window->Browser, &PageView::DownloadComplete, warmUp, &QObject::deleteLater,
+    QObject::connect(window->pageView, &PageView::DownloadComplete, warmUp, &QObject::deleteLater,
                      Qt::SingleShotConnection);
     return app.exec();
 }

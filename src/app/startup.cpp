@@ -3,8 +3,8 @@
 #include <QLocale>
 
 #include "anonymity/proxyaddressing.h"
+#include "core/siteaddress.h"
 #include "remote/shifttext.h"
-#include "remote/siteaddress.h"
 #include "settings/settings.h"
 
 namespace Startup {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/startupvalues.h"
+#include "core/startupvalues.h"
 
 class SiteAddress;
 

@@ -8,9 +8,9 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
-#include "app/appcontext.h"
-#include "dialogs/filechooser.h"
-#include "dialogs/messages.h"
+#include "core/appcontext.h"
+#include "core/filechooser.h"
+#include "core/messages.h"
 
 namespace {
 // The progress bar works in thousandths so that files beyond 2 GiB fit its int range.

@@ -18,7 +18,7 @@ const Picture imlIcons[] = {
     {"qui", "help-about", QStyle::SP_MessageBoxInformation},
     {"ok", "dialog-ok", QStyle::SP_DialogApplyButton},
     {"no", "edit-delete", QStyle::SP_DialogDiscardButton},
-    {"reseaux", "network-wired", QStyle::SP_DriveNetIcon},
+    {"lanTools", "network-wired", QStyle::SP_DriveNetIcon},
     {"infos_page", "document-properties", QStyle::SP_FileDialogInfoView},
     {"find", "edit-find", QStyle::SP_FileDialogContentsView},
     {"open", "document-open", QStyle::SP_DialogOpenButton},
@@ -28,7 +28,7 @@ const Picture imlIcons[] = {
     {"printsetup", "document-page-setup", QStyle::SP_FileDialogDetailedView},
     {"printpreview", "document-print-preview", QStyle::SP_FileDialogContentsView},
     {"print", "document-print", QStyle::SP_ComputerIcon},
-    {"props", "document-properties", QStyle::SP_FileDialogInfoView},
+    {"properties", "document-properties", QStyle::SP_FileDialogInfoView},
     {"quit", "application-exit", QStyle::SP_DialogCloseButton},
     {"lt", "go-next", QStyle::SP_ArrowRight},
 };

@@ -24,15 +24,15 @@
 
 #include "anonymity/proxyaddressing.h"
 #include "anonymity/requestguard.h"
-#include "app/appcontext.h"
-#include "app/callpoints.h"
-#include "app/twips.h"
 #include "browser/keyboardstate.h"
 #include "browser/menubar.h"
 #include "browser/menuicons.h"
 #include "browser/pagedialogs.h"
 #include "browser/pageview.h"
-#include "dialogs/messages.h"
+#include "core/appcontext.h"
+#include "core/messages.h"
+#include "core/twips.h"
+#include "core/windowlaunchers.h"
 #include "popups/popupswitch.h"
 #include "remote/httpfetcher.h"
 #include "settings/settings.h"
@@ -73,95 +73,96 @@ void Navigator::buildControls() {
 
     m_menuBar = new QMenuBar(this);
     m_menuBar->setNativeMenuBar(false);
-    XP = new MenuBar(m_menuBar, this);
-    connect(XP, &MenuBar::Click, this, &Navigator::XP_Click);
+    menus = new MenuBar(m_menuBar, this);
+    connect(menus, &MenuBar::Click, this, &Navigator::onMenuCommand);
 
     buildToolbar();
 
-    Toolbar1 = new QFrame(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    addressRow = new QFrame(this);
+    addressRow->setObjectName(QStringLiteral("addressRow"));
 
-    Label2 = new QLabel(QStringLiteral("Url:"), this);
+    urlLabel = new QLabel(QStringLiteral("Url:"), this);
     QFont labelFont(QStringLiteral("Arial"));
     labelFont.setPointSizeF(9.75);
     labelFont.setBold(true);
     labelFont.setUnderline(true);
-    Label2->setFont(labelFont);
+    urlLabel->setFont(labelFont);
 
-    Adresse = new QComboBox(this);
-    Adresse->setObjectName(QStringLiteral("Adresse"));
-    Adresse->setEditable(true);
-    Adresse->setInsertPolicy(QComboBox::NoInsert);
+    addressBox = new QComboBox(this);
+    addressBox->setObjectName(QStringLiteral("addressBox"));
+    addressBox->setEditable(true);
+    addressBox->setInsertPolicy(QComboBox::NoInsert);
     QFont boxFont(QStringLiteral("Tahoma"));
     boxFont.setPointSizeF(9.75);
-    Adresse->setFont(boxFont);
-    Adresse->setToolTip(QStringLiteral("Tapez ici l'adresse du site que vous voulez visiter"));
-    Adresse->setEditText(QString::fromLatin1(DefaultStartPage));
-    Adresse->lineEdit()->installEventFilter(this);
+    addressBox->setFont(boxFont);
+    addressBox->setToolTip(QStringLiteral("Tapez ici l'adresse du site que vous voulez visiter"));
+    addressBox->setEditText(QString::fromLatin1(DefaultStartPage));
+    addressBox->lineEdit()->installEventFilter(this);
 
-    Acces = new QPushButton(QStringLiteral("&GO"), this);
-    Acces->setObjectName(QStringLiteral("Acces"));
+    goButton = new QPushButton(QStringLiteral("&GO"), this);
+    goButton->setObjectName(QStringLiteral("goButton"));
     QFont goFont(QStringLiteral("Arial"));
     goFont.setPointSizeF(14.25);
     goFont.setBold(true);
-    Acces->setFont(goFont);
-    Acces->setToolTip(QStringLiteral("Go!"));
+    goButton->setFont(goFont);
+    goButton->setToolTip(QStringLiteral("Go!"));
     // Enter in the address box must not press GO.
-    Acces->setAutoDefault(false);
-    Acces->setDefault(false);
+    goButton->setAutoDefault(false);
+    goButton->setDefault(false);
     setGoColour(WindowColour);
-    connect(Acces, &QPushButton::clicked, this, &Navigator::Acces_Click);
+    connect(goButton, &QPushButton::clicked, this, &Navigator::onGoClicked);
 
-    Shape1 = new QFrame(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: 2px solid #C0C0C0; }"));
+    pageFrame = new QFrame(this);
+    pageFrame->setObjectName(QStringLiteral("pageFrame"));
+    pageFrame->setStyleSheet(QStringLiteral("QFrame#pageFrame { border: 2px solid #C0C0C0; }"));
 
-    Browser = new PageView(QWebEngineProfile::defaultProfile(), this);
+    pageView = new PageView(QWebEngineProfile::defaultProfile(), this);
     m_context.downloads(); // files that pages start downloading are asked for and saved there
-    Browser->setObjectName(QStringLiteral("Browser"));
-    connect(Browser, &PageView::DownloadBegin, this, &Navigator::Browser_DownloadBegin);
-    connect(Browser, &PageView::DownloadComplete, this, &Navigator::Browser_DownloadComplete);
-    connect(Browser, &PageView::TitleChange, this, &Navigator::Browser_TitleChange);
-    connect(Browser, &PageView::NewWindow2, this, &Navigator::Browser_NewWindow2, Qt::DirectConnection);
-    Browser->setDialogHandler(
+    pageView->setObjectName(QStringLiteral("pageView"));
+    connect(pageView, &PageView::DownloadBegin, this, &Navigator::onLoadStarted);
+    connect(pageView, &PageView::DownloadComplete, this, &Navigator::onLoadFinished);
+    connect(pageView, &PageView::TitleChange, this, &Navigator::onTitleChanged);
+    connect(pageView, &PageView::NewWindowRequested, this, &Navigator::onNewWindowRequested,
+            Qt::DirectConnection);
+    pageView->setDialogHandler(
         [this](PageView* view, int command) { return m_context.pageDialogs().Run(view, command); });
 
-    Favoris = new QListWidget(this);
-    Favoris->setObjectName(QStringLiteral("Favoris"));
-    Favoris->setStyleSheet(QStringLiteral("QListWidget#Favoris { background: #FFE0C0; }"));
-    Favoris->setFixedWidth(Twips(2895));
-    Favoris->hide();
+    bookmarkList = new QListWidget(this);
+    bookmarkList->setObjectName(QStringLiteral("bookmarkList"));
+    bookmarkList->setStyleSheet(QStringLiteral("QListWidget#bookmarkList { background: #FFE0C0; }"));
+    bookmarkList->setFixedWidth(Twips(2895));
+    bookmarkList->hide();
     // Where a single click also activates, both signals come for one click: the first opens the
     // bookmark and hides the list, so the second must not open it again (and show the list).
     auto openListed = [this](QListWidgetItem* item) {
-        if (Favoris->isVisible())
-            Favoris_Click(item->text());
+        if (bookmarkList->isVisible())
+            openBookmark(item->text());
     };
-    connect(Favoris, &QListWidget::itemClicked, this, openListed);
-    connect(Favoris, &QListWidget::itemActivated, this, openListed);
+    connect(bookmarkList, &QListWidget::itemClicked, this, openListed);
+    connect(bookmarkList, &QListWidget::itemActivated, this, openListed);
 
     buildStatusBar();
 
-    Timer1.setInterval(50);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Browser->SetOffline(false); });
-    Timer1.start();
-    Timer5.setInterval(50);
-    connect(&Timer5, &QTimer::timeout, this, [this] {
+    keepOnlineTimer.setInterval(50);
+    connect(&keepOnlineTimer, &QTimer::timeout, this, [this] { pageView->SetOffline(false); });
+    keepOnlineTimer.start();
+    minimiseTimer.setInterval(50);
+    connect(&minimiseTimer, &QTimer::timeout, this, [this] {
         showMinimized();
-        Timer5.stop();
+        minimiseTimer.stop();
     });
-    Timer7.setInterval(5000);
-    connect(&Timer7, &QTimer::timeout, this, &Navigator::sendUsageLog);
-    Timer8.setInterval(250);
-    connect(&Timer8, &QTimer::timeout, this, &Navigator::Timer8_Timer);
+    usageLogTimer.setInterval(5000);
+    connect(&usageLogTimer, &QTimer::timeout, this, &Navigator::sendUsageLog);
+    goFlashTimer.setInterval(250);
+    connect(&goFlashTimer, &QTimer::timeout, this, &Navigator::onGoFlashTimer);
 }
 
 void Navigator::buildToolbar() {
-    Toolbarre = new QToolBar(this);
-    Toolbarre->setObjectName(QStringLiteral("Toolbarre"));
-    Toolbarre->setIconSize(QSize(24, 24));
-    Toolbarre->setMovable(false);
-    Toolbarre->setFloatable(false);
+    toolbar = new QToolBar(this);
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setIconSize(QSize(24, 24));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
 
     struct Button {
         const char* key;
@@ -169,36 +170,36 @@ void Navigator::buildToolbar() {
         int image;
     };
     auto add = [this](const Button& b) {
-        QAction* action = Toolbarre->addAction(ToolbarImage(b.image), QString());
+        QAction* action = toolbar->addAction(ToolbarImage(b.image), QString());
         const QString key = QString::fromLatin1(b.key);
         action->setObjectName(key);
         action->setData(key);
         if (b.tip)
             action->setToolTip(QString::fromLatin1(b.tip));
-        connect(action, &QAction::triggered, this, [this, key] { Toolbarre_ButtonClick(key); });
+        connect(action, &QAction::triggered, this, [this, key] { onToolbarButton(key); });
         return action;
     };
-    add({"arret", "Stop", 1});
-    Toolbarre->addSeparator();
-    add({"precedent", nullptr, 2});
-    add({"suivant", nullptr, 3});
-    Toolbarre->addSeparator();
-    add({"actu", nullptr, 4});
+    add({"stop", "Stop", 1});
+    toolbar->addSeparator();
+    add({"back", nullptr, 2});
+    add({"forward", nullptr, 3});
+    toolbar->addSeparator();
+    add({"reload", nullptr, 4});
     add({"search", "Find on Quintra.Net", 5});
-    Toolbarre->addSeparator();
-    add({"Home", nullptr, 7});
+    toolbar->addSeparator();
+    add({"home", nullptr, 7});
 
     // The bookmark button: a click toggles the list; its arrow opens the two entries.
-    QAction* favoris = add({"favoris", nullptr, 6});
+    QAction* favoris = add({"bookmarks", nullptr, 6});
     auto* menu = new QMenu(this);
     QAction* show = menu->addAction(QStringLiteral("Show Bookmarks"));
-    show->setObjectName(QStringLiteral("Afficher"));
-    connect(show, &QAction::triggered, this, [this] { Toolbarre_ButtonMenuClick(1); });
+    show->setObjectName(QStringLiteral("showBookmarks"));
+    connect(show, &QAction::triggered, this, [this] { onBookmarkMenuEntry(1); });
     QAction* addLink = menu->addAction(QStringLiteral("Add a new bookmark"));
-    addLink->setObjectName(QStringLiteral("ajoutlien"));
-    connect(addLink, &QAction::triggered, this, [this] { Toolbarre_ButtonMenuClick(2); });
+    addLink->setObjectName(QStringLiteral("addBookmark"));
+    connect(addLink, &QAction::triggered, this, [this] { onBookmarkMenuEntry(2); });
     favoris->setMenu(menu);
-    m_bookmarkButton = qobject_cast<QToolButton*>(Toolbarre->widgetForAction(favoris));
+    m_bookmarkButton = qobject_cast<QToolButton*>(toolbar->widgetForAction(favoris));
     if (m_bookmarkButton)
         m_bookmarkButton->setPopupMode(QToolButton::MenuButtonPopup);
 
@@ -207,29 +208,29 @@ void Navigator::buildToolbar() {
     auto* modes = new QVBoxLayout(m_modes);
     modes->setContentsMargins(0, 0, 0, 0);
     modes->setSpacing(0);
-    Option1 = new QRadioButton(QStringLiteral("Anonymous Surf"), m_modes);
-    Option1->setObjectName(QStringLiteral("Option1"));
-    Option2 = new QRadioButton(QStringLiteral("Normal Surf"), m_modes);
-    Option2->setObjectName(QStringLiteral("Option2"));
-    modes->addWidget(Option1);
-    modes->addWidget(Option2);
+    anonymousButton = new QRadioButton(QStringLiteral("Anonymous Surf"), m_modes);
+    anonymousButton->setObjectName(QStringLiteral("anonymousButton"));
+    normalButton = new QRadioButton(QStringLiteral("Normal Surf"), m_modes);
+    normalButton->setObjectName(QStringLiteral("normalButton"));
+    modes->addWidget(anonymousButton);
+    modes->addWidget(normalButton);
     // The checked button is the mode, however it got checked (a click, the keyboard, a screen reader).
-    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+    connect(anonymousButton, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            Option1_Click();
+            onAnonymousSelected();
     });
-    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+    connect(normalButton, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            Option2_Click();
+            onNormalSelected();
     });
 }
 
 void Navigator::buildStatusBar() {
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    statusBar = new QStatusBar(this);
+    statusBar->setObjectName(QStringLiteral("statusBar"));
+    statusBar->setSizeGripEnabled(false);
     for (int i = 1; i <= PanelCount; ++i) {
-        auto* panel = new QLabel(StatusBar1);
+        auto* panel = new QLabel(statusBar);
         panel->setObjectName(QStringLiteral("panel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         // Panels 1 to 3 are wide enough for the longest text each shows, so none is cut off.
@@ -240,7 +241,7 @@ void Navigator::buildStatusBar() {
             minimum = qMax(minimum,
                            panel->fontMetrics().horizontalAdvance(QString::fromLatin1(longest[i - 1])) + 12);
         panel->setMinimumWidth(minimum);
-        StatusBar1->addWidget(panel, i == PanelCount ? 1 : 0);
+        statusBar->addWidget(panel, i == PanelCount ? 1 : 0);
         m_panels.append(panel);
     }
     updateClock();
@@ -271,84 +272,84 @@ void Navigator::buildMenu() {
     const StartupValues& v = m_context.values;
     const QKeySequence none;
     auto ctrl = [](char letter) { return QKeySequence(QStringLiteral("Ctrl+%1").arg(QLatin1Char(letter))); };
-    XP->Add({}, "fichier", K::Title, "&File");
-    XP->Add("fichier", "nvlfenetre", K::Item, "&New", GetMenuIcon("new"), ctrl('N'));
-    XP->Add("fichier", "ouvrir", K::Submenu, "&Open...", GetMenuIcon("open"));
-    XP->Add("ouvrir", "ouvfichier", K::Item, "&File", GetMenuIcon("openfile"));
-    XP->Add("ouvrir", "ouvurl", K::Item, "&Url", GetMenuIcon("openurl"));
-    XP->Add("fichier", "save", K::Item, "&Save as", GetMenuIcon("save"), ctrl('S'));
-    XP->Add("fichier", {}, K::Separator, {});
-    XP->Add("fichier", "configprinter", K::Item, "&Printer configuration", GetMenuIcon("printsetup"));
-    XP->Add("fichier", "previewprinter", K::Item, "&Print preview", GetMenuIcon("printpreview"));
-    XP->Add("fichier", "print", K::Item, "&Print", GetMenuIcon("print"), ctrl('P'));
-    XP->Add("fichier", {}, K::Separator, {});
-    XP->Add("fichier", "props", K::Item, "&Properties", GetMenuIcon("props"));
-    XP->Add("fichier", "quit", K::Item, "&Quit", GetMenuIcon("quit"), ctrl('Q'));
-    XP->Add({}, "edition", K::Title, "&Edit");
-    XP->Add("edition", "copier", K::Item, "&Copy", QIcon(), ctrl('C'));
-    XP->Add("edition", "couper", K::Item, "&Cut", QIcon(), ctrl('X'));
-    XP->Add("edition", "coller", K::Item, "&Paste", QIcon(), ctrl('V'));
-    XP->Add("edition", {}, K::Separator, {});
-    XP->Add("edition", "selectall", K::Item, "&Select All", QIcon(), ctrl('A'));
-    XP->Add("edition", "search", K::Item, "Find on this page", GetMenuIcon("find"), ctrl('F'));
-    XP->Add({}, "outils", K::Title, "&Tools");
-    XP->Add("outils", "reseaux", K::Item, "&Lan Tools", GetMenuIcon("reseaux"));
-    XP->Add("outils", "pageinfos", K::Item, "&Page informations", GetMenuIcon("infos_page"));
-    XP->Add("outils", "cookieinfos", K::Item, "&Cookies informations", GetMenuIcon("infos_page"));
-    XP->Add("outils", {}, K::Separator, {});
-    XP->Add("outils", "story", K::Submenu, "&navigation history options");
-    XP->Add("story", "affhistorique", K::Item, "&show navigation history", GetMenuIcon("ok"));
-    XP->Add("story", "deletehistorique", K::Item, "&delete navigation history", GetMenuIcon("no"));
-    XP->Add("outils", "popups", K::Check, "&Block Popups");
-    XP->Add({}, "?", K::Title, "?");
-    XP->Add("?", "contact", K::Item, "&Contact Us", GetMenuIcon("contact"), ctrl('I'));
+    menus->Add({}, "file", K::Title, "&File");
+    menus->Add("file", "newWindow", K::Item, "&New", GetMenuIcon("new"), ctrl('N'));
+    menus->Add("file", "open", K::Submenu, "&Open...", GetMenuIcon("open"));
+    menus->Add("open", "openFile", K::Item, "&File", GetMenuIcon("openfile"));
+    menus->Add("open", "openUrl", K::Item, "&Url", GetMenuIcon("openurl"));
+    menus->Add("file", "save", K::Item, "&Save as", GetMenuIcon("save"), ctrl('S'));
+    menus->Add("file", {}, K::Separator, {});
+    menus->Add("file", "printerSetup", K::Item, "&Printer configuration", GetMenuIcon("printsetup"));
+    menus->Add("file", "printPreview", K::Item, "&Print preview", GetMenuIcon("printpreview"));
+    menus->Add("file", "print", K::Item, "&Print", GetMenuIcon("print"), ctrl('P'));
+    menus->Add("file", {}, K::Separator, {});
+    menus->Add("file", "properties", K::Item, "&Properties", GetMenuIcon("properties"));
+    menus->Add("file", "quit", K::Item, "&Quit", GetMenuIcon("quit"), ctrl('Q'));
+    menus->Add({}, "edit", K::Title, "&Edit");
+    menus->Add("edit", "copy", K::Item, "&Copy", QIcon(), ctrl('C'));
+    menus->Add("edit", "cut", K::Item, "&Cut", QIcon(), ctrl('X'));
+    menus->Add("edit", "paste", K::Item, "&Paste", QIcon(), ctrl('V'));
+    menus->Add("edit", {}, K::Separator, {});
+    menus->Add("edit", "selectall", K::Item, "&Select All", QIcon(), ctrl('A'));
+    menus->Add("edit", "search", K::Item, "Find on this page", GetMenuIcon("find"), ctrl('F'));
+    menus->Add({}, "tools", K::Title, "&Tools");
+    menus->Add("tools", "lanTools", K::Item, "&Lan Tools", GetMenuIcon("lanTools"));
+    menus->Add("tools", "pageInfo", K::Item, "&Page informations", GetMenuIcon("infos_page"));
+    menus->Add("tools", "cookieInfo", K::Item, "&Cookies informations", GetMenuIcon("infos_page"));
+    menus->Add("tools", {}, K::Separator, {});
+    menus->Add("tools", "historyOptions", K::Submenu, "&navigation history options");
+    menus->Add("historyOptions", "showHistory", K::Item, "&show navigation history", GetMenuIcon("ok"));
+    menus->Add("historyOptions", "deleteHistory", K::Item, "&delete navigation history", GetMenuIcon("no"));
+    menus->Add("tools", "popups", K::Check, "&Block Popups");
+    menus->Add({}, "?", K::Title, "?");
+    menus->Add("?", "contact", K::Item, "&Contact Us", GetMenuIcon("contact"), ctrl('I'));
     // Ctrl+P belongs to "&Print"; "&About" shows the same combination but one key fires one entry.
-    XP->Add("?", "propos", K::Item, "&About", GetMenuIcon("qui"), none, QStringLiteral("Ctrl+P"));
-    XP->Add({}, "messagepub", K::BarItem, v.MessageText);
-    XP->Add({}, "version", K::BarItem,
-            v.NewVersion ? QStringLiteral("A new version is available here") : QStringLiteral("."));
+    menus->Add("?", "about", K::Item, "&About", GetMenuIcon("qui"), none, QStringLiteral("Ctrl+P"));
+    menus->Add({}, "message", K::BarItem, v.MessageText);
+    menus->Add({}, "version", K::BarItem,
+               v.NewVersion ? QStringLiteral("A new version is available here") : QStringLiteral("."));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Set-up, layout, close
 
 void Navigator::setUp() {
-    m_context.BlinkPhase = 0;
-    Timer7.start();
+    m_context.goFlashPhase = 0;
+    usageLogTimer.start();
     if (m_context.values.MessageText.isEmpty())
         m_context.values.MessageText = QStringLiteral(".");
     buildMenu();
 
     // From here on a step that fails is skipped and the next one runs; none of them throws.
-    SurfAnonyme = m_inheritedMode.value_or(ReadBooleanChoice(QStringLiteral("surf"), false));
-    popup = ReadBooleanChoice(QStringLiteral("popup"), true);
+    anonymousSurf = m_inheritedMode.value_or(ReadBooleanChoice(QStringLiteral("surf"), false));
+    popupsAllowed = ReadBooleanChoice(QStringLiteral("popup"), true);
 
     // Checking a button of the fresh window runs its mode switch (both start unchecked).
-    (SurfAnonyme ? Option1 : Option2)->setChecked(true);
+    (anonymousSurf ? anonymousButton : normalButton)->setChecked(true);
 
-    const PopupSwitch::State popups = PopupSwitch::AtSetUp(popup);
-    XP->SetCheckState(MenuBlockPopups, popups.checkState);
+    const PopupSwitch::State popups = PopupSwitch::AtSetUp(popupsAllowed);
+    menus->SetCheckState(MenuBlockPopups, popups.checkState);
     SetPanelText(2, popups.panel);
 
     resize(Twips(8000), Twips(5000));
 
     const QString paub = ReadSetting(Op, QStringLiteral("paub"), QStringLiteral("True"));
     if (TextToBoolean(paub).value_or(true)) {
-        Browser->Navigate(m_context.site.url(QStringLiteral("/browser/eng/pub.html")));
+        pageView->Navigate(m_context.site.url(QStringLiteral("/browser/eng/pub.html")));
         WriteSetting(Op, QStringLiteral("paub"), QStringLiteral("False"));
     } else {
-        Browser->Navigate(QString::fromLatin1(DefaultStartPage));
+        pageView->Navigate(QString::fromLatin1(DefaultStartPage));
     }
 
     layOut();
 
     const HistoryList& history = m_context.history;
     for (int i = 0; i < history.HistoryIndex && i < HistoryList::Slots; ++i)
-        Adresse->addItem(history.NavigationHistory.at(i));
-    Adresse->setEditText(QString::fromLatin1(DefaultStartPage));
+        addressBox->addItem(history.NavigationHistory.at(i));
+    addressBox->setEditText(QString::fromLatin1(DefaultStartPage));
 
     if (m_context.values.StartReduced)
-        Timer5.start();
+        minimiseTimer.start();
 }
 
 void Navigator::resizeEvent(QResizeEvent* event) {
@@ -363,23 +364,24 @@ void Navigator::layOut() {
         return;
     const int menuHeight = m_menuBar->sizeHint().height();
     m_menuBar->setGeometry(0, 0, width, menuHeight);
-    Toolbarre->setGeometry(0, Twips(375), qMax(width, 2000), Twips(600));
+    toolbar->setGeometry(0, Twips(375), qMax(width, 2000), Twips(600));
     m_modes->setGeometry(Twips(4800), Twips(375), m_modes->sizeHint().width(), Twips(600));
     m_modes->raise();
-    Toolbar1->setGeometry(0, Twips(960), qMax(width, 2000), Twips(540));
-    Label2->setGeometry(Twips(120), Twips(1140), Label2->sizeHint().width(), Label2->sizeHint().height());
-    Adresse->setGeometry(Twips(960), Twips(1080), Twips(8415), Twips(360));
-    Acces->setGeometry(Twips(9480), Twips(1080), Twips(645), Twips(360));
+    addressRow->setGeometry(0, Twips(960), qMax(width, 2000), Twips(540));
+    urlLabel->setGeometry(Twips(120), Twips(1140), urlLabel->sizeHint().width(),
+                          urlLabel->sizeHint().height());
+    addressBox->setGeometry(Twips(960), Twips(1080), Twips(8415), Twips(360));
+    goButton->setGeometry(Twips(9480), Twips(1080), Twips(645), Twips(360));
 
-    const int statusHeight = StatusBar1->sizeHint().height();
-    StatusBar1->setGeometry(0, height - statusHeight, width, statusHeight);
+    const int statusHeight = statusBar->sizeHint().height();
+    statusBar->setGeometry(0, height - statusHeight, width, statusHeight);
 
     // A window too small for the page area keeps the last sizes that fitted.
     const int frameWidth = width - 1;
     const int frameHeight = height - statusHeight - FrameTop;
     if (frameWidth > 3 && frameHeight > 3) {
-        Shape1->setGeometry(FrameLeft, FrameTop, frameWidth, frameHeight);
-        Browser->setGeometry(FrameLeft + 1, FrameTop + 1, frameWidth - 3, frameHeight - 3);
+        pageFrame->setGeometry(FrameLeft, FrameTop, frameWidth, frameHeight);
+        pageView->setGeometry(FrameLeft + 1, FrameTop + 1, frameWidth - 3, frameHeight - 3);
     }
     placeBookmarks();
 }
@@ -387,8 +389,8 @@ void Navigator::layOut() {
 void Navigator::closeEvent(QCloseEvent* event) {
     if (!m_closed) {
         m_closed = true;
-        WriteSetting(Op, QStringLiteral("surf"), BooleanToText(SurfAnonyme));
-        WriteSetting(Op, QStringLiteral("popup"), BooleanToText(popup));
+        WriteSetting(Op, QStringLiteral("surf"), BooleanToText(anonymousSurf));
+        WriteSetting(Op, QStringLiteral("popup"), BooleanToText(popupsAllowed));
         m_context.history.Save(AppContext::historyFileName());
         emit closing(this);
     }
@@ -396,9 +398,9 @@ void Navigator::closeEvent(QCloseEvent* event) {
 }
 
 bool Navigator::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Adresse->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (watched == addressBox->lineEdit() && event->type() == QEvent::KeyPress) {
         // Any key starts the GO button flashing; none opens the address by itself.
-        Timer8.start();
+        goFlashTimer.start();
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return true;
@@ -411,32 +413,32 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event) {
 
 void Navigator::setGoColour(const QString& colour) {
     if (colour.isEmpty())
-        Acces->setStyleSheet(QString());
+        goButton->setStyleSheet(QString());
     else
-        Acces->setStyleSheet(QStringLiteral("QPushButton#Acces { background-color: %1; }").arg(colour));
+        goButton->setStyleSheet(QStringLiteral("QPushButton#goButton { background-color: %1; }").arg(colour));
 }
 
-void Navigator::Acces_Click() {
+void Navigator::onGoClicked() {
     OpenAddressBox(false);
 }
 
 void Navigator::OpenAddressBox(bool viaProxyPrefix) {
-    Timer8.stop();
+    goFlashTimer.stop();
     setGoColour(QString()); // the system's button face
 
     const StartupValues& values = m_context.values;
-    Adresse->setEditText(RemoveOldProxyPrefix(values, Adresse->currentText()));
+    addressBox->setEditText(RemoveOldProxyPrefix(values, addressBox->currentText()));
     m_context.history.BeginRecord();
-    const QString typed = Adresse->currentText();
+    const QString typed = addressBox->currentText();
     const QString bare = MakeBareAddress(typed);
     // The user's own proxy is reached directly; the site's redirect page would pick the maker's.
-    if (Option1->isChecked())
-        Browser->Navigate(viaProxyPrefix || values.UsesOwnProxy ? MakeProxyAddress(values, bare)
-                                                                : MakeRedirectAddress(values, bare));
+    if (anonymousButton->isChecked())
+        pageView->Navigate(viaProxyPrefix || values.UsesOwnProxy ? MakeProxyAddress(values, bare)
+                                                                 : MakeRedirectAddress(values, bare));
     else
-        Browser->Navigate(typed);
-    Adresse->addItem(typed);
-    Adresse->setEditText(typed);
+        pageView->Navigate(typed);
+    addressBox->addItem(typed);
+    addressBox->setEditText(typed);
     m_context.history.FinishRecord(typed);
     CountNavigation();
 }
@@ -453,80 +455,80 @@ void Navigator::CountNavigation() {
     }
 }
 
-void Navigator::Timer8_Timer() {
-    if (m_context.BlinkPhase == 0) {
+void Navigator::onGoFlashTimer() {
+    if (m_context.goFlashPhase == 0) {
         setGoColour(FlashColour);
-        m_context.BlinkPhase = 1;
+        m_context.goFlashPhase = 1;
     } else {
         setGoColour(QString());
-        m_context.BlinkPhase = 0;
+        m_context.goFlashPhase = 0;
     }
 }
 
-void Navigator::Option1_Click() {
+void Navigator::onAnonymousSelected() {
     setAnonymous(true);
     SetPanelText(3, QStringLiteral("Anonymous Surfing Enabled"));
 }
 
-void Navigator::Option2_Click() {
+void Navigator::onNormalSelected() {
     setAnonymous(false);
     SetPanelText(3, QStringLiteral("Anonymous Surfing Disabled"));
 }
 
 void Navigator::setAnonymous(bool anonymous) {
-    SurfAnonyme = anonymous;
-    if (anonymous == Browser->IsGuarded())
+    anonymousSurf = anonymous;
+    if (anonymous == pageView->IsGuarded())
         return;
-    Browser->SetRequestGuard(
+    pageView->SetRequestGuard(
         anonymous ? std::make_shared<const RequestGuard>(m_context.values, m_context.site.root()) : nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Page events
 
-void Navigator::Browser_DownloadBegin() {
+void Navigator::onLoadStarted() {
     SetPanelText(1, QStringLiteral(" Loading ..."));
 }
 
-void Navigator::Browser_DownloadComplete() {
+void Navigator::onLoadFinished() {
     SetPanelText(1, QStringLiteral(" Complete."));
 }
 
-void Navigator::Browser_TitleChange() {
-    const QString location = Browser->LocationURL();
+void Navigator::onTitleChanged() {
+    const QString location = pageView->LocationURL();
     if (location == QUrl::fromLocalFile(AppContext::historyPagePath()).toString()) {
-        Adresse->setEditText(QStringLiteral("History of navigation"));
+        addressBox->setEditText(QStringLiteral("History of navigation"));
         setWindowTitle(QStringLiteral("Historique"));
         return;
     }
     if (location == QUrl::fromLocalFile(AppContext::cookiesPagePath()).toString()) {
-        Adresse->setEditText(QStringLiteral("Cookies information"));
+        addressBox->setEditText(QStringLiteral("Cookies information"));
         setWindowTitle(QStringLiteral("Cookies"));
         return;
     }
-    Adresse->setEditText(MakeDisplayAddress(m_context.values, location));
-    html = Browser->Document();
-    setWindowTitle(PopupSwitch::Caption(html.title, popup));
+    addressBox->setEditText(MakeDisplayAddress(m_context.values, location));
+    shownDocument = pageView->Document();
+    setWindowTitle(PopupSwitch::Caption(shownDocument.title, popupsAllowed));
 }
 
-void Navigator::Browser_NewWindow2(NewWindowRequest* request) {
-    if (PopupSwitch::Refuses(XP->CheckState(MenuBlockPopups))) {
+void Navigator::onNewWindowRequested(NewWindowRequest* request) {
+    if (PopupSwitch::Refuses(menus->CheckState(MenuBlockPopups))) {
         request->cancel = true;
         return;
     }
     // The window comes up in this window's mode, guarded before its first request when anonymous.
-    auto* window = new Navigator(m_context, SurfAnonyme);
+    auto* window = new Navigator(m_context, anonymousSurf);
     window->show();
     window->setWindowState(Qt::WindowNoState);
-    request->target = window->Browser;
+    request->target = window->pageView;
 }
 
 void Navigator::SwitchPopups() {
-    const PopupSwitch::State state = PopupSwitch::AfterSwitch(XP->CheckState(MenuBlockPopups));
-    XP->SetCheckState(MenuBlockPopups, state.checkState);
-    popup = state.popup;
+    const PopupSwitch::State state = PopupSwitch::AfterSwitch(menus->CheckState(MenuBlockPopups));
+    menus->SetCheckState(MenuBlockPopups, state.checkState);
+    popupsAllowed = state.popupsAllowed;
     // Blocking shows in the caption from the next title on; unblocking clears it at once.
-    if (popup)
+    if (popupsAllowed)
         setWindowTitle(PopupSwitch::WithoutSuffix(windowTitle()));
     SetPanelText(2, state.panel);
 }
@@ -537,7 +539,7 @@ void Navigator::SwitchPopups() {
 void Navigator::ShowHistoryPage() {
     const QString path = AppContext::historyPagePath();
     HistoryList::WritePage(path, m_context.history.BuildHistoryPage());
-    Browser->Navigate(path);
+    pageView->Navigate(path);
 }
 
 void Navigator::DeleteHistory() {
@@ -548,19 +550,19 @@ void Navigator::DeleteHistory() {
 }
 
 void Navigator::ShowCookiesPage() {
-    const DocumentInfo document = Browser->ReadDocument();
+    const DocumentInfo document = pageView->ReadDocument();
     if (document.valid)
-        html = document;
+        shownDocument = document;
     const QString path = AppContext::cookiesPagePath();
-    HistoryList::WritePage(path, HistoryList::BuildCookiesPage(html.cookie));
-    Browser->Navigate(path);
+    HistoryList::WritePage(path, HistoryList::BuildCookiesPage(shownDocument.cookie));
+    pageView->Navigate(path);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Usage log
 
 void Navigator::sendUsageLog() {
-    Timer7.stop();
+    usageLogTimer.stop();
     if (IsOnline(m_context.onlineProbe))
         HttpFetcher(HttpFetcher::Access::Direct)
             .Fetch(QUrl(m_context.site.url(QStringLiteral("/browser/log/log_v_2_6/eng/log.php"))));

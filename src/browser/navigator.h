@@ -73,42 +73,42 @@ public:
     ~Navigator() override;
 
     // Members other windows read and write.
-    bool SurfAnonyme = false; // anonymous surfing is on
-    bool popup = true;        // pop-ups are authorised
-    DocumentInfo html;        // the document of the last ordinary page titled
+    bool anonymousSurf = false; // anonymous surfing is on
+    bool popupsAllowed = true;  // pop-ups are authorised
+    DocumentInfo shownDocument; // the document of the last ordinary page titled
 
     // Controls, by the names the rest of the program uses.
-    MenuBar* XP = nullptr;
-    QToolBar* Toolbarre = nullptr;
-    QRadioButton* Option1 = nullptr; // "Anonymous Surf"
-    QRadioButton* Option2 = nullptr; // "Normal Surf"
-    QWidget* Toolbar1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QComboBox* Adresse = nullptr;
-    QPushButton* Acces = nullptr; // the GO button
-    QFrame* Shape1 = nullptr;
-    PageView* Browser = nullptr;
-    QListWidget* Favoris = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QTimer Timer1; // 50 ms: keeps the page view on line
-    QTimer Timer5; // 50 ms, once: minimises a reduced start
-    QTimer Timer7; // 5 s, once: usage log
-    QTimer Timer8; // 250 ms: flashes the GO button
+    MenuBar* menus = nullptr;
+    QToolBar* toolbar = nullptr;
+    QRadioButton* anonymousButton = nullptr; // "Anonymous Surf"
+    QRadioButton* normalButton = nullptr;    // "Normal Surf"
+    QWidget* addressRow = nullptr;
+    QLabel* urlLabel = nullptr;
+    QComboBox* addressBox = nullptr;
+    QPushButton* goButton = nullptr; // the GO button
+    QFrame* pageFrame = nullptr;
+    PageView* pageView = nullptr;
+    QListWidget* bookmarkList = nullptr;
+    QStatusBar* statusBar = nullptr;
+    QTimer keepOnlineTimer; // 50 ms: keeps the page view on line
+    QTimer minimiseTimer;   // 50 ms, once: minimises a reduced start
+    QTimer usageLogTimer;   // 5 s, once: usage log
+    QTimer goFlashTimer;    // 250 ms: flashes the GO button
 
     // Status bar panels 1..6.
     QString PanelText(int panel) const;
     void SetPanelText(int panel, const QString& text);
 
     // Menu click by position number; toolbar click by button key; drop-down entry by index.
-    void XP_Click(int number);
-    void Toolbarre_ButtonClick(const QString& key);
-    void Toolbarre_ButtonMenuClick(int index);
+    void onMenuCommand(int number);
+    void onToolbarButton(const QString& key);
+    void onBookmarkMenuEntry(int index);
 
     // The address row.
-    void Acces_Click();
-    void Timer8_Timer();
-    void Option1_Click();
-    void Option2_Click();
+    void onGoClicked();
+    void onGoFlashTimer();
+    void onAnonymousSelected();
+    void onNormalSelected();
 
     // Opens the text of the address box as GO does; with viaProxyPrefix the anonymous address is the
     // direct proxy form (the open-URL dialog) instead of the redirect form.
@@ -117,10 +117,10 @@ public:
     void CountNavigation();
 
     // Page events.
-    void Browser_DownloadBegin();
-    void Browser_DownloadComplete();
-    void Browser_TitleChange();
-    void Browser_NewWindow2(NewWindowRequest* request);
+    void onLoadStarted();
+    void onLoadFinished();
+    void onTitleChanged();
+    void onNewWindowRequested(NewWindowRequest* request);
 
     // History and cookie pages.
     void ShowHistoryPage();
@@ -133,7 +133,7 @@ public:
     // The bookmark list: show or hide it, read the folder again, open a listed bookmark.
     void ToggleBookmarks();
     void RefreshBookmarks();
-    void Favoris_Click(const QString& fileName);
+    void openBookmark(const QString& fileName);
 
     AppContext& context() const { return m_context; }
 

@@ -4,14 +4,14 @@
 #include <QComboBox>
 #include <QListWidget>
 
-#include "app/appcontext.h"
-#include "app/callpoints.h"
 #include "bookmarks/bookmarkfile.h"
 #include "browser/menubar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
-#include "dialogs/filechooser.h"
-#include "dialogs/messages.h"
+#include "core/appcontext.h"
+#include "core/filechooser.h"
+#include "core/messages.h"
+#include "core/windowlaunchers.h"
 
 namespace {
 // The open-file dialog's filter list, in the description|pattern pairs of the old common dialog.
@@ -21,7 +21,7 @@ const char* const OpenFileFilter =
     "Fichiers (*.AIFF)|*.aif;*.aiff|Fichiers (*.XBM)|*.xbm|Fichiers (*.TXT)|*.txt";
 } // namespace
 
-void Navigator::XP_Click(int number) {
+void Navigator::onMenuCommand(int number) {
     Messages& messages = m_context.messages();
     switch (number) {
     case MenuNew: {
@@ -36,46 +36,46 @@ void Navigator::XP_Click(int number) {
         options.filter = FileChooser::FilterFromPairs(QString::fromLatin1(OpenFileFilter));
         const QString path = m_context.fileChooser().OpenFileName(this, options);
         if (!path.isEmpty())
-            Browser->Navigate(path);
+            pageView->Navigate(path);
         break;
     }
     case MenuOpenUrl:
         ShowOpenUrlDialog(m_context, this);
         break;
     case MenuSaveAs:
-        Browser->ExecWB(PageView::SaveAs);
+        pageView->RunCommand(PageView::SaveAs);
         break;
     case MenuPrinterConfig:
-        Browser->ExecWB(PageView::PageSetup);
+        pageView->RunCommand(PageView::PageSetup);
         break;
     case MenuPrintPreview:
-        Browser->ExecWB(PageView::PrintPreview);
+        pageView->RunCommand(PageView::PrintPreview);
         break;
     case MenuPrint:
-        Browser->ExecWB(PageView::Print);
+        pageView->RunCommand(PageView::Print);
         break;
     case MenuProperties:
-        Browser->ExecWB(PageView::Properties);
+        pageView->RunCommand(PageView::Properties);
         break;
     case MenuQuit:
         close();
         break;
     case MenuCopy:
-        Browser->ExecWB(PageView::Copy);
+        pageView->RunCommand(PageView::Copy);
         break;
     case MenuCut:
-        Browser->ExecWB(PageView::Cut);
+        pageView->RunCommand(PageView::Cut);
         break;
     case MenuPaste:
-        Browser->ExecWB(PageView::Paste);
+        pageView->RunCommand(PageView::Paste);
         break;
     case MenuSelectAll:
-        Browser->setFocus();
-        Browser->ExecWB(PageView::SelectAll);
+        pageView->setFocus();
+        pageView->RunCommand(PageView::SelectAll);
         break;
     case MenuFind:
-        Browser->setFocus();
-        Browser->ShowFind();
+        pageView->setFocus();
+        pageView->ShowFind();
         break;
     case MenuLanTools:
         ShowNetworkTools(m_context, this);
@@ -106,7 +106,7 @@ void Navigator::XP_Click(int number) {
         if (m_context.values.MessageText != QLatin1String(".")) {
             // No address came with the message: the page in view stays rather than go blank.
             if (!m_context.values.MessageUrl.trimmed().isEmpty())
-                Browser->Navigate(m_context.values.MessageUrl);
+                pageView->Navigate(m_context.values.MessageUrl);
         } else
             messages.Show(this, QStringLiteral("no new message received"), QStringLiteral("Message..."),
                           Messages::Icon::Information);
@@ -124,34 +124,34 @@ void Navigator::XP_Click(int number) {
     }
 }
 
-void Navigator::Toolbarre_ButtonClick(const QString& key) {
+void Navigator::onToolbarButton(const QString& key) {
     Messages& messages = m_context.messages();
-    if (key == QLatin1String("precedent")) {
-        if (!Browser->GoBack())
+    if (key == QLatin1String("back")) {
+        if (!pageView->GoBack())
             messages.Show(this, QStringLiteral("Pas de page précédente"), Messages::ApplicationTitle(),
                           Messages::Icon::None);
-    } else if (key == QLatin1String("arret")) {
-        Browser->Stop();
-    } else if (key == QLatin1String("suivant")) {
-        if (!Browser->GoForward())
+    } else if (key == QLatin1String("stop")) {
+        pageView->Stop();
+    } else if (key == QLatin1String("forward")) {
+        if (!pageView->GoForward())
             messages.Show(this, QStringLiteral("Pas de page suivante"), Messages::ApplicationTitle(),
                           Messages::Icon::None);
-    } else if (key == QLatin1String("actu")) {
-        Browser->Refresh();
+    } else if (key == QLatin1String("reload")) {
+        pageView->Refresh();
     } else if (key == QLatin1String("search")) {
         const QString address = m_context.site.url(QStringLiteral("/modules.php?name=Search"));
-        Adresse->setEditText(address);
-        Browser->Navigate(address);
-    } else if (key == QLatin1String("Home")) {
+        addressBox->setEditText(address);
+        pageView->Navigate(address);
+    } else if (key == QLatin1String("home")) {
         const QString address = m_context.site.url(QStringLiteral("/"));
-        Adresse->setEditText(address);
-        Browser->Navigate(address);
-    } else if (key == QLatin1String("favoris")) {
+        addressBox->setEditText(address);
+        pageView->Navigate(address);
+    } else if (key == QLatin1String("bookmarks")) {
         ToggleBookmarks();
     }
 }
 
-void Navigator::Toolbarre_ButtonMenuClick(int index) {
+void Navigator::onBookmarkMenuEntry(int index) {
     if (index == 1)
         ToggleBookmarks();
     else if (index == 2)
@@ -159,31 +159,32 @@ void Navigator::Toolbarre_ButtonMenuClick(int index) {
 }
 
 void Navigator::ToggleBookmarks() {
-    if (Favoris->isVisible()) {
-        Favoris->hide();
+    if (bookmarkList->isVisible()) {
+        bookmarkList->hide();
         return;
     }
-    Favoris->show();
+    bookmarkList->show();
     placeBookmarks();
     RefreshBookmarks();
 }
 
 void Navigator::RefreshBookmarks() {
-    Favoris->clear();
-    Favoris->addItems(BookmarkFile::List(AppContext::dataFolder()));
+    bookmarkList->clear();
+    bookmarkList->addItems(BookmarkFile::List(AppContext::dataFolder()));
 }
 
 void Navigator::placeBookmarks() {
-    Favoris->setGeometry(Browser->x(), Browser->y(), Favoris->width(), qMax(0, Shape1->height() - 1));
-    Favoris->raise();
+    bookmarkList->setGeometry(pageView->x(), pageView->y(), bookmarkList->width(),
+                              qMax(0, pageFrame->height() - 1));
+    bookmarkList->raise();
 }
 
-void Navigator::Favoris_Click(const QString& fileName) {
+void Navigator::openBookmark(const QString& fileName) {
     // A file that vanished, or holds no address, opens nothing and leaves the list as it is.
     const std::optional<QString> address =
         BookmarkFile::Address(AppContext::dataFolder() + QLatin1Char('/') + fileName);
     if (!address)
         return;
-    Browser->Navigate(*address);
+    pageView->Navigate(*address);
     ToggleBookmarks();
 }

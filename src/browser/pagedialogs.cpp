@@ -13,10 +13,10 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 
-#include "app/appcontext.h"
 #include "browser/pagepropertiesdialog.h"
 #include "browser/pageview.h"
-#include "dialogs/filechooser.h"
+#include "core/appcontext.h"
+#include "core/filechooser.h"
 
 namespace {
 // Set on a view while the engine prints it: the engine takes one print job per page at a time.

@@ -60,7 +60,7 @@ DocumentInfo toDocument(const QVariant& answer) {
 class PageView::Page : public QWebEnginePage {
 public:
     Page(QWebEngineProfile* profile, PageView* view) : QWebEnginePage(profile, view), m_view(view) {
-        // Every request for a new window, scripted or not, goes to NewWindow2: the user's pop-up
+        // Every request for a new window, scripted or not, goes to NewWindowRequested: the user's pop-up
         // switch decides, not the engine's own blocker.
         settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     }
@@ -87,7 +87,7 @@ protected:
 
     QWebEnginePage* createWindow(WebWindowType) override {
         NewWindowRequest request;
-        emit m_view->NewWindow2(&request);
+        emit m_view->NewWindowRequested(&request);
         if (request.cancel || !request.target)
             return nullptr;
         return request.target->page();
@@ -105,6 +105,7 @@ PageView::PageView(QWebEngineProfile* profile, QWidget* parent) : QWebEngineView
         if (m_guard)
             page()->setUrlRequestInterceptor(m_guard);
         m_loading = true;
+        ++m_generation; // an answer still to come is about the page being left: it no longer counts
         emit DownloadBegin();
     });
     connect(this, &QWebEngineView::loadFinished, this, [this] {
@@ -183,7 +184,7 @@ void PageView::Refresh() {
     reload();
 }
 
-bool PageView::ExecWB(int command) {
+bool PageView::RunCommand(int command) {
     switch (command) {
     case Cut:
         triggerPageAction(QWebEnginePage::Cut);

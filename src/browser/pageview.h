@@ -12,7 +12,7 @@ class QWebEngineProfile;
 class PageView;
 class RequestGuard;
 
-// Filled by the NewWindow2 handler: a view to receive the requested page, or cancel.
+// Filled by the NewWindowRequested handler: a view to receive the requested page, or cancel.
 struct NewWindowRequest {
     PageView* target = nullptr;
     bool cancel = false;
@@ -23,7 +23,7 @@ struct NewWindowRequest {
 class PageView : public QWebEngineView {
     Q_OBJECT
 public:
-    // Command numbers of ExecWB.
+    // Command numbers of RunCommand.
     enum Command {
         SaveAs = 4,
         Print = 6,
@@ -60,7 +60,7 @@ public:
 
     // Runs an engine command; gives false when the command is unknown or has no handler. The dialog
     // commands (save as, print, preview, page set-up, properties) go to the handler set below.
-    bool ExecWB(int command);
+    bool RunCommand(int command);
     using DialogHandler = std::function<bool(PageView*, int command)>;
     void setDialogHandler(DialogHandler handler) { m_dialogHandler = std::move(handler); }
 
@@ -94,7 +94,7 @@ signals:
     // The document's title changed; Document() already holds the new document.
     void TitleChange(const QString& title);
     // A page asks for a new window. Connect with a direct connection and fill the request.
-    void NewWindow2(NewWindowRequest* request);
+    void NewWindowRequested(NewWindowRequest* request);
 
 private:
     class Page;

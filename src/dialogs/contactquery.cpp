@@ -1,6 +1,6 @@
 #include "dialogs/contactquery.h"
 
-#include "remote/siteaddress.h"
+#include "core/siteaddress.h"
 
 namespace {
 QString queryValue(const QString& text) {

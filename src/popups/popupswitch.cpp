@@ -4,8 +4,8 @@
 
 namespace PopupSwitch {
 
-State AtSetUp(bool popupStored) {
-    if (popupStored)
+State AtSetUp(bool allowedStored) {
+    if (allowedStored)
         return {true, 0, QStringLiteral("Authorize Popups")};
     return {false, 1, QStringLiteral("Blocking Popups")};
 }
@@ -16,8 +16,8 @@ State AfterSwitch(int checkStateAfterClick) {
     return {true, 0, QStringLiteral("Authorize Popups")};
 }
 
-QString Caption(const QString& title, bool popup) {
-    return popup ? title : title + Suffix;
+QString Caption(const QString& title, bool popupsAllowed) {
+    return popupsAllowed ? title : title + Suffix;
 }
 
 QString WithoutSuffix(const QString& caption) {

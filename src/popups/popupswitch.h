@@ -2,18 +2,18 @@
 
 #include <QString>
 
-// The pop-up switch of a main window, as plain values: whether pop-ups are authorised (`popup`), the
+// The pop-up switch of a main window, as plain values: whether pop-ups are authorised (`popupsAllowed`), the
 // check state of "&Block Popups" (1: blocking) and the text of status panel 2.
 namespace PopupSwitch {
 
 struct State {
-    bool popup;
+    bool popupsAllowed;
     int checkState;
     QString panel;
 };
 
 // A window being set up from the stored choice.
-State AtSetUp(bool popupStored);
+State AtSetUp(bool allowedStored);
 // The user clicked "&Block Popups"; the menu has flipped the check state to checkStateAfterClick.
 State AfterSwitch(int checkStateAfterClick);
 // A page asks for a new window: refused while the entry is checked.
@@ -22,7 +22,7 @@ inline bool Refuses(int checkState) {
 }
 
 // The caption for a page title, and the caption once blocking has been switched off.
-QString Caption(const QString& title, bool popup);
+QString Caption(const QString& title, bool popupsAllowed);
 QString WithoutSuffix(const QString& caption);
 
 inline const QString Suffix = QStringLiteral("  (Without Popups)");

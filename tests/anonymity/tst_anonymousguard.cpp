@@ -122,20 +122,20 @@ private slots:
             qWarning("no STUN server, WebRTC not tried: %s", qPrintable(g_whyNoStun));
 
         Navigator* w = f.openWindow();
-        (anonymous ? w->Option1 : w->Option2)->click();
-        w->Adresse->setEditText(QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
-        w->Acces->click();
+        (anonymous ? w->anonymousButton : w->normalButton)->click();
+        w->addressBox->setEditText(QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
+        w->goButton->click();
 
         QTRY_VERIFY_WITH_TIMEOUT(hasAll(paths(visited.visits())), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(w->windowTitle().startsWith("leaky"), 10000);
         // The pop-up came up in the opener's mode.
         QTRY_COMPARE_WITH_TIMEOUT(f.context.windows().size(), 2, 10000);
         Navigator* popup = f.context.windows().at(1);
-        QCOMPARE(popup->SurfAnonyme, anonymous);
-        QCOMPARE(popup->Option1->isChecked(), anonymous);
+        QCOMPARE(popup->anonymousSurf, anonymous);
+        QCOMPARE(popup->anonymousButton->isChecked(), anonymous);
         QCOMPARE(popup->PanelText(3),
                  anonymous ? QString("Anonymous Surfing Enabled") : QString("Anonymous Surfing Disabled"));
-        QCOMPARE(popup->Browser->IsGuarded(), anonymous);
+        QCOMPARE(popup->pageView->IsGuarded(), anonymous);
 
         if (!anonymous) {
             // The guard is per mode: here everything went straight to the site, WebRTC included.
@@ -154,7 +154,7 @@ private slots:
         QVERIFY2(visited.datagramSenders().isEmpty(), qPrintable(w->windowTitle()));
         QCOMPARE(w->windowTitle(), QString("leaky nortc nortc nortc"));
         // The page itself still loaded, shown under its own address.
-        QCOMPARE(w->Adresse->currentText(), QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
+        QCOMPARE(w->addressBox->currentText(), QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
     }
 
     // Switching the mode switches the guard of the page on view at once, without reopening it.
@@ -164,20 +164,20 @@ private slots:
         VisitedSite visited;
         QVERIFY(visited.listen());
         Navigator* w = f.openWindow();
-        w->Option2->click();
-        QVERIFY(!w->Browser->IsGuarded());
+        w->normalButton->click();
+        QVERIFY(!w->pageView->IsGuarded());
         QVERIFY(BrowserFixture::waitForPage(w));
-        const QUrl shown = w->Browser->url();
-        w->Option1->click();
-        QVERIFY(w->Browser->IsGuarded());
-        QCOMPARE(w->Browser->url(), shown);
+        const QUrl shown = w->pageView->url();
+        w->anonymousButton->click();
+        QVERIFY(w->pageView->IsGuarded());
+        QCOMPARE(w->pageView->url(), shown);
         const QString fetch =
             QStringLiteral("fetch('%1/r/after-switch', {mode: 'no-cors'}); 1").arg(visited.root());
-        w->Browser->page()->runJavaScript(fetch);
+        w->pageView->page()->runJavaScript(fetch);
         QTRY_VERIFY_WITH_TIMEOUT(visited.proxiedPaths().contains("/r/after-switch"), 20000);
-        w->Option2->click();
-        QVERIFY(!w->Browser->IsGuarded());
-        w->Browser->page()->runJavaScript(fetch);
+        w->normalButton->click();
+        QVERIFY(!w->pageView->IsGuarded());
+        w->pageView->page()->runJavaScript(fetch);
         QTRY_COMPARE_WITH_TIMEOUT(visited.directVisits().size(), 1, 20000);
     }
 
@@ -193,8 +193,8 @@ private slots:
         jump.headers = {{"Location", (visited.root() + "/r/landed").toUtf8()}};
         f.site.setAnswer("/jump", jump);
         Navigator* w = f.openWindow();
-        w->Option1->click();
-        w->Browser->Navigate(f.site.root() + "/jump");
+        w->anonymousButton->click();
+        w->pageView->Navigate(f.site.root() + "/jump");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("landed"), 20000);
         QCOMPARE(visited.proxiedPaths(), QStringList{"/r/landed"});
         QVERIFY(visited.directVisits().isEmpty());
@@ -218,17 +218,17 @@ private slots:
 
         f.site.setAnswer("/plain.html", SiteServer::html("<title>plain</title>"));
         Navigator* w = f.openWindow();
-        w->Browser->Navigate(f.site.root() + "/plain.html");
+        w->pageView->Navigate(f.site.root() + "/plain.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("plain"), 20000);
-        w->XP_Click(Navigator::MenuMessage);
-        w->Browser->Navigate(QString::fromLatin1(script));
-        w->Browser->Navigate("data:text/html,<title>owned</title>");
+        w->onMenuCommand(Navigator::MenuMessage);
+        w->pageView->Navigate(QString::fromLatin1(script));
+        w->pageView->Navigate("data:text/html,<title>owned</title>");
         // Whatever they did would be done by now: a script the page runs next comes after them.
         QVariant title;
-        w->Browser->page()->runJavaScript("document.title", [&](const QVariant& v) { title = v; });
+        w->pageView->page()->runJavaScript("document.title", [&](const QVariant& v) { title = v; });
         QTRY_VERIFY_WITH_TIMEOUT(title.isValid(), 10000);
         QCOMPARE(title.toString(), QString("plain"));
-        QCOMPARE(w->Browser->url().toString(), f.site.root() + "/plain.html");
+        QCOMPARE(w->pageView->url().toString(), f.site.root() + "/plain.html");
     }
 
     // The user's own proxy: anonymous GO and the page's requests go through it alone, start-up never
@@ -248,9 +248,9 @@ private slots:
             QVERIFY(f.context.values.UsesOwnProxy);
             QVERIFY(f.messages->shown.isEmpty()); // the site's different proxy.txt was not taken
             Navigator* w = f.openWindow();
-            w->Option1->click();
-            w->Adresse->setEditText(visited.root() + "/own.html");
-            w->Acces->click();
+            w->anonymousButton->click();
+            w->addressBox->setEditText(visited.root() + "/own.html");
+            w->goButton->click();
             QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("own"), 20000);
             QTRY_VERIFY_WITH_TIMEOUT(visited.proxiedPaths().count("/r/own.png") == run + 1, 20000);
             QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());

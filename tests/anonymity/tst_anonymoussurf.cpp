@@ -40,8 +40,8 @@ private:
             return QStringLiteral("127.0.0.1:%1/some/page.html?q=a&b=c").arg(target.port());
         }
         void go(const QString& text) {
-            w->Adresse->setEditText(text);
-            w->Acces->click();
+            w->addressBox->setEditText(text);
+            w->goButton->click();
         }
     };
 
@@ -53,29 +53,29 @@ private slots:
 
     void anonymousGoTravelsThroughRedirectAndProxy() {
         Surf s;
-        s.w->Option1->click();
+        s.w->anonymousButton->click();
         QCOMPARE(s.w->PanelText(3), QString("Anonymous Surfing Enabled"));
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page"), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(s.w->Adresse->currentText(), s.typed(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->addressBox->currentText(), s.typed(), 5000);
 
         const auto redirects = s.f.site.requestsFor("/browser/verif/go_on_eng_free.php");
         QCOMPARE(redirects.size(), 1);
         QCOMPARE(decodedOu(redirects.first()), s.typed());
-        QVERIFY(s.w->Browser->LocationURL().startsWith(s.f.context.values.ProxyPrefix));
+        QVERIFY(s.w->pageView->LocationURL().startsWith(s.f.context.values.ProxyPrefix));
         // The visited site hears only from the proxy.
         const auto visits = s.target.requestsFor("/some/page.html");
         QCOMPARE(visits.size(), 1);
         QCOMPARE(visits.first().query, QString("q=a&b=c"));
         QVERIFY(!visits.first().userAgent.contains("QtWebEngine"));
         QCOMPARE(s.f.context.history.NavigationHistory.at(0), s.typed());
-        QCOMPARE(s.w->Adresse->count(), 1);
-        QCOMPARE(s.w->html.title, QString("Target page"));
+        QCOMPARE(s.w->addressBox->count(), 1);
+        QCOMPARE(s.w->shownDocument.title, QString("Target page"));
     }
 
     void anonymousGoDropsEveryHttpScheme() {
         Surf s;
-        s.w->Option1->click();
+        s.w->anonymousButton->click();
         const QString typed =
             QStringLiteral("HTTP://127.0.0.1:%1/some/page.html?next=http://x").arg(s.target.port());
         s.go(typed);
@@ -88,10 +88,10 @@ private slots:
 
     void normalGoOpensTheTextDirectly() {
         Surf s;
-        QVERIFY(s.w->Option2->isChecked());
+        QVERIFY(s.w->normalButton->isChecked());
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page"), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(s.w->Adresse->currentText(), s.typed(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->addressBox->currentText(), s.typed(), 5000);
         QVERIFY(s.f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
         QCOMPARE(s.target.requestsFor("/some/page.html").size(), 1);
         QVERIFY(s.target.requestsFor("/some/page.html").first().userAgent.contains("QtWebEngine"));
@@ -104,20 +104,20 @@ private slots:
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page  (Without Popups)"), 20000);
         // Unblocking removes the suffix at once.
-        s.w->XP->Trigger(Navigator::MenuBlockPopups);
+        s.w->menus->Trigger(Navigator::MenuBlockPopups);
         QCOMPARE(s.w->windowTitle(), QString("Target page"));
         QCOMPARE(s.w->PanelText(2), QString("Authorize Popups"));
     }
 
     void switchingModeLeavesThePageInPlace() {
         Surf s;
-        s.w->Option1->click();
+        s.w->anonymousButton->click();
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page"), 20000);
-        const QString location = s.w->Browser->LocationURL();
-        s.w->Option2->click();
+        const QString location = s.w->pageView->LocationURL();
+        s.w->normalButton->click();
         QCOMPARE(s.w->PanelText(3), QString("Anonymous Surfing Disabled"));
-        QCOMPARE(s.w->Browser->LocationURL(), location);
+        QCOMPARE(s.w->pageView->LocationURL(), location);
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.target.requestsFor("/some/page.html").size(), 2, 20000);
         QVERIFY(s.target.requestsFor("/some/page.html").last().userAgent.contains("QtWebEngine"));
@@ -131,7 +131,7 @@ private slots:
         const HistoryList& h = s.f.context.history;
         QCOMPARE(h.NavigationHistory.at(0), QStringLiteral("127.0.0.1:%1/n22").arg(s.target.port()));
         QCOMPARE(h.NavigationHistory.at(1), QStringLiteral("127.0.0.1:%1/n2").arg(s.target.port()));
-        QCOMPARE(s.w->Adresse->count(), 22);
+        QCOMPARE(s.w->addressBox->count(), 22);
         QCOMPARE(ReadSetting("op", "puba", ""), QString("22"));
         const QStringList before = h.NavigationHistory;
         s.w->close();
@@ -142,7 +142,7 @@ private slots:
         // A new window lists the recorded slots in its drop-down list.
         s.f.context.history.HistoryIndex = 3;
         Navigator* next = s.f.openWindow();
-        QCOMPARE(next->Adresse->count(), 3);
+        QCOMPARE(next->addressBox->count(), 3);
     }
 
     void historyPageAndDelete() {
@@ -153,18 +153,18 @@ private slots:
         s.go(QStringLiteral("127.0.0.1:%1/second").arg(s.target.port()));
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Second"), 20000);
 
-        s.w->XP->Trigger(Navigator::MenuShowHistory);
+        s.w->menus->Trigger(Navigator::MenuShowHistory);
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Historique"), 20000);
-        QCOMPARE(s.w->Adresse->currentText(), QString("History of navigation"));
+        QCOMPARE(s.w->addressBox->currentText(), QString("History of navigation"));
         QVERIFY(QFile::exists(AppContext::historyPagePath()));
-        QCOMPARE(s.w->html.title, QString("Second")); // the history page is not an ordinary page
+        QCOMPARE(s.w->shownDocument.title, QString("Second")); // the history page is not an ordinary page
 
-        s.w->XP->Trigger(Navigator::MenuDeleteHistory);
+        s.w->menus->Trigger(Navigator::MenuDeleteHistory);
         QCOMPARE(s.f.messages->shown.last().text,
                  QString("Changes will take effect on the next start of Varlo Navigator"));
         QCOMPARE(s.f.messages->shown.last().title, QString("History..."));
         QCOMPARE(s.f.context.history.HistoryIndex, 0);
-        s.w->XP->Trigger(Navigator::MenuShowHistory);
+        s.w->menus->Trigger(Navigator::MenuShowHistory);
         QFile page(AppContext::historyPagePath());
         QVERIFY(page.open(QIODevice::ReadOnly));
         const QByteArray rows = page.readAll();
@@ -181,16 +181,16 @@ private slots:
                              "\"evil=<img src=x onerror=document.title='pwned'>\";</script></head></html>"));
         s.go(QStringLiteral("127.0.0.1:%1/cookie.html").arg(s.target.port()));
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Cookie page"), 20000);
-        s.w->XP->Trigger(Navigator::MenuCookies);
+        s.w->menus->Trigger(Navigator::MenuCookies);
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Cookies"), 20000);
-        QCOMPARE(s.w->Adresse->currentText(), QString("Cookies information"));
-        QCOMPARE(s.w->html.title, QString("Cookie page"));
-        QVERIFY(s.w->html.cookie.contains("<img"));
+        QCOMPARE(s.w->addressBox->currentText(), QString("Cookies information"));
+        QCOMPARE(s.w->shownDocument.title, QString("Cookie page"));
+        QVERIFY(s.w->shownDocument.cookie.contains("<img"));
         QFile page(AppContext::cookiesPagePath());
         QVERIFY(page.open(QIODevice::ReadOnly));
         QVERIFY(page.readAll().contains("evil=&lt;img src=x onerror=document.title='pwned'&gt;"));
         QTest::qWait(500);
-        QCOMPARE(s.w->Browser->ReadDocument().title, QString());
+        QCOMPARE(s.w->pageView->ReadDocument().title, QString());
     }
 };
 

@@ -16,8 +16,8 @@
 #include "app/startup.h"
 #include "browser/navigator.h"
 #include "browserfixture.h"
+#include "core/siteaddress.h"
 #include "recordingmessages.h"
-#include "remote/siteaddress.h"
 #include "settings/settings.h"
 
 namespace {

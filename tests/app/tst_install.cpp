@@ -10,15 +10,15 @@
 #include <QtTest>
 #include <csignal>
 
-#include "settings/cregister.h"
-#include "settings/module6.h"
+#include "settings/browserbutton.h"
+#include "settings/registry.h"
 #include "settings/settings.h"
 #include "testprofile.h"
 
 namespace {
 QString registryValue(const QString& name) {
-    QSettings registry(Cregister::RegistryFilePath(), QSettings::IniFormat);
-    QString group = Module6::BrowserButtonKeyPath;
+    QSettings registry(Registry::RegistryFilePath(), QSettings::IniFormat);
+    QString group = BrowserButton::BrowserButtonKeyPath;
     group.replace(QLatin1Char('\\'), QLatin1Char('/'));
     registry.beginGroup(group);
     return registry.value(name).toString();
@@ -101,7 +101,7 @@ private slots:
     // completes, and the button it registers points at the pictures installed beside it.
     void startsFromAnotherFolder() {
         QFile::remove(SettingsFilePath());
-        QFile::remove(Cregister::RegistryFilePath());
+        QFile::remove(Registry::RegistryFilePath());
         const QTemporaryDir elsewhere;
         const QString nowhere = TestProfile::ClosedPort().toString();
         QProcess varlo;

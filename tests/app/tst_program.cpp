@@ -10,8 +10,8 @@
 #include <csignal>
 
 #include "remote/shifttext.h"
-#include "settings/cregister.h"
-#include "settings/module6.h"
+#include "settings/browserbutton.h"
+#include "settings/registry.h"
 #include "settings/settings.h"
 #include "siteserver.h"
 #include "testprofile.h"
@@ -38,8 +38,8 @@ void terminate(QProcess& process) {
 }
 
 QStringList registryValues() {
-    QSettings registry(Cregister::RegistryFilePath(), QSettings::IniFormat);
-    QString group = Module6::BrowserButtonKeyPath;
+    QSettings registry(Registry::RegistryFilePath(), QSettings::IniFormat);
+    QString group = BrowserButton::BrowserButtonKeyPath;
     group.replace(QLatin1Char('\\'), QLatin1Char('/'));
     registry.beginGroup(group);
     return registry.childKeys();
@@ -51,7 +51,7 @@ class TestProgram : public QObject {
 private slots:
     void init() {
         QFile::remove(SettingsFilePath());
-        QFile::remove(Cregister::RegistryFilePath());
+        QFile::remove(Registry::RegistryFilePath());
     }
 
     void helpAndVersion() {

@@ -5,7 +5,7 @@
 
 #include "testprofile.h"
 
-#include "app/chargement_a.h"
+#include "app/loadingwindow.h"
 #include "app/startup.h"
 
 #include "browserfixture.h"
@@ -102,15 +102,16 @@ private slots:
     // The loading window's label blinks red and black, starting with red, every 500 ms.
     void labelBlinks() {
         BrowserFixture f;
-        chargement_a loading(f.context);
-        QCOMPARE(loading.Timer1.interval(), 500);
-        QVERIFY(loading.Timer1.isActive());
+        LoadingWindow loading(f.context);
+        QCOMPARE(loading.blinkTimer.interval(), 500);
+        QVERIFY(loading.blinkTimer.isActive());
         QCOMPARE(loading.windowTitle(), QString("Loading..."));
-        QCOMPARE(loading.Label1->text(), QString("Loading..."));
+        QCOMPARE(loading.statusLabel->text(), QString("Loading..."));
         const QStringList colours{"#FF0000", "#000000", "#FF0000"};
         for (const QString& colour : colours) {
-            loading.Timer1_Timer();
-            QVERIFY2(loading.Label1->styleSheet().contains(colour), qPrintable(loading.Label1->styleSheet()));
+            loading.onBlinkTimer();
+            QVERIFY2(loading.statusLabel->styleSheet().contains(colour),
+                     qPrintable(loading.statusLabel->styleSheet()));
         }
     }
 

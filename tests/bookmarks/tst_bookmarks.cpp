@@ -13,13 +13,13 @@
 #include <sched.h>
 #include <sys/mount.h>
 
-#include "app/appcontext.h"
-#include "app/twips.h"
+#include "bookmarks/addbookmarkwindow.h"
 #include "bookmarks/bookmarkfile.h"
-#include "bookmarks/formajourac.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
+#include "core/appcontext.h"
+#include "core/twips.h"
 #include "recordingmessages.h"
 #include "settings/settings.h"
 #include "testprofile.h"
@@ -56,18 +56,18 @@ QString servePage(SiteServer& site, const QString& path, const QString& title) {
 
 // Opens address in window and waits until its title event has been handled.
 bool openPage(Navigator* window, const QString& address, const QString& title) {
-    window->Browser->Navigate(address);
+    window->pageView->Navigate(address);
     return QTest::qWaitFor([&] { return window->windowTitle() == title; }, 20000);
 }
 
-FormAjouRac* showForm(AppContext& context) {
+AddBookmarkWindow* showForm(AppContext& context) {
     ShowAddBookmarkWindow(context);
-    return qobject_cast<FormAjouRac*>(context.FormAjouRac.data());
+    return qobject_cast<AddBookmarkWindow*>(context.addBookmarkWindow.data());
 }
 
 bool formGone(AppContext& context) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return context.FormAjouRac.isNull();
+    return context.addBookmarkWindow.isNull();
 }
 
 // The item views of desktops that open items with one click.
@@ -248,34 +248,34 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         w->resize(900, 640);
-        QVERIFY(!w->Favoris->isVisible());
+        QVERIFY(!w->bookmarkList->isVisible());
 
-        w->Toolbarre_ButtonClick("favoris");
-        QVERIFY(w->Favoris->isVisible());
-        QCOMPARE(w->Favoris->geometry(),
-                 QRect(w->Browser->x(), w->Browser->y(), Twips(2895), w->Shape1->height() - 1));
+        w->onToolbarButton("bookmarks");
+        QVERIFY(w->bookmarkList->isVisible());
+        QCOMPARE(w->bookmarkList->geometry(),
+                 QRect(w->pageView->x(), w->pageView->y(), Twips(2895), w->pageFrame->height() - 1));
         QStringList listed;
-        for (int i = 0; i < w->Favoris->count(); ++i)
-            listed << w->Favoris->item(i)->text();
+        for (int i = 0; i < w->bookmarkList->count(); ++i)
+            listed << w->bookmarkList->item(i)->text();
         QCOMPARE(listed, (QStringList{".hidden.url", "a.url"}));
         // The list's own background, where no entry is drawn.
-        const QImage picture = w->Favoris->grab().toImage();
+        const QImage picture = w->bookmarkList->grab().toImage();
         QCOMPARE(QColor(picture.pixel(picture.width() / 2, picture.height() - 8)), QColor(255, 224, 192));
 
         // The list follows the page area when the window changes size.
         w->resize(700, 500);
-        QCOMPARE(w->Favoris->height(), w->Shape1->height() - 1);
-        QCOMPARE(w->Favoris->width(), Twips(2895));
+        QCOMPARE(w->bookmarkList->height(), w->pageFrame->height() - 1);
+        QCOMPARE(w->bookmarkList->width(), Twips(2895));
 
-        w->Toolbarre_ButtonClick("favoris");
-        QVERIFY(!w->Favoris->isVisible());
+        w->onToolbarButton("bookmarks");
+        QVERIFY(!w->bookmarkList->isVisible());
         // The drop-down's first entry is the same toggle, and reads the folder again.
         writeBytes(bookmarkPath("c.url"), "[InternetShortcut]\r\nURL=http://127.0.0.1/c\r\n");
-        w->Toolbarre_ButtonMenuClick(1);
-        QVERIFY(w->Favoris->isVisible());
-        QCOMPARE(w->Favoris->count(), 3);
-        w->Toolbarre_ButtonMenuClick(1);
-        QVERIFY(!w->Favoris->isVisible());
+        w->onBookmarkMenuEntry(1);
+        QVERIFY(w->bookmarkList->isVisible());
+        QCOMPARE(w->bookmarkList->count(), 3);
+        w->onBookmarkMenuEntry(1);
+        QVERIFY(!w->bookmarkList->isVisible());
     }
 
     void openingABookmarkNavigatesDirectly_data() {
@@ -297,30 +297,30 @@ private slots:
         writeBytes(bookmarkPath("page.url"), "[InternetShortcut]\r\nURL=" + page.toUtf8() + "\r\n");
         Navigator* w = f.openWindow();
         if (anonymous)
-            w->Option1->click();
-        QCOMPARE(w->SurfAnonyme, anonymous);
+            w->anonymousButton->click();
+        QCOMPARE(w->anonymousSurf, anonymous);
         w->ToggleBookmarks();
-        QCOMPARE(w->Favoris->count(), 1);
-        QListWidgetItem* item = w->Favoris->item(0);
-        const QString before = w->Adresse->currentText();
+        QCOMPARE(w->bookmarkList->count(), 1);
+        QListWidgetItem* item = w->bookmarkList->item(0);
+        const QString before = w->addressBox->currentText();
         if (how == "single-click style") {
             // Such desktops report one click twice (clicked, then activated).
-            w->Favoris->setStyle(&singleClick);
+            w->bookmarkList->setStyle(&singleClick);
             how = "mouse";
         }
         if (how == "mouse") {
-            QTest::mouseClick(w->Favoris->viewport(), Qt::LeftButton, {},
-                              w->Favoris->visualItemRect(item).center());
+            QTest::mouseClick(w->bookmarkList->viewport(), Qt::LeftButton, {},
+                              w->bookmarkList->visualItemRect(item).center());
         } else {
-            w->Favoris->setFocus();
-            w->Favoris->setCurrentItem(item);
-            QTest::keyClick(w->Favoris, Qt::Key_Return);
+            w->bookmarkList->setFocus();
+            w->bookmarkList->setCurrentItem(item);
+            QTest::keyClick(w->bookmarkList, Qt::Key_Return);
         }
         // The list goes away at once; the address box waits for the page.
-        QVERIFY(!w->Favoris->isVisible());
-        QCOMPARE(w->Adresse->currentText(), before);
+        QVERIFY(!w->bookmarkList->isVisible());
+        QCOMPARE(w->addressBox->currentText(), before);
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Bookmarked"), 20000);
-        QCOMPARE(w->Browser->url().toString(), page);
+        QCOMPARE(w->pageView->url().toString(), page);
         QCOMPARE(f.site.requestsFor("/bm-page.html").size(), 1);
         QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
     }
@@ -337,12 +337,12 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         w->ToggleBookmarks();
-        QCOMPARE(w->Favoris->count(), 1);
+        QCOMPARE(w->bookmarkList->count(), 1);
         if (content == "<missing>")
             QVERIFY(QFile::remove(bookmarkPath("odd.url")));
-        w->Favoris_Click("odd.url");
+        w->openBookmark("odd.url");
         // Nothing opens, so the list stays (it goes away only after a navigation has been started).
-        QVERIFY(w->Favoris->isVisible());
+        QVERIFY(w->bookmarkList->isVisible());
         QVERIFY(f.messages->shown.isEmpty());
     }
 
@@ -353,7 +353,7 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         QVERIFY(openPage(w, servePage(f.site, "/bm-a.html", "Page A"), "Page A"));
-        FormAjouRac* form = showForm(f.context);
+        AddBookmarkWindow* form = showForm(f.context);
         QVERIFY(form);
         QVERIFY(form->isVisible());
         QVERIFY(!form->isModal());
@@ -361,17 +361,17 @@ private slots:
         QCOMPARE(form->size(), QSize(Twips(7800), Twips(1800)));
         QCOMPARE(form->minimumSize(), form->maximumSize());
         QVERIFY(!(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QCOMPARE(form->Label1->text(), QString("URL:"));
-        QCOMPARE(form->Label2->text(), QString("Bookmark name:"));
-        QCOMPARE(form->Command1->text(), QString("&OK"));
-        QCOMPARE(form->Command2->text(), QString("&Cancel"));
-        QCOMPARE(form->Label3->text(), QString("Updating...."));
-        QVERIFY(form->Label3->font().bold());
-        QVERIFY(form->Label3->isHidden());
-        QVERIFY(!form->Timer_Out.isActive());
-        QCOMPARE(form->Timer_Out.interval(), 3000);
-        QCOMPARE(form->TextURL->text(), f.site.root() + "/bm-a.html");
-        QVERIFY(form->TextRac->text().isEmpty());
+        QCOMPARE(form->addressLabel->text(), QString("URL:"));
+        QCOMPARE(form->nameLabel->text(), QString("Bookmark name:"));
+        QCOMPARE(form->okButton->text(), QString("&OK"));
+        QCOMPARE(form->cancelButton->text(), QString("&Cancel"));
+        QCOMPARE(form->updatingLabel->text(), QString("Updating...."));
+        QVERIFY(form->updatingLabel->font().bold());
+        QVERIFY(form->updatingLabel->isHidden());
+        QVERIFY(!form->refreshDelay.isActive());
+        QCOMPARE(form->refreshDelay.interval(), 3000);
+        QCOMPARE(form->addressField->text(), f.site.root() + "/bm-a.html");
+        QVERIFY(form->nameField->text().isEmpty());
         // The single shared instance.
         QCOMPARE(showForm(f.context), form);
     }
@@ -382,40 +382,40 @@ private slots:
         const QString pageA = servePage(f.site, "/bm-a.html", "Page A");
         QVERIFY(openPage(w, pageA, "Page A"));
         w->ToggleBookmarks(); // open during the addition: the refresh leaves it hidden
-        QCOMPARE(w->Favoris->count(), 0);
+        QCOMPARE(w->bookmarkList->count(), 0);
 
-        FormAjouRac* form = showForm(f.context);
-        QTest::keyClicks(form->TextRac, "site A");
-        QTest::mouseClick(form->Command1, Qt::LeftButton);
+        AddBookmarkWindow* form = showForm(f.context);
+        QTest::keyClicks(form->nameField, "site A");
+        QTest::mouseClick(form->okButton, Qt::LeftButton);
         QCOMPARE(readBytes(bookmarkPath("site A.url")),
                  "[InternetShortcut]\r\nURL=" + pageA.toUtf8() + "\r\n");
-        QVERIFY(form->Timer_Out.isActive());
-        QVERIFY(!form->Label3->isHidden());
+        QVERIFY(form->refreshDelay.isActive());
+        QVERIFY(!form->updatingLabel->isHidden());
         QCOMPARE(form->cursor().shape(), Qt::WaitCursor);
         QVERIFY(f.messages->shown.isEmpty());
 
-        QSignalSpy fired(&form->Timer_Out, &QTimer::timeout);
+        QSignalSpy fired(&form->refreshDelay, &QTimer::timeout);
         QVERIFY(fired.wait(5000));
         QCOMPARE(f.messages->shown.size(), 1);
         QCOMPARE(f.messages->shown.first().text, RestartText);
         QCOMPARE(f.messages->shown.first().title, QString("favoris"));
         QCOMPARE(f.messages->shown.first().icon, Messages::Icon::Information);
         QTRY_VERIFY(formGone(f.context));
-        QVERIFY(!w->Favoris->isVisible());
-        QCOMPARE(w->Favoris->count(), 1);
-        QCOMPARE(w->Favoris->item(0)->text(), QString("site A.url"));
+        QVERIFY(!w->bookmarkList->isVisible());
+        QCOMPARE(w->bookmarkList->count(), 1);
+        QCOMPARE(w->bookmarkList->item(0)->text(), QString("site A.url"));
     }
 
     void secondOkDuringTheWaitAppendsAgain() {
         BrowserFixture f;
         Navigator* w = f.openWindow();
         QVERIFY(openPage(w, servePage(f.site, "/bm-a.html", "Page A"), "Page A"));
-        FormAjouRac* form = showForm(f.context);
-        form->TextRac->setText("again");
-        form->Command1->click();
-        form->Command1->click();
+        AddBookmarkWindow* form = showForm(f.context);
+        form->nameField->setText("again");
+        form->okButton->click();
+        form->okButton->click();
         QCOMPARE(readBytes(bookmarkPath("again.url")).count("URL="), 2);
-        QSignalSpy fired(&form->Timer_Out, &QTimer::timeout);
+        QSignalSpy fired(&form->refreshDelay, &QTimer::timeout);
         QVERIFY(fired.wait(5000));
         QCOMPARE(fired.size(), 1);
         QCOMPARE(f.messages->texts(), QStringList{RestartText});
@@ -429,18 +429,18 @@ private slots:
         const QString pageB = servePage(f.site, "/bm-b.html", "Page B");
         for (const QString& page : {pageA, pageB}) {
             QVERIFY(openPage(w, page, page == pageA ? "Page A" : "Page B"));
-            FormAjouRac* form = showForm(f.context);
-            QCOMPARE(form->TextURL->text(), page);
-            form->TextRac->setText("same");
-            form->Command1->click();
-            form->Timer_Out_Timer(); // the refresh now rather than in 3 s
+            AddBookmarkWindow* form = showForm(f.context);
+            QCOMPARE(form->addressField->text(), page);
+            form->nameField->setText("same");
+            form->okButton->click();
+            form->onRefreshDelayEnded(); // the refresh now rather than in 3 s
             QTRY_VERIFY(formGone(f.context));
         }
         QCOMPARE(readBytes(bookmarkPath("same.url")), "[InternetShortcut]\r\nURL=" + pageA.toUtf8() +
                                                           "\r\n[InternetShortcut]\r\nURL=" + pageB.toUtf8() +
                                                           "\r\n");
         w->ToggleBookmarks();
-        w->Favoris_Click("same.url");
+        w->openBookmark("same.url");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Page A"), 20000);
     }
 
@@ -449,14 +449,14 @@ private slots:
         Navigator* w = f.openWindow();
         const QString page = servePage(f.site, "/bm-a.html", "Page A");
         QVERIFY(openPage(w, page, "Page A"));
-        FormAjouRac* form = showForm(f.context);
-        form->Command1->click();
+        AddBookmarkWindow* form = showForm(f.context);
+        form->okButton->click();
         QVERIFY(f.messages->shown.isEmpty());
-        form->Timer_Out_Timer();
+        form->onRefreshDelayEnded();
         QCOMPARE(readBytes(bookmarkPath(".url")), "[InternetShortcut]\r\nURL=" + page.toUtf8() + "\r\n");
         w->ToggleBookmarks();
-        QCOMPARE(w->Favoris->count(), 1);
-        QCOMPARE(w->Favoris->item(0)->text(), QString(".url"));
+        QCOMPARE(w->bookmarkList->count(), 1);
+        QCOMPARE(w->bookmarkList->item(0)->text(), QString(".url"));
     }
 
     // Made in anonymous mode, a bookmark keeps the proxied address and opens through the proxy again.
@@ -466,30 +466,30 @@ private slots:
         f.context.values.ProxyPrefix = f.site.proxyPrefix();
         servePage(f.site, "/bm-secret.html", "Secret");
         Navigator* w = f.openWindow();
-        w->Option1->click();
+        w->anonymousButton->click();
         const QString typed = QStringLiteral("127.0.0.1:%1/bm-secret.html").arg(f.site.port());
-        w->Adresse->setEditText(typed);
-        w->Acces->click();
+        w->addressBox->setEditText(typed);
+        w->goButton->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Secret"), 20000);
         const QString proxied = f.site.proxyPrefix() + typed;
-        QCOMPARE(w->Browser->LocationURL(), proxied);
+        QCOMPARE(w->pageView->LocationURL(), proxied);
 
-        FormAjouRac* form = showForm(f.context);
-        QCOMPARE(form->TextURL->text(), proxied);
-        form->TextRac->setText("secret");
-        form->Command1->click();
-        form->Timer_Out_Timer();
+        AddBookmarkWindow* form = showForm(f.context);
+        QCOMPARE(form->addressField->text(), proxied);
+        form->nameField->setText("secret");
+        form->okButton->click();
+        form->onRefreshDelayEnded();
         QCOMPARE(readBytes(bookmarkPath("secret.url")),
                  "[InternetShortcut]\r\nURL=" + proxied.toUtf8() + "\r\n");
 
         // Opened from normal mode, it still goes through the proxy, directly (no redirect page).
-        w->Option2->click();
+        w->normalButton->click();
         QVERIFY(openPage(w, servePage(f.site, "/bm-other.html", "Other"), "Other"));
         f.site.clearRequests();
         w->ToggleBookmarks();
-        w->Favoris_Click("secret.url");
+        w->openBookmark("secret.url");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Secret"), 20000);
-        QCOMPARE(w->Browser->url().toString(), proxied);
+        QCOMPARE(w->pageView->url().toString(), proxied);
         QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
         QCOMPARE(f.site.requestsFor("/bm-secret.html").size(), 1); // fetched by the proxy
     }
@@ -497,9 +497,9 @@ private slots:
     void cancelWritesNothing() {
         BrowserFixture f;
         f.openWindow();
-        FormAjouRac* form = showForm(f.context);
-        form->TextRac->setText("never");
-        QTest::mouseClick(form->Command2, Qt::LeftButton);
+        AddBookmarkWindow* form = showForm(f.context);
+        form->nameField->setText("never");
+        QTest::mouseClick(form->cancelButton, Qt::LeftButton);
         QTRY_VERIFY(formGone(f.context));
         QCOMPARE(BookmarkFile::List(folder()), QStringList());
         QVERIFY(f.messages->shown.isEmpty());
@@ -516,17 +516,17 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         QVERIFY(openPage(w, servePage(f.site, "/bm-a.html", "Page A"), "Page A"));
-        FormAjouRac* form = showForm(f.context);
-        form->TextRac->setText(name);
-        form->Command1->click();
+        AddBookmarkWindow* form = showForm(f.context);
+        form->nameField->setText(name);
+        form->okButton->click();
         QCOMPARE(f.messages->shown.size(), 1);
         QCOMPARE(f.messages->shown.first().text, BookmarkFile::NameProblem(name));
         QCOMPARE(f.messages->shown.first().icon, Messages::Icon::Critical);
-        QVERIFY(!form->Timer_Out.isActive());
-        QVERIFY(form->Label3->isHidden());
+        QVERIFY(!form->refreshDelay.isActive());
+        QVERIFY(form->updatingLabel->isHidden());
         QVERIFY(form->isVisible());
-        QCOMPARE(form->TextRac->text(), name);
-        QCOMPARE(form->TextURL->text(), f.site.root() + "/bm-a.html");
+        QCOMPARE(form->nameField->text(), name);
+        QCOMPARE(form->addressField->text(), f.site.root() + "/bm-a.html");
         QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
         QVERIFY(!QFile::exists(QDir(folder()).absoluteFilePath("../a.url")));
@@ -537,14 +537,14 @@ private slots:
         f.openWindow();
         QDir(folder()).removeRecursively();
         writeBytes(folder(), "a file where the bookmark folder belongs");
-        FormAjouRac* form = showForm(f.context);
-        form->TextRac->setText("kept");
-        form->Command1->click();
+        AddBookmarkWindow* form = showForm(f.context);
+        form->nameField->setText("kept");
+        form->okButton->click();
         QCOMPARE(f.messages->shown.size(), 1);
         QCOMPARE(f.messages->shown.first().icon, Messages::Icon::Critical);
         QVERIFY(form->isVisible());
-        QVERIFY(!form->Timer_Out.isActive());
-        QCOMPARE(form->TextRac->text(), QString("kept"));
+        QVERIFY(!form->refreshDelay.isActive());
+        QCOMPARE(form->nameField->text(), QString("kept"));
         QCOMPARE(readBytes(folder()), QByteArray("a file where the bookmark folder belongs"));
         QFile::remove(folder());
     }
@@ -558,23 +558,23 @@ private slots:
         QVERIFY(openPage(second, servePage(f.site, "/bm-b.html", "Page B"), "Page B"));
         QVERIFY(openPage(third, servePage(f.site, "/bm-c.html", "Page C"), "Page C"));
         first->close();
-        QCOMPARE(FormAjouRac::MainWindow(f.context), second);
-        FormAjouRac* form = showForm(f.context);
-        QCOMPARE(form->TextURL->text(), f.site.root() + "/bm-b.html");
-        form->TextRac->setText("b");
-        form->Command1->click();
-        form->Timer_Out_Timer();
+        QCOMPARE(AddBookmarkWindow::MainWindow(f.context), second);
+        AddBookmarkWindow* form = showForm(f.context);
+        QCOMPARE(form->addressField->text(), f.site.root() + "/bm-b.html");
+        form->nameField->setText("b");
+        form->okButton->click();
+        form->onRefreshDelayEnded();
         QTRY_VERIFY(formGone(f.context));
-        QCOMPARE(second->Favoris->count(), 1);
-        QCOMPARE(third->Favoris->count(), 0);
+        QCOMPARE(second->bookmarkList->count(), 1);
+        QCOMPARE(third->bookmarkList->count(), 0);
 
         f.closeAll();
-        QCOMPARE(FormAjouRac::MainWindow(f.context), nullptr);
+        QCOMPARE(AddBookmarkWindow::MainWindow(f.context), nullptr);
         form = showForm(f.context);
-        QVERIFY(form->TextURL->text().isEmpty());
-        form->TextRac->setText("nothing open");
-        form->Command1->click();
-        form->Timer_Out_Timer();
+        QVERIFY(form->addressField->text().isEmpty());
+        form->nameField->setText("nothing open");
+        form->okButton->click();
+        form->onRefreshDelayEnded();
         QCOMPARE(f.messages->texts(), (QStringList{RestartText, RestartText}));
         QTRY_VERIFY(formGone(f.context));
         QCOMPARE(readBytes(bookmarkPath("nothing open.url")), QByteArray("[InternetShortcut]\r\nURL=\r\n"));
@@ -607,21 +607,21 @@ private slots:
         }
         const QByteArray fillerBytes = readBytes(bookmarkPath("filler"));
 
-        FormAjouRac* form = showForm(f.context);
-        const QString address = form->TextURL->text();
+        AddBookmarkWindow* form = showForm(f.context);
+        const QString address = form->addressField->text();
         for (const QString& name : {QStringLiteral("fresh"), QStringLiteral("keep")}) {
             f.messages->shown.clear();
-            form->TextRac->setText(name);
-            form->Command1->click();
+            form->nameField->setText(name);
+            form->okButton->click();
             QCOMPARE(f.messages->shown.size(), 1);
             QCOMPARE(f.messages->shown.first().icon, Messages::Icon::Critical);
             QVERIFY2(f.messages->shown.first().text.contains(name + ".url"),
                      qPrintable(f.messages->shown.first().text));
             QVERIFY(form->isVisible());
-            QVERIFY(!form->Timer_Out.isActive());
-            QVERIFY(form->Label3->isHidden());
-            QCOMPARE(form->TextRac->text(), name);
-            QCOMPARE(form->TextURL->text(), address);
+            QVERIFY(!form->refreshDelay.isActive());
+            QVERIFY(form->updatingLabel->isHidden());
+            QCOMPARE(form->nameField->text(), name);
+            QCOMPARE(form->addressField->text(), address);
         }
         QVERIFY(!QFile::exists(bookmarkPath("fresh.url")));
         QCOMPARE(readBytes(bookmarkPath("keep.url")), keep);
@@ -631,11 +631,11 @@ private slots:
         // Room again: the same window, with what was typed, now writes.
         QVERIFY(QFile::remove(bookmarkPath("filler")));
         f.messages->shown.clear();
-        form->Command1->click();
+        form->okButton->click();
         QVERIFY(f.messages->shown.isEmpty());
         QCOMPARE(readBytes(bookmarkPath("keep.url")),
                  keep + "[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
-        form->Command2->click();
+        form->cancelButton->click();
         QTRY_VERIFY(formGone(f.context));
     }
 };

@@ -16,12 +16,12 @@
 #include <QWebEnginePage>
 #include <QtTest>
 
-#include "app/appcontext.h"
 #include "browser/menubar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
-#include "dialogs/filechooser.h"
+#include "core/appcontext.h"
+#include "core/filechooser.h"
 #include "recordingmessages.h"
 #include "recordingpagedialogs.h"
 #include "settings/settings.h"
@@ -55,10 +55,10 @@ struct Snapshot {
         s.messages = int(f.messages->shown.size());
         s.dialogs = f.pageDialogs->names();
         s.chooserAsked = int(f.fileChooser->asked.size());
-        s.url = w->Browser->LocationURL();
-        s.findBarShown = w->Browser->FindBar() && w->Browser->FindBar()->isVisible();
-        s.aboutShown = f.context.frmAbout && f.context.frmAbout->isVisible();
-        s.popupCheck = w->XP->CheckState(Navigator::MenuBlockPopups);
+        s.url = w->pageView->LocationURL();
+        s.findBarShown = w->pageView->FindBar() && w->pageView->FindBar()->isVisible();
+        s.aboutShown = f.context.aboutBox && f.context.aboutBox->isVisible();
+        s.popupCheck = w->menus->CheckState(Navigator::MenuBlockPopups);
         s.popupPanel = w->PanelText(2);
         return s;
     }
@@ -71,11 +71,11 @@ Navigator* openOnCommandPage(BrowserFixture& f) {
     Navigator* w = f.openWindow();
     if (!BrowserFixture::waitForPage(w))
         return nullptr;
-    w->Browser->Navigate(f.site.root() + QStringLiteral("/commands.html"));
+    w->pageView->Navigate(f.site.root() + QStringLiteral("/commands.html"));
     // A late title of the welcome page may come first: wait for this page's own. (Short waits in a
     // bounded loop: a long qWaitFor keeps processing the engine's events well past the answer.)
     const QDeadlineTimer deadline(20000);
-    while (w->html.title != QLatin1String("Command page") ||
+    while (w->shownDocument.title != QLatin1String("Command page") ||
            w->windowTitle() != QLatin1String("Command page") ||
            w->PanelText(1) != QLatin1String(" Complete.")) {
         if (deadline.hasExpired())
@@ -85,18 +85,18 @@ Navigator* openOnCommandPage(BrowserFixture& f) {
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w))
         return nullptr;
-    w->Browser->setFocus();
+    w->pageView->setFocus();
     return w;
 }
 
 // One round trip to the page: whatever a command started synchronously has been reported by then.
 void settle(Navigator* w) {
-    w->Browser->EvaluateNow(QStringLiteral("1"));
+    w->pageView->EvaluateNow(QStringLiteral("1"));
 }
 
 QToolButton* toolButton(Navigator* w, const QString& key) {
-    auto* action = w->Toolbarre->findChild<QAction*>(key);
-    return action ? qobject_cast<QToolButton*>(w->Toolbarre->widgetForAction(action)) : nullptr;
+    auto* action = w->toolbar->findChild<QAction*>(key);
+    return action ? qobject_cast<QToolButton*>(w->toolbar->widgetForAction(action)) : nullptr;
 }
 } // namespace
 
@@ -189,12 +189,12 @@ private slots:
         QPointer<Navigator> guard(w);
         QGuiApplication::clipboard()->setText(clipboard);
         if (!prepare.isEmpty())
-            w->Browser->EvaluateNow(prepare);
+            w->pageView->EvaluateNow(prepare);
         settle(w);
         const Snapshot before = Snapshot::of(f, w);
-        QSignalSpy loads(w->Browser, &QWebEngineView::loadStarted);
+        QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
 
-        w->XP->Trigger(number);
+        w->menus->Trigger(number);
 
         if (effect == QLatin1String("closed")) {
             QVERIFY(!w->isVisible());
@@ -226,13 +226,13 @@ private slots:
         } else if (effect == QLatin1String("dialog")) {
             expected.dialogs << detail;
             QCOMPARE(f.pageDialogs->calls.size(), 1);
-            QCOMPARE(f.pageDialogs->calls.constFirst().view.data(), w->Browser);
+            QCOMPARE(f.pageDialogs->calls.constFirst().view.data(), w->pageView);
         } else if (effect == QLatin1String("clipboard")) {
             QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), detail, 10000);
         } else if (effect == QLatin1String("findBar")) {
             expected.findBarShown = true;
-            QVERIFY(w->Browser->FindBar());
-            QTRY_COMPARE(QApplication::focusWidget(), w->Browser->FindBar());
+            QVERIFY(w->pageView->FindBar());
+            QTRY_COMPARE(QApplication::focusWidget(), w->pageView->FindBar());
         } else if (effect == QLatin1String("pageInfo")) {
             QCOMPARE(f.context.pageInfo.domain, QString("127.0.0.1"));
             QCOMPARE(f.context.pageInfo.protocol, QString("HyperText Transfer Protocol"));
@@ -245,7 +245,7 @@ private slots:
                                                                     : AppContext::historyPagePath();
             QVERIFY(QFile::exists(path));
             expected.url = QUrl::fromLocalFile(path).toString();
-            QTRY_COMPARE_WITH_TIMEOUT(w->Browser->LocationURL(), expected.url, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->LocationURL(), expected.url, 10000);
         } else if (effect == QLatin1String("message")) {
             expected.messages += 1;
             QCOMPARE(f.messages->shown.size(), 1);
@@ -255,17 +255,17 @@ private slots:
         } else if (effect == QLatin1String("popups")) {
             expected.popupCheck = 1;
             expected.popupPanel = QStringLiteral("Block Popups");
-            QVERIFY(!w->popup);
+            QVERIFY(!w->popupsAllowed);
         } else if (effect == QLatin1String("about")) {
             expected.aboutShown = true;
-            QVERIFY(f.context.frmAbout);
+            QVERIFY(f.context.aboutBox);
         } else {
             QVERIFY2(effect == QLatin1String("nothing") || effect == QLatin1String("callPoint") ||
                          effect == QLatin1String("engine") || effect == QLatin1String("clipboard"),
                      qPrintable(effect));
         }
         if (!checkScript.isEmpty())
-            QTRY_COMPARE_WITH_TIMEOUT(w->Browser->EvaluateNow(checkScript).toString(), checkValue, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->EvaluateNow(checkScript).toString(), checkValue, 10000);
 
         // Nothing else happened.
         if (effect != QLatin1String("clipboard"))
@@ -297,7 +297,7 @@ private slots:
         Navigator* second = f.context.windows().constLast();
         QVERIFY(second->isVisible());
         QCOMPARE(second->windowTitle(), QString("Varlo"));
-        QCOMPARE(second->XP->count(), Navigator::MenuEntryCount);
+        QCOMPARE(second->menus->count(), Navigator::MenuEntryCount);
         QCOMPARE(f.context.firstWindow.data(), first);
     }
 
@@ -306,14 +306,14 @@ private slots:
         BrowserFixture f;
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
-        QSignalSpy clicks(w->XP, &MenuBar::Click);
-        QTest::keyClick(w->Browser->focusProxy() ? w->Browser->focusProxy() : w, Qt::Key_P,
+        QSignalSpy clicks(w->menus, &MenuBar::Click);
+        QTest::keyClick(w->pageView->focusProxy() ? w->pageView->focusProxy() : w, Qt::Key_P,
                         Qt::ControlModifier);
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(clicks.constFirst().constFirst().toInt(), int(Navigator::MenuPrint));
         QCOMPARE(f.pageDialogs->names(), QStringList{"Print"});
-        QVERIFY(!f.context.frmAbout);
-        QVERIFY(w->XP->Action(Navigator::MenuAbout)->text().endsWith("\tCtrl+P"));
+        QVERIFY(!f.context.aboutBox);
+        QVERIFY(w->menus->Action(Navigator::MenuAbout)->text().endsWith("\tCtrl+P"));
     }
 
     // Ctrl+F typed in the page opens the find bar through the menu entry once; typing there finds.
@@ -321,18 +321,18 @@ private slots:
         BrowserFixture f;
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
-        QWidget* page = w->Browser->focusProxy();
+        QWidget* page = w->pageView->focusProxy();
         QVERIFY(page);
         page->setFocus();
-        QSignalSpy clicks(w->XP, &MenuBar::Click);
+        QSignalSpy clicks(w->menus, &MenuBar::Click);
         QList<int> matches;
-        connect(w->Browser->page(), &QWebEnginePage::findTextFinished, this,
+        connect(w->pageView->page(), &QWebEnginePage::findTextFinished, this,
                 [&matches](const QWebEngineFindTextResult& result) { matches << result.numberOfMatches(); });
 
         QTest::keyClick(page, Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(clicks.constFirst().constFirst().toInt(), int(Navigator::MenuFind));
-        auto* bar = qobject_cast<QLineEdit*>(w->Browser->FindBar());
+        auto* bar = qobject_cast<QLineEdit*>(w->pageView->FindBar());
         QVERIFY(bar);
         QVERIFY(bar->isVisible());
         QTRY_COMPARE(QApplication::focusWidget(), bar);
@@ -347,7 +347,7 @@ private slots:
         // Ctrl+F again, now in the bar: the same single bar takes the focus and selects its text.
         QTest::keyClick(bar, Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(clicks.count(), 2);
-        QCOMPARE(w->Browser->findChildren<QLineEdit*>("findBar").size(), 1);
+        QCOMPARE(w->pageView->findChildren<QLineEdit*>("findBar").size(), 1);
         QCOMPARE(bar->selectedText(), QString("needle"));
 
         QTest::keyClicks(bar, "nowhere to be seen");
@@ -371,12 +371,12 @@ private slots:
         BrowserFixture f;
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
-        w->Browser->EvaluateNow("window.getSelection().removeAllRanges(); document.activeElement.blur();");
-        QSignalSpy loads(w->Browser, &QWebEngineView::loadStarted);
-        w->XP->Trigger(number);
+        w->pageView->EvaluateNow("window.getSelection().removeAllRanges(); document.activeElement.blur();");
+        QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
+        w->menus->Trigger(number);
         settle(w);
         // Let the engine finish whatever the command started, then check what it left.
-        QCOMPARE(w->Browser->EvaluateNow("document.getElementById('box').value").toString(),
+        QCOMPARE(w->pageView->EvaluateNow("document.getElementById('box').value").toString(),
                  QString("cut me"));
         QCOMPARE(QGuiApplication::clipboard()->text(), Untouched);
         QVERIFY(f.messages->shown.isEmpty());
@@ -399,7 +399,7 @@ private slots:
         BrowserFixture f;
         f.pageDialogs->answer = false;
         Navigator* w = f.openWindow();
-        w->XP->Trigger(number);
+        w->menus->Trigger(number);
         QCOMPARE(f.pageDialogs->names(), QStringList{dialog});
         QVERIFY(f.messages->shown.isEmpty());
         QVERIFY(w->isVisible());
@@ -408,10 +408,10 @@ private slots:
     // A view with no dialog handler, or an unknown command, answers false and does nothing.
     void execWBWithoutHandlerFails() {
         PageView view(nullptr);
-        QVERIFY(!view.ExecWB(PageView::SaveAs));
-        QVERIFY(!view.ExecWB(PageView::Print));
-        QVERIFY(!view.ExecWB(99));
-        QVERIFY(view.ExecWB(PageView::Copy));
+        QVERIFY(!view.RunCommand(PageView::SaveAs));
+        QVERIFY(!view.RunCommand(PageView::Print));
+        QVERIFY(!view.RunCommand(99));
+        QVERIFY(view.RunCommand(PageView::Copy));
     }
 
     void messageAndVersionTitles_data() {
@@ -460,11 +460,11 @@ private slots:
         f.context.values.NewVersion = newVersion;
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
-        QCOMPARE(w->XP->Action(number)->text(), caption);
-        const QString before = w->Browser->LocationURL();
-        QSignalSpy loads(w->Browser, &QWebEngineView::loadStarted);
+        QCOMPARE(w->menus->Action(number)->text(), caption);
+        const QString before = w->pageView->LocationURL();
+        QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
 
-        w->XP->Trigger(number);
+        w->menus->Trigger(number);
         settle(w);
         if (message.isEmpty()) {
             QVERIFY(f.messages->shown.isEmpty());
@@ -476,10 +476,10 @@ private slots:
         }
         if (request.isEmpty()) {
             QCOMPARE(loads.count(), 0);
-            QCOMPARE(w->Browser->LocationURL(), before);
+            QCOMPARE(w->pageView->LocationURL(), before);
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(request).size(), 1, 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(w->Browser->LocationURL(), f.site.root() + request, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->LocationURL(), f.site.root() + request, 10000);
         }
     }
 
@@ -488,9 +488,9 @@ private slots:
     void backAndForwardWithNowhereToGo_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
-        QTest::newRow("back from the first page") << "precedent"
+        QTest::newRow("back from the first page") << "back"
                                                   << "Pas de page précédente";
-        QTest::newRow("forward without a later page") << "suivant"
+        QTest::newRow("forward without a later page") << "forward"
                                                       << "Pas de page suivante";
     }
     void backAndForwardWithNowhereToGo() {
@@ -499,9 +499,9 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         QVERIFY(BrowserFixture::waitForPage(w));
-        const QString first = w->Browser->LocationURL();
+        const QString first = w->pageView->LocationURL();
         QCOMPARE(first, f.site.root() + "/browser/eng/pub.html");
-        QSignalSpy loads(w->Browser, &QWebEngineView::loadStarted);
+        QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
         QToolButton* button = toolButton(w, key);
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
@@ -511,7 +511,7 @@ private slots:
         QCOMPARE(f.messages->shown.constFirst().icon, Messages::Icon::None);
         settle(w);
         QCOMPARE(loads.count(), 0);
-        QCOMPARE(w->Browser->LocationURL(), first);
+        QCOMPARE(w->pageView->LocationURL(), first);
     }
 
     void backAndForwardMoveBetweenPages() {
@@ -520,10 +520,10 @@ private slots:
         QVERIFY(w);
         const QString welcome = f.site.root() + "/browser/eng/pub.html";
         const QString commands = f.site.root() + "/commands.html";
-        QTest::mouseClick(toolButton(w, "precedent"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(w->Browser->LocationURL(), welcome, 10000);
-        QTest::mouseClick(toolButton(w, "suivant"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(w->Browser->LocationURL(), commands, 10000);
+        QTest::mouseClick(toolButton(w, "back"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->LocationURL(), welcome, 10000);
+        QTest::mouseClick(toolButton(w, "forward"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->LocationURL(), commands, 10000);
         QVERIFY(f.messages->shown.isEmpty());
     }
 
@@ -537,9 +537,9 @@ private slots:
                                            << "name=Search";
         QTest::newRow("search, normal") << "search" << false << "/modules.php"
                                         << "name=Search";
-        QTest::newRow("home, anonymous") << "Home" << true << "/"
+        QTest::newRow("home, anonymous") << "home" << true << "/"
                                          << "";
-        QTest::newRow("home, normal") << "Home" << false << "/"
+        QTest::newRow("home, normal") << "home" << false << "/"
                                       << "";
     }
     void searchAndHomeOpenTheSiteDirectly() {
@@ -552,18 +552,18 @@ private slots:
         f.context.values.ProxyPrefix = f.site.proxyPrefix();
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
-        (anonymous ? w->Option1 : w->Option2)->click();
-        QCOMPARE(w->SurfAnonyme, anonymous);
-        w->Adresse->setEditText("typed text");
+        (anonymous ? w->anonymousButton : w->normalButton)->click();
+        QCOMPARE(w->anonymousSurf, anonymous);
+        w->addressBox->setEditText("typed text");
         f.site.clearRequests();
 
         QTest::mouseClick(toolButton(w, key), Qt::LeftButton);
         const QString address = f.site.root() + path + (query.isEmpty() ? "" : "?" + query);
-        QCOMPARE(w->Adresse->currentText(), address);
+        QCOMPARE(w->addressBox->currentText(), address);
         QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(path).size(), 1, 10000);
         QCOMPARE(f.site.requestsFor(path).constFirst().query, query);
         QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(1), QString(" Complete."), 10000);
-        QCOMPARE(w->Browser->url(), QUrl(address));
+        QCOMPARE(w->pageView->url(), QUrl(address));
         for (const SiteServer::Request& r : f.site.requests()) {
             QVERIFY2(!r.path.contains("go_on_eng_free") && !r.path.contains("nph-proxy"), qPrintable(r.path));
         }
@@ -575,7 +575,7 @@ private slots:
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
         QCOMPARE(f.site.requestsFor("/commands.html").size(), 1);
-        QTest::mouseClick(toolButton(w, "actu"), Qt::LeftButton);
+        QTest::mouseClick(toolButton(w, "reload"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/commands.html").size(), 2, 10000);
         QVERIFY(f.messages->shown.isEmpty());
     }
@@ -589,10 +589,10 @@ private slots:
         slow.contentType = "text/html";
         slow.delayMs = 15000;
         f.site.setAnswer("/slow.html", slow);
-        QSignalSpy finished(w->Browser, &QWebEngineView::loadFinished);
-        w->Browser->Navigate(f.site.root() + "/slow.html");
+        QSignalSpy finished(w->pageView, &QWebEngineView::loadFinished);
+        w->pageView->Navigate(f.site.root() + "/slow.html");
         QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/slow.html").size(), 1, 10000);
-        QTest::mouseClick(toolButton(w, "arret"), Qt::LeftButton);
+        QTest::mouseClick(toolButton(w, "stop"), Qt::LeftButton);
         QVERIFY(finished.count() > 0 || finished.wait(5000));
         QCOMPARE(finished.constLast().constFirst().toBool(), false);
         QCOMPARE(w->PanelText(1), QString(" Complete."));
@@ -605,33 +605,33 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         QVERIFY(BrowserFixture::waitForPage(w));
-        QVERIFY(!w->Favoris->isVisible());
-        w->Toolbarre_ButtonClick("favoris");
-        QVERIFY(w->Favoris->isVisible());
-        w->Toolbarre_ButtonClick("favoris");
-        QVERIFY(!w->Favoris->isVisible());
+        QVERIFY(!w->bookmarkList->isVisible());
+        w->onToolbarButton("bookmarks");
+        QVERIFY(w->bookmarkList->isVisible());
+        w->onToolbarButton("bookmarks");
+        QVERIFY(!w->bookmarkList->isVisible());
 
-        QAction* favoris = w->Toolbarre->findChild<QAction*>("favoris");
+        QAction* favoris = w->toolbar->findChild<QAction*>("bookmarks");
         QVERIFY(favoris && favoris->menu());
-        QAction* show = favoris->menu()->findChild<QAction*>("Afficher");
-        QAction* add = favoris->menu()->findChild<QAction*>("ajoutlien");
+        QAction* show = favoris->menu()->findChild<QAction*>("showBookmarks");
+        QAction* add = favoris->menu()->findChild<QAction*>("addBookmark");
         QVERIFY(show && add);
         show->trigger();
-        QVERIFY(w->Favoris->isVisible());
-        w->Toolbarre_ButtonMenuClick(1);
-        QVERIFY(!w->Favoris->isVisible());
+        QVERIFY(w->bookmarkList->isVisible());
+        w->onBookmarkMenuEntry(1);
+        QVERIFY(!w->bookmarkList->isVisible());
         // The add-bookmark window is built elsewhere; here only: nothing else happens.
         add->trigger();
-        w->Toolbarre_ButtonMenuClick(3);
-        w->Toolbarre_ButtonMenuClick(0);
-        QVERIFY(!w->Favoris->isVisible());
+        w->onBookmarkMenuEntry(3);
+        w->onBookmarkMenuEntry(0);
+        QVERIFY(!w->bookmarkList->isVisible());
 
-        QSignalSpy loads(w->Browser, &QWebEngineView::loadStarted);
-        const QString text = w->Adresse->currentText();
-        for (const char* key : {"Favoris", "home", "Precedent", "SEARCH", "", "separator"})
-            w->Toolbarre_ButtonClick(key);
-        QVERIFY(!w->Favoris->isVisible());
-        QCOMPARE(w->Adresse->currentText(), text);
+        QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
+        const QString text = w->addressBox->currentText();
+        for (const char* key : {"Bookmarks", "Home", "Back", "SEARCH", "", "separator"})
+            w->onToolbarButton(key);
+        QVERIFY(!w->bookmarkList->isVisible());
+        QCOMPARE(w->addressBox->currentText(), text);
         QVERIFY(f.messages->shown.isEmpty());
         QCOMPARE(f.context.windows().size(), 1);
         settle(w);
@@ -645,7 +645,7 @@ private slots:
         f.context.values.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
-        w->Option1->click();
+        w->anonymousButton->click();
         const QString path = QDir::current().absoluteFilePath("a page #1 100%.htm");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -653,16 +653,16 @@ private slots:
         file.close();
         f.fileChooser->answers = QStringList{path, QString()};
 
-        w->XP->Trigger(Navigator::MenuOpenFile);
+        w->menus->Trigger(Navigator::MenuOpenFile);
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Local file"), 20000);
-        QCOMPARE(w->Browser->LocationURL(), QUrl::fromLocalFile(path).toString());
+        QCOMPARE(w->pageView->LocationURL(), QUrl::fromLocalFile(path).toString());
 
-        QSignalSpy loads(w->Browser, &QWebEngineView::loadStarted);
-        w->XP->Trigger(Navigator::MenuOpenFile);
+        QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
+        w->menus->Trigger(Navigator::MenuOpenFile);
         settle(w);
         QCOMPARE(f.fileChooser->asked.size(), 2);
         QCOMPARE(loads.count(), 0);
-        QCOMPARE(w->Browser->LocationURL(), QUrl::fromLocalFile(path).toString());
+        QCOMPARE(w->pageView->LocationURL(), QUrl::fromLocalFile(path).toString());
         QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
         QVERIFY(f.messages->shown.isEmpty());
     }
@@ -671,14 +671,14 @@ private slots:
     void everyWindowsViewReachesThePageDialogs() {
         BrowserFixture f;
         Navigator* first = f.openWindow();
-        first->XP->Trigger(Navigator::MenuNew);
+        first->menus->Trigger(Navigator::MenuNew);
         Navigator* second = f.context.windows().constLast();
         QVERIFY(second != first);
-        QVERIFY(second->Browser->ExecWB(PageView::PrintPreview));
-        QVERIFY(first->Browser->ExecWB(PageView::SaveAs));
+        QVERIFY(second->pageView->RunCommand(PageView::PrintPreview));
+        QVERIFY(first->pageView->RunCommand(PageView::SaveAs));
         QCOMPARE(f.pageDialogs->names(), (QStringList{"PrintPreview", "SaveAs"}));
-        QCOMPARE(f.pageDialogs->calls.at(0).view.data(), second->Browser);
-        QCOMPARE(f.pageDialogs->calls.at(1).view.data(), first->Browser);
+        QCOMPARE(f.pageDialogs->calls.at(0).view.data(), second->pageView);
+        QCOMPARE(f.pageDialogs->calls.at(1).view.data(), first->pageView);
     }
 };
 

@@ -68,23 +68,23 @@ private slots:
 
         BrowserFixture f;
         Navigator* w = f.openWindow();
-        QCOMPARE(w->SurfAnonyme, anonymous);
-        QCOMPARE(w->Option1->isChecked(), anonymous);
-        QCOMPARE(w->Option2->isChecked(), !anonymous);
+        QCOMPARE(w->anonymousSurf, anonymous);
+        QCOMPARE(w->anonymousButton->isChecked(), anonymous);
+        QCOMPARE(w->normalButton->isChecked(), !anonymous);
         QCOMPARE(w->PanelText(3), modePanel);
         QCOMPARE(w->PanelText(2), popupPanel);
-        QCOMPARE(w->XP->CheckState(Navigator::MenuBlockPopups), checkState);
+        QCOMPARE(w->menus->CheckState(Navigator::MenuBlockPopups), checkState);
         QCOMPARE(w->windowTitle(), QString("Varlo"));
-        QCOMPARE(w->XP->Action(Navigator::MenuMessage)->text(), QString("."));
-        QCOMPARE(w->XP->Action(Navigator::MenuVersion)->text(), QString("."));
-        QCOMPARE(w->Adresse->count(), 0);
+        QCOMPARE(w->menus->Action(Navigator::MenuMessage)->text(), QString("."));
+        QCOMPARE(w->menus->Action(Navigator::MenuVersion)->text(), QString("."));
+        QCOMPARE(w->addressBox->count(), 0);
         if (welcomePage) {
             QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/browser/eng/pub.html").size(), 1, 20000);
             QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(1), QString(" Complete."), 20000);
             QTRY_VERIFY_WITH_TIMEOUT(w->windowTitle() != QLatin1String("Varlo"), 20000);
             QCOMPARE(ReadSetting("op", "paub", ""), QString("False"));
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(w->Browser->url().host(), QString("news.google.com"), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->url().host(), QString("news.google.com"), 20000);
             QVERIFY(f.site.requestsFor("/browser/eng/pub.html").isEmpty());
         }
     }
@@ -97,16 +97,16 @@ private slots:
         }
         BrowserFixture second;
         Navigator* w = second.openWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(w->Browser->url().toString(), QString("https://news.google.com/"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->url().toString(), QString("https://news.google.com/"), 20000);
         QVERIFY(second.site.requestsFor("/browser/eng/pub.html").isEmpty());
     }
 
     void closeStoresTheWindowsChoices() {
         BrowserFixture f;
         Navigator* w = f.openWindow();
-        w->Option1->click();
+        w->anonymousButton->click();
         QCOMPARE(w->PanelText(3), QString("Anonymous Surfing Enabled"));
-        w->XP->Trigger(Navigator::MenuBlockPopups);
+        w->menus->Trigger(Navigator::MenuBlockPopups);
         QCOMPARE(w->PanelText(2), QString("Block Popups"));
         w->close();
         QCOMPARE(ReadSetting("op", "surf", ""), QString("True"));
@@ -118,13 +118,13 @@ private slots:
     void newWindowStartsFromStoredChoices() {
         BrowserFixture f;
         Navigator* first = f.openWindow();
-        first->Option1->click();
+        first->anonymousButton->click();
         Navigator* second = f.openWindow();
-        QVERIFY(!second->SurfAnonyme);
+        QVERIFY(!second->anonymousSurf);
         first->close();
         Navigator* third = f.openWindow();
-        QVERIFY(third->SurfAnonyme);
-        QVERIFY(second->Option2->isChecked());
+        QVERIFY(third->anonymousSurf);
+        QVERIFY(second->normalButton->isChecked());
     }
 
     void menuIsBuiltInOrder() {
@@ -132,49 +132,23 @@ private slots:
         f.context.values.MessageText = "News of the day";
         f.context.values.NewVersion = true;
         Navigator* w = f.openWindow();
-        QCOMPARE(w->XP->count(), 34);
-        const QStringList keys{"fichier",
-                               "nvlfenetre",
-                               "ouvrir",
-                               "ouvfichier",
-                               "ouvurl",
-                               "save",
-                               "",
-                               "configprinter",
-                               "previewprinter",
-                               "print",
-                               "",
-                               "props",
-                               "quit",
-                               "edition",
-                               "copier",
-                               "couper",
-                               "coller",
-                               "",
-                               "selectall",
-                               "search",
-                               "outils",
-                               "reseaux",
-                               "pageinfos",
-                               "cookieinfos",
-                               "",
-                               "story",
-                               "affhistorique",
-                               "deletehistorique",
-                               "popups",
-                               "?",
-                               "contact",
-                               "propos",
-                               "messagepub",
-                               "version"};
+        QCOMPARE(w->menus->count(), 34);
+        const QStringList keys{
+            "file",      "newWindow",      "open",         "openFile",      "openUrl",  "save",
+            "",          "printerSetup",   "printPreview", "print",         "",         "properties",
+            "quit",      "edit",           "copy",         "cut",           "paste",    "",
+            "selectall", "search",         "tools",        "lanTools",      "pageInfo", "cookieInfo",
+            "",          "historyOptions", "showHistory",  "deleteHistory", "popups",   "?",
+            "contact",   "about",          "message",      "version"};
         for (int i = 0; i < keys.size(); ++i)
-            QCOMPARE(w->XP->Key(i + 1), keys.at(i));
-        QCOMPARE(w->XP->Action(Navigator::MenuMessage)->text(), QString("News of the day"));
-        QCOMPARE(w->XP->Action(Navigator::MenuVersion)->text(), QString("A new version is available here"));
-        QCOMPARE(w->XP->Action(Navigator::MenuPrint)->shortcut(), QKeySequence("Ctrl+P"));
-        QVERIFY(w->XP->Action(Navigator::MenuAbout)->shortcut().isEmpty());
-        QCOMPARE(w->XP->Action(Navigator::MenuNew)->shortcut(), QKeySequence("Ctrl+N"));
-        QVERIFY(w->XP->Action(Navigator::MenuBlockPopups)->isCheckable());
+            QCOMPARE(w->menus->Key(i + 1), keys.at(i));
+        QCOMPARE(w->menus->Action(Navigator::MenuMessage)->text(), QString("News of the day"));
+        QCOMPARE(w->menus->Action(Navigator::MenuVersion)->text(),
+                 QString("A new version is available here"));
+        QCOMPARE(w->menus->Action(Navigator::MenuPrint)->shortcut(), QKeySequence("Ctrl+P"));
+        QVERIFY(w->menus->Action(Navigator::MenuAbout)->shortcut().isEmpty());
+        QCOMPARE(w->menus->Action(Navigator::MenuNew)->shortcut(), QKeySequence("Ctrl+N"));
+        QVERIFY(w->menus->Action(Navigator::MenuBlockPopups)->isCheckable());
     }
 
     void enterStartsFlashingButOpensNothing() {
@@ -183,63 +157,63 @@ private slots:
         Navigator* w = f.openWindow();
         // Let the start page settle: its title event would replace what is typed.
         QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(1), QString(" Complete."), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(w->Adresse->currentText(), QString("https://news.google.com/"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->addressBox->currentText(), QString("https://news.google.com/"), 20000);
         QTest::qWait(200);
-        const QUrl before = w->Browser->url();
-        w->Adresse->lineEdit()->setFocus();
-        w->Adresse->lineEdit()->clear();
-        QTest::keyClicks(w->Adresse->lineEdit(), "127.0.0.1:1/x");
-        QVERIFY(w->Timer8.isActive());
-        QTest::keyClick(w->Adresse->lineEdit(), Qt::Key_Return);
+        const QUrl before = w->pageView->url();
+        w->addressBox->lineEdit()->setFocus();
+        w->addressBox->lineEdit()->clear();
+        QTest::keyClicks(w->addressBox->lineEdit(), "127.0.0.1:1/x");
+        QVERIFY(w->goFlashTimer.isActive());
+        QTest::keyClick(w->addressBox->lineEdit(), Qt::Key_Return);
         QTest::qWait(300);
-        QCOMPARE(w->Browser->url(), before);
-        QCOMPARE(w->Adresse->count(), 0);
-        QCOMPARE(w->Adresse->currentText(), QString("127.0.0.1:1/x"));
+        QCOMPARE(w->pageView->url(), before);
+        QCOMPARE(w->addressBox->count(), 0);
+        QCOMPARE(w->addressBox->currentText(), QString("127.0.0.1:1/x"));
         // GO stops the flashing and leaves the button in the system colour.
-        w->Acces->click();
-        QVERIFY(!w->Timer8.isActive());
-        QVERIFY(w->Acces->styleSheet().isEmpty());
+        w->goButton->click();
+        QVERIFY(!w->goFlashTimer.isActive());
+        QVERIFY(w->goButton->styleSheet().isEmpty());
     }
 
     void flashingAlternates() {
         BrowserFixture f;
         Navigator* w = f.openWindow();
-        QCOMPARE(f.context.BlinkPhase, 0);
-        w->Timer8_Timer();
-        QVERIFY(w->Acces->styleSheet().contains("#C0C0C0"));
-        QCOMPARE(f.context.BlinkPhase, 1);
-        w->Timer8_Timer();
-        QVERIFY(w->Acces->styleSheet().isEmpty());
-        QCOMPARE(f.context.BlinkPhase, 0);
+        QCOMPARE(f.context.goFlashPhase, 0);
+        w->onGoFlashTimer();
+        QVERIFY(w->goButton->styleSheet().contains("#C0C0C0"));
+        QCOMPARE(f.context.goFlashPhase, 1);
+        w->onGoFlashTimer();
+        QVERIFY(w->goButton->styleSheet().isEmpty());
+        QCOMPARE(f.context.goFlashPhase, 0);
     }
 
     void resizeRule() {
         BrowserFixture f;
         Navigator* w = f.openWindow();
         w->resize(800, 600);
-        const int status = w->StatusBar1->height();
-        QCOMPARE(w->Shape1->geometry(), QRect(1, 100, 799, 600 - status - 100));
-        QCOMPARE(w->Browser->geometry(), QRect(2, 101, 796, 600 - status - 103));
-        const QRect browser = w->Browser->geometry();
+        const int status = w->statusBar->height();
+        QCOMPARE(w->pageFrame->geometry(), QRect(1, 100, 799, 600 - status - 100));
+        QCOMPARE(w->pageView->geometry(), QRect(2, 101, 796, 600 - status - 103));
+        const QRect browser = w->pageView->geometry();
         // Too short for the page area: the last sizes that fitted stay.
         w->resize(800, 90);
-        QCOMPARE(w->Browser->geometry(), browser);
+        QCOMPARE(w->pageView->geometry(), browser);
     }
 
     void reducedStartMinimisesOnce() {
         BrowserFixture f;
         f.context.values.StartReduced = true;
         Navigator* w = f.openWindow();
-        QVERIFY(w->Timer5.isActive());
-        QTRY_VERIFY(!w->Timer5.isActive());
+        QVERIFY(w->minimiseTimer.isActive());
+        QTRY_VERIFY(!w->minimiseTimer.isActive());
     }
 
     void usageLogOncePerWindowWhenOnline() {
         BrowserFixture f;
         Navigator* w = f.openWindow();
-        QVERIFY(w->Timer7.isActive());
+        QVERIFY(w->usageLogTimer.isActive());
         QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/browser/log/log_v_2_6/eng/log.php").size(), 1, 12000);
-        QVERIFY(!w->Timer7.isActive());
+        QVERIFY(!w->usageLogTimer.isActive());
         const auto log = f.site.requestsFor("/browser/log/log_v_2_6/eng/log.php").first();
         QVERIFY(log.query.isEmpty());
     }

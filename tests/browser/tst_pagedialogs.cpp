@@ -13,10 +13,10 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/appcontext.h"
 #include "browser/pagedialogs.h"
 #include "browser/pagepropertiesdialog.h"
 #include "browser/pageview.h"
+#include "core/appcontext.h"
 #include "recordingmessages.h"
 #include "siteserver.h"
 

@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/chargement_a.h"
+#include "app/loadingwindow.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "recordingmessages.h"
@@ -30,8 +30,8 @@ BrowserFixture::~BrowserFixture() {
 }
 
 void BrowserFixture::runStartup(const QString& argumentText) {
-    chargement_a loading(context);
-    loading.Form_Load(argumentText);
+    LoadingWindow loading(context);
+    loading.run(argumentText);
 }
 
 Navigator* BrowserFixture::openWindow() {
@@ -43,8 +43,8 @@ Navigator* BrowserFixture::openWindow() {
 }
 
 bool BrowserFixture::waitForPage(Navigator* window, int timeoutMs) {
-    QSignalSpy titled(window->Browser, &PageView::TitleChange);
-    QSignalSpy loaded(window->Browser, &PageView::DownloadComplete);
+    QSignalSpy titled(window->pageView, &PageView::TitleChange);
+    QSignalSpy loaded(window->pageView, &PageView::DownloadComplete);
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         if (loaded.count() > 0 && titled.count() > 0)

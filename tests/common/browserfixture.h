@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "app/appcontext.h"
+#include "core/appcontext.h"
 #include "siteserver.h"
 
 class Navigator;

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "dialogs/filechooser.h"
-#include "dialogs/messages.h"
+#include "core/filechooser.h"
+#include "core/messages.h"
 
 // Stands in for the person who reads and closes message boxes: records each one and returns at once.
 class RecordingMessages : public Messages {

@@ -16,8 +16,8 @@
 
 #include "netnslab.h"
 #include "nettools/icmpecho.h"
-#include "nettools/mod_reseaux.h"
-#include "nettools/reseaux.h"
+#include "nettools/networktools.h"
+#include "nettools/networktoolswindow.h"
 #include "recordingmessages.h"
 
 #include <arpa/inet.h>
@@ -86,7 +86,7 @@ private:
         unsigned char packet[8 + 16] = {8, 0, 0, 0, 0x4E, 0x4F, 0, 0};
         packet[6] = quint8(sequence >> 8);
         packet[7] = quint8(sequence);
-        std::memcpy(packet + 8, mod_reseaux::EchoPayload, 16);
+        std::memcpy(packet + 8, NetworkTools::EchoPayload, 16);
         quint32 sum = 0;
         for (size_t i = 0; i < sizeof packet; i += 2)
             sum += (packet[i] << 8) | packet[i + 1];
@@ -112,35 +112,35 @@ int RunChild(const QStringList& arguments) {
     const QString mode = arguments.value(0);
     if (mode == QLatin1String("trace")) {
         RecordingMessages messages;
-        auto* window = new Reseaux(messages);
+        auto* window = new NetworkToolsWindow(messages);
         window->show();
-        window->Text3->setText(arguments.value(1));
+        window->traceTargetField->setText(arguments.value(1));
         QJsonArray countsSeen;
         bool alwaysBusy = true;
         QTimer watcher;
         watcher.setInterval(0);
         QObject::connect(&watcher, &QTimer::timeout, [&] {
-            countsSeen.append(window->List1->count());
+            countsSeen.append(window->traceList->count());
             alwaysBusy = alwaysBusy && window->cursor().shape() == Qt::WaitCursor;
         });
         watcher.start();
         QElapsedTimer clock;
         clock.start();
-        window->Command2->click();
+        window->traceButton->click();
         out[QStringLiteral("elapsedMs")] = double(clock.nsecsElapsed()) / 1e6;
         watcher.stop();
         QJsonArray lines;
-        for (int i = 0; i < window->List1->count(); ++i)
-            lines.append(window->List1->item(i)->text());
+        for (int i = 0; i < window->traceList->count(); ++i)
+            lines.append(window->traceList->item(i)->text());
         out[QStringLiteral("lines")] = lines;
         out[QStringLiteral("countsSeen")] = countsSeen;
         out[QStringLiteral("alwaysBusy")] = alwaysBusy;
-        out[QStringLiteral("selected")] = window->List1->currentRow();
-        out[QStringLiteral("font")] = window->List1->font().family();
+        out[QStringLiteral("selected")] = window->traceList->currentRow();
+        out[QStringLiteral("font")] = window->traceList->font().family();
         out[QStringLiteral("messages")] = int(messages.shown.size());
         delete window;
     } else if (mode == QLatin1String("ping")) {
-        out[QStringLiteral("text")] = mod_reseaux::PingTarget(arguments.value(1));
+        out[QStringLiteral("text")] = NetworkTools::PingTarget(arguments.value(1));
     } else if (mode == QLatin1String("echo")) {
         std::unique_ptr<Noise> noise;
         if (arguments.value(4) == QLatin1String("noise")) {
@@ -148,15 +148,15 @@ int RunChild(const QStringList& arguments) {
             // Let the noise get going before our echo leaves.
             QTest::qWait(50);
         }
-        mod_reseaux::HostAddress hop = 0;
+        NetworkTools::HostAddress hop = 0;
         QElapsedTimer clock;
         clock.start();
-        const qint32 result = mod_reseaux::EchoProbe(mod_reseaux::ParseDottedAddress(arguments.value(1)),
-                                                     arguments.value(2).toInt(), arguments.value(3).toInt(),
-                                                     QByteArray(mod_reseaux::EchoPayload), hop);
+        const qint32 result = NetworkTools::EchoProbe(NetworkTools::ParseDottedAddress(arguments.value(1)),
+                                                      arguments.value(2).toInt(), arguments.value(3).toInt(),
+                                                      QByteArray(NetworkTools::EchoPayload), hop);
         out[QStringLiteral("elapsedMs")] = double(clock.elapsed());
         out[QStringLiteral("result")] = result;
-        out[QStringLiteral("hop")] = mod_reseaux::AddressToText(hop);
+        out[QStringLiteral("hop")] = NetworkTools::AddressToText(hop);
     } else {
         return 2;
     }
@@ -166,7 +166,7 @@ int RunChild(const QStringList& arguments) {
 
 } // namespace
 
-class TstTraceRoute : public QObject {
+class TestTraceRoute : public QObject {
     Q_OBJECT
 
 private slots:
@@ -191,7 +191,7 @@ private:
     std::unique_ptr<NetnsLab> m_lab;
 };
 
-void TstTraceRoute::initTestCase() {
+void TestTraceRoute::initTestCase() {
     const QString why = NetnsLab::WhyNotBuildable();
     if (!why.isEmpty())
         QSKIP(qPrintable(why));
@@ -211,11 +211,11 @@ void TstTraceRoute::initTestCase() {
              qPrintable(m_lab->error()));
 }
 
-void TstTraceRoute::cleanupTestCase() {
+void TestTraceRoute::cleanupTestCase() {
     m_lab.reset();
 }
 
-void TstTraceRoute::UseSocket(const QString& kind) {
+void TestTraceRoute::UseSocket(const QString& kind) {
     // Datagram ICMP sockets are for the groups in ping_group_range; empty, only a raw socket is left.
     const QString range =
         kind == QLatin1String("datagram") ? QStringLiteral("0 2147483647") : QStringLiteral("1 0");
@@ -223,7 +223,7 @@ void TstTraceRoute::UseSocket(const QString& kind) {
              qPrintable(m_lab->error()));
 }
 
-QJsonObject TstTraceRoute::Child(NetnsLab& lab, const QStringList& arguments) {
+QJsonObject TestTraceRoute::Child(NetnsLab& lab, const QStringList& arguments) {
     QByteArray output;
     if (!lab.Exec(lab.Client(), QCoreApplication::applicationFilePath(),
                   QStringList{QString::fromLatin1(kChildFlag)} + arguments, &output)) {
@@ -233,8 +233,8 @@ QJsonObject TstTraceRoute::Child(NetnsLab& lab, const QStringList& arguments) {
     return QJsonDocument::fromJson(output.trimmed().split('\n').last()).object();
 }
 
-void TstTraceRoute::CompareLine(const QString& line, int hop, const QString& time, const QString& address,
-                                const QString& name) {
+void TestTraceRoute::CompareLine(const QString& line, int hop, const QString& time, const QString& address,
+                                 const QString& name) {
     QCOMPARE(line.left(4), QString::number(hop).leftJustified(4));
     const QString timeColumn = line.mid(4, 8);
     QVERIFY2(QRegularExpression(QStringLiteral("^(%1) *$").arg(time)).match(timeColumn).hasMatch(),
@@ -243,7 +243,7 @@ void TstTraceRoute::CompareLine(const QString& line, int hop, const QString& tim
     QCOMPARE(line.mid(28), name);
 }
 
-void TstTraceRoute::traceListsEachHopOnItsOwnLine_data() {
+void TestTraceRoute::traceListsEachHopOnItsOwnLine_data() {
     QTest::addColumn<QString>("socket");
     QTest::addColumn<QString>("host");
     // One row per expected line: time pattern, address, name.
@@ -270,7 +270,7 @@ void TstTraceRoute::traceListsEachHopOnItsOwnLine_data() {
     }
 }
 
-void TstTraceRoute::traceListsEachHopOnItsOwnLine() {
+void TestTraceRoute::traceListsEachHopOnItsOwnLine() {
     QFETCH(QString, socket);
     QFETCH(QString, host);
     QFETCH(QList<QStringList>, expected);
@@ -294,7 +294,7 @@ void TstTraceRoute::traceListsEachHopOnItsOwnLine() {
     QCOMPARE(out.value(QStringLiteral("messages")).toInt(), 0);
 }
 
-void TstTraceRoute::pingThroughTheRouters_data() {
+void TestTraceRoute::pingThroughTheRouters_data() {
     QTest::addColumn<QString>("socket");
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("answer");
@@ -311,7 +311,7 @@ void TstTraceRoute::pingThroughTheRouters_data() {
     }
 }
 
-void TstTraceRoute::pingThroughTheRouters() {
+void TestTraceRoute::pingThroughTheRouters() {
     QFETCH(QString, socket);
     QFETCH(QString, host);
     QFETCH(QString, answer);
@@ -323,7 +323,7 @@ void TstTraceRoute::pingThroughTheRouters() {
     QVERIFY2(QRegularExpression(QStringLiteral("^%1$").arg(answer)).match(text).hasMatch(), qPrintable(text));
 }
 
-void TstTraceRoute::otherProgramsEchoesNeverCountAsOurs_data() {
+void TestTraceRoute::otherProgramsEchoesNeverCountAsOurs_data() {
     QTest::addColumn<QString>("socket");
     QTest::addColumn<QString>("destination");
     QTest::addColumn<int>("timeToLive");
@@ -342,7 +342,7 @@ void TstTraceRoute::otherProgramsEchoesNeverCountAsOurs_data() {
     }
 }
 
-void TstTraceRoute::otherProgramsEchoesNeverCountAsOurs() {
+void TestTraceRoute::otherProgramsEchoesNeverCountAsOurs() {
     QFETCH(QString, socket);
     QFETCH(QString, destination);
     QFETCH(int, timeToLive);
@@ -364,8 +364,8 @@ void TstTraceRoute::otherProgramsEchoesNeverCountAsOurs() {
         QVERIFY(out.value(QStringLiteral("elapsedMs")).toDouble() >= limit - 5);
 }
 
-void TstTraceRoute::targetThirtyOneHopsAwayEndsAfterThirtyLines() {
-    const int routers = Reseaux::MostHops;
+void TestTraceRoute::targetThirtyOneHopsAwayEndsAfterThirtyLines() {
+    const int routers = NetworkToolsWindow::MostHops;
     NetnsLab far(routers, QStringLiteral("far"));
     QVERIFY2(far.Build(), qPrintable(far.error()));
     QList<QPair<QString, QString>> names;
@@ -376,13 +376,13 @@ void TstTraceRoute::targetThirtyOneHopsAwayEndsAfterThirtyLines() {
 
     const QJsonObject out = Child(far, {QStringLiteral("trace"), kTarget});
     const QJsonArray lines = out.value(QStringLiteral("lines")).toArray();
-    QCOMPARE(lines.size(), Reseaux::MostHops);
-    for (int hop = 1; hop <= Reseaux::MostHops; ++hop)
+    QCOMPARE(lines.size(), NetworkToolsWindow::MostHops);
+    for (int hop = 1; hop <= NetworkToolsWindow::MostHops; ++hop)
         CompareLine(lines.at(hop - 1).toString(), hop, QStringLiteral("\\d+ ms"), far.RouterAddress(hop),
                     QStringLiteral("hop%1.varlo.test").arg(hop));
 }
 
-void TstTraceRoute::labLeavesNothingBehind() {
+void TestTraceRoute::labLeavesNothingBehind() {
     QStringList names;
     {
         NetnsLab lab(1, QStringLiteral("gone"));
@@ -415,7 +415,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], kChildFlag) == 0)
         return RunChild(app.arguments().mid(2));
-    TstTraceRoute test;
+    TestTraceRoute test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }

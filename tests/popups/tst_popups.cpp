@@ -6,11 +6,11 @@
 #include <QWebEnginePage>
 #include <QtTest>
 
-#include "app/twips.h"
 #include "browser/menubar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
+#include "core/twips.h"
 #include "recordingmessages.h"
 #include "settings/settings.h"
 
@@ -35,7 +35,7 @@ bool waitForTitle(Navigator* window, const QString& title) {
 QVariant runScript(Navigator* window, const QString& script) {
     QVariant answer;
     bool answered = false;
-    window->Browser->page()->runJavaScript(script, [&](const QVariant& value) {
+    window->pageView->page()->runJavaScript(script, [&](const QVariant& value) {
         answer = value;
         answered = true;
     });
@@ -58,7 +58,7 @@ void askForWindow(Navigator* window, const QString& how) {
                                              "return [r.left + r.width/2, r.top + r.height/2];})()"))
                 .toList();
         QVERIFY(box.size() == 2);
-        QWidget* surface = window->Browser->focusProxy();
+        QWidget* surface = window->pageView->focusProxy();
         QVERIFY(surface);
         const QPoint at(int(box.at(0).toDouble()), int(box.at(1).toDouble()));
         QTest::mouseClick(surface, Qt::LeftButton, {}, at);
@@ -93,14 +93,14 @@ private slots:
                          SiteServer::html(how == "on load" ? SelfOpeningPage : OpenerPage));
         f.site.setAnswer("/popup-target.html", SiteServer::html(TargetPage));
         Navigator* opener = f.openWindow();
-        QCOMPARE(opener->XP->CheckState(Navigator::MenuBlockPopups), blocked ? 1 : 0);
+        QCOMPARE(opener->menus->CheckState(Navigator::MenuBlockPopups), blocked ? 1 : 0);
 
         int asked = 0;
         connect(
-            opener->Browser, &PageView::NewWindow2, this, [&asked](NewWindowRequest*) { ++asked; },
+            opener->pageView, &PageView::NewWindowRequested, this, [&asked](NewWindowRequest*) { ++asked; },
             Qt::DirectConnection);
         const QString openerAddress = f.site.root() + "/popup-opener.html";
-        opener->Browser->Navigate(openerAddress);
+        opener->pageView->Navigate(openerAddress);
         const QString openerTitle =
             blocked ? QStringLiteral("Opener  (Without Popups)") : QStringLiteral("Opener");
         QVERIFY(waitForTitle(opener, openerTitle));
@@ -112,7 +112,7 @@ private slots:
             QCOMPARE(f.context.windows().size(), 1);
             runScript(opener, QStringLiteral("1"));
             QCOMPARE(f.context.windows().size(), 1);
-            QCOMPARE(opener->Browser->url().toString(), openerAddress);
+            QCOMPARE(opener->pageView->url().toString(), openerAddress);
             QCOMPARE(opener->windowTitle(), openerTitle);
             QVERIFY(f.messages->shown.isEmpty());
             QVERIFY(f.site.requestsFor("/popup-target.html").isEmpty());
@@ -126,16 +126,16 @@ private slots:
         QVERIFY(popup->isVisible());
         QCOMPARE(popup->windowState(), Qt::WindowNoState);
         QCOMPARE(popup->size(), QSize(Twips(8000), Twips(5000)));
-        QCOMPARE(popup->XP->count(), int(Navigator::MenuEntryCount));
-        QVERIFY(popup->Toolbarre && popup->Toolbarre->isVisible());
-        QVERIFY(popup->Adresse && popup->Adresse->isVisible());
-        QVERIFY(popup->Toolbarre != opener->Toolbarre);
+        QCOMPARE(popup->menus->count(), int(Navigator::MenuEntryCount));
+        QVERIFY(popup->toolbar && popup->toolbar->isVisible());
+        QVERIFY(popup->addressBox && popup->addressBox->isVisible());
+        QVERIFY(popup->toolbar != opener->toolbar);
         QCOMPARE(popup->PanelText(2), QString("Authorize Popups"));
         QVERIFY(waitForTitle(popup, "Target"));
-        QCOMPARE(popup->Browser->url().toString(), f.site.root() + "/popup-target.html");
-        QCOMPARE(popup->Adresse->currentText(),
+        QCOMPARE(popup->pageView->url().toString(), f.site.root() + "/popup-target.html");
+        QCOMPARE(popup->addressBox->currentText(),
                  QStringLiteral("127.0.0.1:%1/popup-target.html").arg(f.site.port()));
-        QCOMPARE(opener->Browser->url().toString(), openerAddress);
+        QCOMPARE(opener->pageView->url().toString(), openerAddress);
         QVERIFY(f.context.firstWindow == opener);
         QVERIFY(f.messages->shown.isEmpty());
     }
@@ -147,15 +147,15 @@ private slots:
         f.site.setAnswer("/popup-opener.html", SiteServer::html(OpenerPage));
         f.site.setAnswer("/popup-target.html", SiteServer::html(TargetPage));
         Navigator* opener = f.openWindow();
-        opener->XP->Trigger(Navigator::MenuBlockPopups); // allows them in this window only
-        QVERIFY(opener->popup);
-        opener->Browser->Navigate(f.site.root() + "/popup-opener.html");
+        opener->menus->Trigger(Navigator::MenuBlockPopups); // allows them in this window only
+        QVERIFY(opener->popupsAllowed);
+        opener->pageView->Navigate(f.site.root() + "/popup-opener.html");
         QVERIFY(waitForTitle(opener, "Opener"));
         askForWindow(opener, "script");
         QTRY_COMPARE_WITH_TIMEOUT(f.context.windows().size(), 2, 20000);
         Navigator* popup = f.context.windows().at(1);
-        QVERIFY(!popup->popup);
-        QCOMPARE(popup->XP->CheckState(Navigator::MenuBlockPopups), 1);
+        QVERIFY(!popup->popupsAllowed);
+        QCOMPARE(popup->menus->CheckState(Navigator::MenuBlockPopups), 1);
         QCOMPARE(popup->PanelText(2), QString("Blocking Popups"));
         QVERIFY(waitForTitle(popup, "Target  (Without Popups)"));
         QCOMPARE(ReadSetting("op", "popup", ""), QString("False"));
@@ -168,15 +168,15 @@ private slots:
         f.site.setAnswer("/popup-opener.html", SiteServer::html(OpenerPage));
         f.site.setAnswer("/popup-target.html", SiteServer::html(TargetPage));
         Navigator* opener = f.openWindow();
-        opener->Browser->Navigate(f.site.root() + "/popup-opener.html");
+        opener->pageView->Navigate(f.site.root() + "/popup-opener.html");
         QVERIFY(waitForTitle(opener, "Opener"));
         askForWindow(opener, "script");
         QTRY_COMPARE_WITH_TIMEOUT(f.context.windows().size(), 2, 20000);
         QPointer<Navigator> popup = f.context.windows().at(1);
         bool closed = false;
         // Runs after the page view's own handler, which has just asked the page about its document.
-        connect(popup->Browser, &QWebEngineView::loadFinished, this, [&] {
-            if (popup && !closed && popup->Browser->url().path() == QLatin1String("/popup-target.html")) {
+        connect(popup->pageView, &QWebEngineView::loadFinished, this, [&] {
+            if (popup && !closed && popup->pageView->url().path() == QLatin1String("/popup-target.html")) {
                 closed = true;
                 popup->close(); // deleted as soon as control is back in the event loop
             }
@@ -194,29 +194,29 @@ private slots:
         f.site.setAnswer("/two.html", SiteServer::html(OtherPage));
         Navigator* w = f.openWindow();
         QCOMPARE(w->PanelText(2), QString("Authorize Popups"));
-        w->Browser->Navigate(f.site.root() + "/one.html");
+        w->pageView->Navigate(f.site.root() + "/one.html");
         QVERIFY(waitForTitle(w, "Target"));
 
         // Blocking on: the panel changes at once, the caption at the next title.
-        w->XP->Trigger(Navigator::MenuBlockPopups);
-        QCOMPARE(w->XP->CheckState(Navigator::MenuBlockPopups), 1);
-        QVERIFY(!w->popup);
+        w->menus->Trigger(Navigator::MenuBlockPopups);
+        QCOMPARE(w->menus->CheckState(Navigator::MenuBlockPopups), 1);
+        QVERIFY(!w->popupsAllowed);
         QCOMPARE(w->PanelText(2), QString("Block Popups"));
         QCOMPARE(w->windowTitle(), QString("Target"));
-        w->Browser->Navigate(f.site.root() + "/two.html");
+        w->pageView->Navigate(f.site.root() + "/two.html");
         QVERIFY(waitForTitle(w, "Other  (Without Popups)"));
 
         // Blocking off: the suffix goes at once.
-        w->XP->Trigger(Navigator::MenuBlockPopups);
-        QCOMPARE(w->XP->CheckState(Navigator::MenuBlockPopups), 0);
-        QVERIFY(w->popup);
+        w->menus->Trigger(Navigator::MenuBlockPopups);
+        QCOMPARE(w->menus->CheckState(Navigator::MenuBlockPopups), 0);
+        QVERIFY(w->popupsAllowed);
         QCOMPARE(w->PanelText(2), QString("Authorize Popups"));
         QCOMPARE(w->windowTitle(), QString("Other"));
 
         // Through the real menu entry as well.
-        w->XP->Action(Navigator::MenuBlockPopups)->trigger();
+        w->menus->Action(Navigator::MenuBlockPopups)->trigger();
         QCOMPARE(w->PanelText(2), QString("Block Popups"));
-        QVERIFY(!w->popup);
+        QVERIFY(!w->popupsAllowed);
     }
 
     void suffixRemovedWhateverItsCase() {
@@ -224,7 +224,7 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         w->setWindowTitle("News  (WITHOUT popups) and more  (Without Popups)");
-        w->XP->Trigger(Navigator::MenuBlockPopups);
+        w->menus->Trigger(Navigator::MenuBlockPopups);
         QCOMPARE(w->windowTitle(), QString("News and more"));
     }
 
@@ -239,16 +239,16 @@ private slots:
         BrowserFixture f;
         Navigator* blocking = f.openWindow();
         Navigator* allowing = f.openWindow();
-        blocking->XP->Trigger(Navigator::MenuBlockPopups);
-        QVERIFY(!blocking->popup);
-        QVERIFY(allowing->popup);
-        QCOMPARE(allowing->XP->CheckState(Navigator::MenuBlockPopups), 0);
+        blocking->menus->Trigger(Navigator::MenuBlockPopups);
+        QVERIFY(!blocking->popupsAllowed);
+        QVERIFY(allowing->popupsAllowed);
+        QCOMPARE(allowing->menus->CheckState(Navigator::MenuBlockPopups), 0);
         QCOMPARE(allowing->PanelText(2), QString("Authorize Popups"));
         QCOMPARE(ReadSetting("op", "popup", "<missing>"), QString("<missing>"));
 
         // A window opened now starts from the store, not from either open window.
         Navigator* later = f.openWindow();
-        QVERIFY(later->popup);
+        QVERIFY(later->popupsAllowed);
         later->close();
         QCOMPARE(ReadSetting("op", "popup", "<missing>"), QString("True"));
 
@@ -260,7 +260,7 @@ private slots:
 
         // The next start follows it.
         Navigator* next = f.openWindow();
-        QCOMPARE(next->popup, !blockingClosesLast);
+        QCOMPARE(next->popupsAllowed, !blockingClosesLast);
         QCOMPARE(next->PanelText(2),
                  blockingClosesLast ? QString("Blocking Popups") : QString("Authorize Popups"));
     }

@@ -24,7 +24,7 @@ private slots:
         QFETCH(QString, panel);
         const PopupSwitch::State s =
             atSetUp ? PopupSwitch::AtSetUp(input == 1) : PopupSwitch::AfterSwitch(input);
-        QCOMPARE(s.popup, popup);
+        QCOMPARE(s.popupsAllowed, popup);
         QCOMPARE(s.checkState, checkState);
         QCOMPARE(s.panel, panel);
         QCOMPARE(PopupSwitch::Refuses(s.checkState), !popup);

@@ -49,7 +49,7 @@ private slots:
             QCOMPARE(request.method, QByteArray("GET"));
             QVERIFY(request.query.isEmpty());
             // Never again for that window.
-            QVERIFY(!windows.at(i)->Timer7.isActive());
+            QVERIFY(!windows.at(i)->usageLogTimer.isActive());
         }
     }
 
@@ -64,11 +64,11 @@ private slots:
         });
         f.context.onlineProbe = QUrl("http://127.0.0.1:1"); // nothing listens there
         Navigator* offline = f.openWindow();
-        QTRY_VERIFY_WITH_TIMEOUT(!offline->Timer7.isActive(), 5000 + 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!offline->usageLogTimer.isActive(), 5000 + 5000);
         QCOMPARE(logRequests, 0);
 
         f.context.onlineProbe = QUrl(f.site.root());
-        QVERIFY(!QTest::qWaitFor([&] { return logRequests > 0 || offline->Timer7.isActive(); }, 6000));
+        QVERIFY(!QTest::qWaitFor([&] { return logRequests > 0 || offline->usageLogTimer.isActive(); }, 6000));
 
         f.openWindow();
         QTRY_COMPARE_WITH_TIMEOUT(logRequests, 1, 5000 + 5000);

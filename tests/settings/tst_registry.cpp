@@ -7,11 +7,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "settings/cregister.h"
-#include "settings/module6.h"
+#include "settings/browserbutton.h"
+#include "settings/registry.h"
 #include "testprofile.h"
 
-using Cregister::HKEY_LOCAL_MACHINE;
+using Registry::HKEY_LOCAL_MACHINE;
 
 namespace {
 const QStringList kButtonValueNames = {"ButtonText", "CLSID", "Default Visible", "Exec",
@@ -19,17 +19,17 @@ const QStringList kButtonValueNames = {"ButtonText", "CLSID", "Default Visible",
 
 // The key as QSettings sees it: key names joined by "/".
 QString groupOf(const QString& keyPath) {
-    return Cregister::TrimKeyPath(keyPath).replace(QLatin1Char('\\'), '/');
+    return Registry::TrimKeyPath(keyPath).replace(QLatin1Char('\\'), '/');
 }
 
 QStringList valueNames(const QString& keyPath) {
-    QSettings store(Cregister::RegistryFilePath(), QSettings::IniFormat);
+    QSettings store(Registry::RegistryFilePath(), QSettings::IniFormat);
     store.beginGroup(groupOf(keyPath));
     return store.childKeys();
 }
 
 QVariant valueOf(const QString& keyPath, const QString& name) {
-    QSettings store(Cregister::RegistryFilePath(), QSettings::IniFormat);
+    QSettings store(Registry::RegistryFilePath(), QSettings::IniFormat);
     store.beginGroup(groupOf(keyPath));
     return store.value(name);
 }
@@ -84,7 +84,7 @@ private slots:
         QFETCH(QString, configDirs);
         QFETCH(QString, expected);
         qputenv("XDG_CONFIG_DIRS", configDirs.toLocal8Bit());
-        QCOMPARE(Cregister::RegistryFilePath(), expected);
+        QCOMPARE(Registry::RegistryFilePath(), expected);
     }
 
     void trimKeyPath_data() {
@@ -112,7 +112,7 @@ private slots:
     void trimKeyPath() {
         QFETCH(QString, path);
         QFETCH(QString, expected);
-        QCOMPARE(Cregister::TrimKeyPath(path), expected);
+        QCOMPARE(Registry::TrimKeyPath(path), expected);
     }
 
     void setValue_data() {
@@ -126,10 +126,10 @@ private slots:
                                      << "Exec";
         QTest::newRow("star is the unnamed value") << "Software\\Varlo"
                                                    << "*"
-                                                   << "default data" << Cregister::UnnamedValueName;
+                                                   << "default data" << Registry::UnnamedValueName;
         QTest::newRow("empty name is the unnamed value") << "Software\\Varlo"
                                                          << ""
-                                                         << "default data" << Cregister::UnnamedValueName;
+                                                         << "default data" << Registry::UnnamedValueName;
         QTest::newRow("empty data is an empty string") << "Software\\Varlo"
                                                        << "Empty"
                                                        << ""
@@ -160,7 +160,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, data);
         QFETCH(QString, storedName);
-        QVERIFY(Cregister::SetRegistryString(HKEY_LOCAL_MACHINE, path, name, data));
+        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, path, name, data));
         QVERIFY(QFileInfo::exists(firstConfigDir() + QStringLiteral("/Varlo/registry.ini")));
         QCOMPARE(valueNames(path), QStringList{storedName});
         const QVariant stored = valueOf(path, storedName);
@@ -170,30 +170,30 @@ private slots:
     }
 
     void trimmedPathAddressesTheSameKey() {
-        QVERIFY(Cregister::SetRegistryString(HKEY_LOCAL_MACHINE, "\\Software\\Varlo\\", "V", "first"));
-        QVERIFY(Cregister::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "V", "second"));
+        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "\\Software\\Varlo\\", "V", "first"));
+        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "V", "second"));
         QCOMPARE(valueNames("Software\\Varlo"), QStringList{"V"});
         QCOMPARE(valueOf("Software\\Varlo", "V").toString(), QString("second"));
     }
 
     void starAndEmptyNameAreOneValue() {
-        QVERIFY(Cregister::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "*", "from star"));
-        QVERIFY(Cregister::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "", "from empty"));
-        QCOMPARE(valueNames("Software\\Varlo"), QStringList{Cregister::UnnamedValueName});
-        QCOMPARE(valueOf("Software\\Varlo", Cregister::UnnamedValueName).toString(), QString("from empty"));
+        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "*", "from star"));
+        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "", "from empty"));
+        QCOMPARE(valueNames("Software\\Varlo"), QStringList{Registry::UnnamedValueName});
+        QCOMPARE(valueOf("Software\\Varlo", Registry::UnnamedValueName).toString(), QString("from empty"));
     }
 
     void overwriteLeavesOneValue() {
-        QVERIFY(Cregister::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "Exec", "old"));
-        QVERIFY(Cregister::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "Exec", "new"));
+        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "Exec", "old"));
+        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "Exec", "new"));
         QCOMPARE(valueNames("Software\\Varlo"), QStringList{"Exec"});
         QCOMPARE(valueOf("Software\\Varlo", "Exec").toString(), QString("new"));
     }
 
     void otherKeysAndValuesKept() {
-        QVERIFY(Cregister::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\One", "A", "a"));
-        QVERIFY(Cregister::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\One", "B", "b"));
-        QVERIFY(Cregister::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Two", "C", "c"));
+        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\One", "A", "a"));
+        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\One", "B", "b"));
+        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Two", "C", "c"));
         QCOMPARE(valueNames("Software\\One"), (QStringList{"A", "B"}));
         QCOMPARE(valueNames("Software\\Two"), QStringList{"C"});
         QCOMPARE(valueOf("Software\\One", "A").toString(), QString("a"));
@@ -223,7 +223,7 @@ private slots:
         QFETCH(uint, root);
         QFETCH(QString, path);
         QFETCH(QString, name);
-        QVERIFY(!Cregister::SetRegistryString(root, path, name, "data"));
+        QVERIFY(!Registry::SetRegistryString(root, path, name, "data"));
         QVERIFY(!QFileInfo::exists(firstConfigDir()));
     }
 
@@ -267,15 +267,15 @@ private slots:
         }
 
         // The read-only file already holds this very value: still no right to write, so still False.
-        QVERIFY(!Cregister::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "V", "data"));
-        Module6::RegisterBrowserButton(QStringLiteral("/opt/varlo"), QStringLiteral("varlo"));
+        QVERIFY(!Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "V", "data"));
+        BrowserButton::RegisterBrowserButton(QStringLiteral("/opt/varlo"), QStringLiteral("varlo"));
 
         if (!keptPath.isEmpty())
             QCOMPARE(fileBytes(keptPath), kKeptContent);
         if (obstacle != QLatin1String("read-only-file"))
             QVERIFY(!QFileInfo::exists(registryPath));
         QVERIFY(!QFileInfo(varloPath).isDir() || obstacle == QLatin1String("read-only-file"));
-        QVERIFY(valueNames(Module6::BrowserButtonKeyPath).isEmpty());
+        QVERIFY(valueNames(BrowserButton::BrowserButtonKeyPath).isEmpty());
     }
 
     // A file that does not read back whole is left as it is, so none of its other keys is lost;
@@ -288,7 +288,7 @@ private slots:
     }
     void unreadableFileLeftAlone() {
         QFETCH(QByteArray, content);
-        const QString registryPath = Cregister::RegistryFilePath();
+        const QString registryPath = Registry::RegistryFilePath();
         if (content.isEmpty()) {
             QVERIFY(QDir().mkpath(registryPath));
         } else {
@@ -302,8 +302,8 @@ private slots:
             reader.allKeys();
             QCOMPARE(reader.status(), QSettings::FormatError);
         }
-        QVERIFY(!Cregister::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "V", "data"));
-        Module6::RegisterBrowserButton(QStringLiteral("/opt/varlo"), QStringLiteral("varlo"));
+        QVERIFY(!Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "V", "data"));
+        BrowserButton::RegisterBrowserButton(QStringLiteral("/opt/varlo"), QStringLiteral("varlo"));
         if (content.isEmpty())
             QVERIFY(QFileInfo(registryPath).isDir());
         else
@@ -312,7 +312,7 @@ private slots:
 
     void buttonValues() {
         const auto values =
-            Module6::BrowserButtonValues(QStringLiteral("/opt/varlo/bin"), QStringLiteral("varlo"));
+            BrowserButton::BrowserButtonValues(QStringLiteral("/opt/varlo/bin"), QStringLiteral("varlo"));
         QStringList names;
         for (const auto& value : values)
             names << value.first;
@@ -330,30 +330,31 @@ private slots:
     }
 
     void registerWritesExactlyTheEightValues() {
-        const QString key = Module6::BrowserButtonKeyPath;
-        Module6::RegisterBrowserButton(QStringLiteral("/opt/varlo/bin"), QStringLiteral("varlo"));
+        const QString key = BrowserButton::BrowserButtonKeyPath;
+        BrowserButton::RegisterBrowserButton(QStringLiteral("/opt/varlo/bin"), QStringLiteral("varlo"));
         QStringList sorted = kButtonValueNames;
         sorted.sort();
         QCOMPARE(valueNames(key), sorted);
-        QSettings store(Cregister::RegistryFilePath(), QSettings::IniFormat);
+        QSettings store(Registry::RegistryFilePath(), QSettings::IniFormat);
         QCOMPARE(store.allKeys().size(), 8);
-        for (const auto& [name, data] : Module6::BrowserButtonValues("/opt/varlo/bin", "varlo"))
+        for (const auto& [name, data] : BrowserButton::BrowserButtonValues("/opt/varlo/bin", "varlo"))
             QCOMPARE(valueOf(key, name).toString(), data);
 
-        const QByteArray first = fileBytes(Cregister::RegistryFilePath());
-        Module6::RegisterBrowserButton(QStringLiteral("/opt/varlo/bin"), QStringLiteral("varlo"));
+        const QByteArray first = fileBytes(Registry::RegistryFilePath());
+        BrowserButton::RegisterBrowserButton(QStringLiteral("/opt/varlo/bin"), QStringLiteral("varlo"));
         QCOMPARE(valueNames(key), sorted);
-        QCOMPARE(fileBytes(Cregister::RegistryFilePath()), first);
+        QCOMPARE(fileBytes(Registry::RegistryFilePath()), first);
     }
 
     void registerFromAnotherFolderMovesThePaths() {
-        const QString key = Module6::BrowserButtonKeyPath;
-        Module6::RegisterBrowserButton(QStringLiteral("/opt/varlo/bin"), QStringLiteral("varlo"));
+        const QString key = BrowserButton::BrowserButtonKeyPath;
+        BrowserButton::RegisterBrowserButton(QStringLiteral("/opt/varlo/bin"), QStringLiteral("varlo"));
         QHash<QString, QString> before;
         for (const QString& name : kButtonValueNames)
             before.insert(name, valueOf(key, name).toString());
 
-        Module6::RegisterBrowserButton(QStringLiteral("/home/u/copy of varlo"), QStringLiteral("varlo"));
+        BrowserButton::RegisterBrowserButton(QStringLiteral("/home/u/copy of varlo"),
+                                             QStringLiteral("varlo"));
         QCOMPARE(valueNames(key).size(), 8);
         QStringList changed;
         for (const QString& name : kButtonValueNames) {
@@ -367,10 +368,10 @@ private slots:
     }
 
     void registerUsesTheRunningExecutable() {
-        Module6::RegisterBrowserButton();
-        QCOMPARE(valueOf(Module6::BrowserButtonKeyPath, "Exec").toString(),
+        BrowserButton::RegisterBrowserButton();
+        QCOMPARE(valueOf(BrowserButton::BrowserButtonKeyPath, "Exec").toString(),
                  QCoreApplication::applicationFilePath());
-        QCOMPARE(valueOf(Module6::BrowserButtonKeyPath, "Icon").toString(),
+        QCOMPARE(valueOf(BrowserButton::BrowserButtonKeyPath, "Icon").toString(),
                  QCoreApplication::applicationDirPath() + QStringLiteral("/Icon.ico"));
     }
 

@@ -2,8 +2,8 @@
 // prefixes that may themselves come from the maker's site: input is prefix NUL location.
 #include "anonymity/proxyaddressing.h"
 #include "app/startup.h"
+#include "core/siteaddress.h"
 #include "fuzzinput.h"
-#include "remote/siteaddress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QList<QString> texts = fuzz::Texts(data, size, 2);

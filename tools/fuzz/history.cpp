@@ -1,6 +1,6 @@
 // The history file as it may be found on disk: anything at all, read by HistoryList::Load and then
 // written back and shown as the history page.
-#include "bookmarks/historylist.h"
+#include "core/historylist.h"
 #include "fuzzinput.h"
 
 #include <cstdlib>

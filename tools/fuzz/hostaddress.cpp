@@ -1,7 +1,7 @@
 // Hosts typed into the network tools. Names go to a resolver that knows none, so the fuzzer never
 // asks the machine's own resolver (nor the network) anything.
 #include "fuzzinput.h"
-#include "nettools/mod_reseaux.h"
+#include "nettools/networktools.h"
 
 namespace {
 class NoNames : public Resolver {
@@ -14,10 +14,10 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(fuzz::Bytes(data, size));
     NoNames resolver;
-    const mod_reseaux::HostAddress address = mod_reseaux::AddressFromText(text, resolver);
-    mod_reseaux::AddressToText(address);
-    mod_reseaux::ParseDottedAddress(text);
-    mod_reseaux::DottedAddressOf(text, resolver);
-    mod_reseaux::HostNameOf(text, resolver);
+    const NetworkTools::HostAddress address = NetworkTools::AddressFromText(text, resolver);
+    NetworkTools::AddressToText(address);
+    NetworkTools::ParseDottedAddress(text);
+    NetworkTools::DottedAddressOf(text, resolver);
+    NetworkTools::HostNameOf(text, resolver);
     return 0;
 }

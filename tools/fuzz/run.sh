@@ -19,9 +19,9 @@ $(pkg-config --cflags Qt6Core) -DVARLO_VERSION=\"fuzz\""
 libs=$(pkg-config --libs Qt6Core)
 
 # The logic the targets reach, once, with coverage for the fuzzer.
-logic="app/startup.cpp anonymity/proxyaddressing.cpp bookmarks/historylist.cpp bookmarks/bookmarkfile.cpp
-nettools/mod_reseaux.cpp nettools/icmpecho.cpp nettools/resolver.cpp nettools/systemresolver.cpp
-remote/shifttext.cpp remote/siteaddress.cpp settings/settings.cpp"
+logic="app/startup.cpp anonymity/proxyaddressing.cpp core/historylist.cpp bookmarks/bookmarkfile.cpp
+nettools/networktools.cpp nettools/icmpecho.cpp nettools/resolver.cpp nettools/systemresolver.cpp
+remote/shifttext.cpp core/siteaddress.cpp settings/settings.cpp"
 objects=""
 for source in $logic; do
     object="$out/obj/$(echo "$source" | tr / _).o"

@@ -1,0 +1,131 @@
+#include "bookmarks/addbookmarkwindow.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+
+#include "bookmarks/bookmarkfile.h"
+#include "browser/navigator.h"
+#include "browser/pageview.h"
+#include "core/appcontext.h"
+#include "core/messages.h"
+#include "core/twips.h"
+#include "dialogs/sharedwindow.h"
+
+namespace {
+QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
+}
+} // namespace
+
+AddBookmarkWindow::AddBookmarkWindow(AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context) {
+    setObjectName(QStringLiteral("AddBookmarkWindow"));
+    setWindowTitle(QStringLiteral("Bookmark"));
+    // A fixed single border: a close button, nothing to minimise, maximise or resize.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setModal(false);
+    setFixedSize(Twips(7800), Twips(1800));
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(QStringLiteral("#E0E0E0")));
+    setPalette(colours);
+
+    addressLabel = new QLabel(QStringLiteral("URL:"), this);
+    addressLabel->setObjectName(QStringLiteral("addressLabel"));
+    addressLabel->setGeometry(TwipsRect(120, 165, 1545, 285));
+    addressField = new QLineEdit(this);
+    addressField->setObjectName(QStringLiteral("addressField"));
+    addressField->setGeometry(TwipsRect(1680, 120, 5895, 345));
+
+    nameLabel = new QLabel(QStringLiteral("Bookmark name:"), this);
+    nameLabel->setObjectName(QStringLiteral("nameLabel"));
+    nameLabel->setGeometry(TwipsRect(120, 645, 1545, 285));
+    nameField = new QLineEdit(this);
+    nameField->setObjectName(QStringLiteral("nameField"));
+    nameField->setGeometry(TwipsRect(1680, 600, 5895, 345));
+
+    updatingLabel = new QLabel(QStringLiteral("Updating...."), this);
+    updatingLabel->setObjectName(QStringLiteral("updatingLabel"));
+    QFont bold = updatingLabel->font();
+    bold.setBold(true);
+    updatingLabel->setFont(bold);
+    updatingLabel->setGeometry(TwipsRect(120, 1170, 2400, 285));
+    updatingLabel->hide();
+
+    okButton = new QPushButton(QStringLiteral("&OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(TwipsRect(4920, 1110, 1215, 405));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setGeometry(TwipsRect(6360, 1110, 1215, 405));
+    cancelButton->setAutoDefault(false);
+    connect(okButton, &QPushButton::clicked, this, &AddBookmarkWindow::onOkClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &AddBookmarkWindow::onCancelClicked);
+
+    refreshDelay.setInterval(3000);
+    connect(&refreshDelay, &QTimer::timeout, this, &AddBookmarkWindow::onRefreshDelayEnded);
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = rect();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    fillFromFirstWindow();
+}
+
+Navigator* AddBookmarkWindow::MainWindow(AppContext& context) {
+    return context.FirstMainWindow();
+}
+
+void AddBookmarkWindow::fillFromFirstWindow() {
+    if (Navigator* window = MainWindow(m_context))
+        addressField->setText(window->pageView->LocationURL());
+}
+
+void AddBookmarkWindow::onOkClicked() {
+    const QString problem =
+        BookmarkFile::Append(AppContext::dataFolder(), nameField->text(), addressField->text());
+    if (!problem.isEmpty()) {
+        // Nothing was written; the window stays as it is so the name can be corrected.
+        refreshDelay.stop();
+        updatingLabel->hide();
+        unsetCursor();
+        m_context.messages().Show(this, problem, QStringLiteral("erreur..."), Messages::Icon::Critical);
+        return;
+    }
+    // A second OK during the wait writes again but does not put the refresh off.
+    if (!refreshDelay.isActive())
+        refreshDelay.start();
+    setCursor(Qt::WaitCursor);
+    updatingLabel->show();
+}
+
+void AddBookmarkWindow::onCancelClicked() {
+    close();
+}
+
+void AddBookmarkWindow::onRefreshDelayEnded() {
+    refreshDelay.stop();
+    if (Navigator* window = MainWindow(m_context)) {
+        // Shown, placed and read again, then hidden: the list is current the next time it opens.
+        window->bookmarkList->hide();
+        window->ToggleBookmarks();
+        window->ToggleBookmarks();
+    }
+    unsetCursor();
+    updatingLabel->hide();
+    m_context.messages().Show(this, QStringLiteral("Redemarrez Varlo pour les changements prennent effet"),
+                              QStringLiteral("favoris"), Messages::Icon::Information);
+    close();
+}
+
+void ShowAddBookmarkWindow(AppContext& context) {
+    ShowSharedWindow<AddBookmarkWindow>(context.addBookmarkWindow,
+                                        [&] { return new AddBookmarkWindow(context); });
+}

@@ -1,0 +1,54 @@
+// The parts of AppContext that know the program's windows: the desktop seams it starts with, the list
+// of main windows and the download handler. They are defined here, beside the windows, so that the
+// shared ground in core/ includes nothing above it.
+#include <QPointer>
+
+#include "browser/downloadmanager.h"
+#include "browser/navigator.h"
+#include "browser/pagedialogs.h"
+#include "core/appcontext.h"
+#include "dialogs/widgetfilechooser.h"
+#include "dialogs/widgetmessages.h"
+
+AppContext::AppContext()
+    : m_messages(std::make_unique<WidgetMessages>()), m_fileChooser(std::make_unique<WidgetFileChooser>()),
+      m_pageDialogs(std::make_unique<WidgetPageDialogs>(*this)) {}
+
+AppContext::~AppContext() = default;
+
+void AppContext::setPageDialogs(std::unique_ptr<PageDialogs> dialogs) {
+    m_pageDialogs = std::move(dialogs);
+}
+
+DownloadManager& AppContext::downloads() {
+    if (!m_downloads)
+        m_downloads = std::make_unique<DownloadManager>(*this);
+    return *m_downloads;
+}
+
+QList<Navigator*> AppContext::windows() const {
+    QList<Navigator*> open;
+    for (const auto& window : m_windows)
+        if (window)
+            open.append(window.data());
+    return open;
+}
+
+Navigator* AppContext::FirstMainWindow() const {
+    // A closed window lingers until its deferred deletion; it is not open any more.
+    auto open = [](Navigator* window) { return window && window->isVisible(); };
+    if (open(firstWindow))
+        return firstWindow.data();
+    for (Navigator* window : windows())
+        if (open(window))
+            return window;
+    return nullptr;
+}
+
+void AppContext::addWindow(Navigator* window) {
+    m_windows.append(window);
+}
+
+void AppContext::removeWindow(Navigator* window) {
+    m_windows.removeIf([window](const QPointer<Navigator>& w) { return w.isNull() || w.data() == window; });
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+#include "core/historylist.h"
+#include "core/siteaddress.h"
+#include "core/startupvalues.h"
+
+class DownloadManager;
+class OnlineTest;
+class Navigator;
+class Messages;
+class FileChooser;
+class PageDialogs;
+class QWidget;
+
+// The five texts that "Page informations" captures; the page-information dialog only shows them.
+struct CapturedPageInfo {
+    QString defaultCharset;
+    QString domain;
+    QString protocol;
+    QString referrer;
+    QString security;
+};
+
+// Everything that is process-wide lives here, made once in main() (or by a test) and handed to
+// every window through its constructor. There are no mutable globals.
+class AppContext {
+public:
+    AppContext();
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    SiteAddress site;
+    QUrl onlineProbe{QStringLiteral("http://www.yahoo.com")};
+    // The user's own proxy prefix for this run (--proxy-prefix, $VARLO_PROXY_PREFIX); when empty,
+    // start-up reads the stored one.
+    QString ownProxyPrefix;
+    // The start-up connectivity test, when main() began it early so that it runs while the engine
+    // and the loading window come up; the loading window takes it (or makes its own).
+    std::shared_ptr<OnlineTest> startupOnlineTest;
+    StartupValues values;
+    HistoryList history;
+    CapturedPageInfo pageInfo;
+    int goFlashPhase = 0;
+
+    // The window that start-up created; some commands always act on it.
+    QPointer<Navigator> firstWindow;
+
+    // Seams over platform dialogs; tests install recorders so nothing modal blocks them.
+    Messages& messages() const { return *m_messages; }
+    void setMessages(std::unique_ptr<Messages> messages);
+    FileChooser& fileChooser() const { return *m_fileChooser; }
+    void setFileChooser(std::unique_ptr<FileChooser> chooser);
+    // The page's save-as, print, preview, page set-up and properties dialogs.
+    PageDialogs& pageDialogs() const { return *m_pageDialogs; }
+    void setPageDialogs(std::unique_ptr<PageDialogs> dialogs);
+
+    // Handles the downloads of the default web profile; made on first use, once per context.
+    DownloadManager& downloads();
+
+    // Per-user data folder ($XDG_DATA_HOME/Varlo): bookmarks and the generated pages.
+    static QString dataFolder();
+    // Generated pages, recognised again by the page events through their file URLs.
+    static QString historyPagePath();
+    static QString cookiesPagePath();
+    // The history file, in the current working directory.
+    static QString historyFileName() { return QStringLiteral("historique.his"); }
+
+    // Every open main window, oldest first.
+    QList<Navigator*> windows() const;
+    // The window that the first-window commands act on: the first one, or the oldest one still
+    // open when it has been closed; none when no main window is left.
+    Navigator* FirstMainWindow() const;
+    void addWindow(Navigator* window);
+    void removeWindow(Navigator* window);
+
+    // Shared single-instance windows (open-URL, page information, bookmark, tools, contact, update,
+    // support, about). Each is created on first use and forgotten when it is destroyed.
+    QPointer<QWidget> openUrlDialog, pageInfoDialog, addBookmarkWindow, networkToolsWindow, contactForm,
+        updateWindow, supportWindow, aboutBox;
+
+private:
+    std::unique_ptr<Messages> m_messages;
+    std::unique_ptr<FileChooser> m_fileChooser;
+    std::unique_ptr<DownloadManager> m_downloads;
+    std::unique_ptr<PageDialogs> m_pageDialogs;
+    QList<QPointer<Navigator>> m_windows;
+};

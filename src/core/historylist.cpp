@@ -1,0 +1,129 @@
+#include "core/historylist.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <limits>
+
+HistoryList::HistoryList() {
+    NavigationHistory.fill(QString(), Slots);
+}
+
+bool HistoryList::Load(const QString& path) {
+    HistoryIndex = 0;
+    HistoryCount = 0;
+    NavigationHistory.fill(QString(), Slots);
+
+    QFile file(path);
+    if (!file.exists()) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return false;
+        file.close();
+        return true;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+
+    // Read in blocks so that a huge or binary file costs nothing beyond the 101 lines it may give.
+    QByteArray line;
+    constexpr qint64 MaxLine = 64 * 1024;
+    bool overlong = false;
+    auto take = [&]() {
+        if (!line.isEmpty() && HistoryIndex < Slots) {
+            NavigationHistory[HistoryIndex] = QString::fromUtf8(line);
+            ++HistoryIndex;
+            ++HistoryCount;
+        }
+        line.clear();
+        overlong = false;
+    };
+    char buffer[8192];
+    while (HistoryIndex < Slots) {
+        const qint64 got = file.read(buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        for (qint64 i = 0; i < got && HistoryIndex < Slots; ++i) {
+            const char c = buffer[i];
+            if (c == '\r' || c == '\n') {
+                take();
+            } else if (c != '\0' && !overlong) {
+                // NUL bytes are dropped; a line longer than any address is cut, not kept whole.
+                line.append(c);
+                if (line.size() >= MaxLine)
+                    overlong = true;
+            }
+        }
+    }
+    take();
+    return true;
+}
+
+void HistoryList::BeginRecord() {
+    if (HistoryIndex > RingLast)
+        HistoryIndex = 0;
+}
+
+void HistoryList::FinishRecord(const QString& address) {
+    if (HistoryIndex >= 0 && HistoryIndex < Slots)
+        NavigationHistory[HistoryIndex] = address;
+    ++HistoryIndex;
+    if (HistoryCount < std::numeric_limits<qint16>::max())
+        ++HistoryCount;
+}
+
+bool HistoryList::Save(const QString& path) const {
+    QByteArray text;
+    const int last = qMin<int>(HistoryCount, Slots);
+    for (int i = 0; i < last; ++i) {
+        const QString& entry = NavigationHistory.at(i);
+        if (entry.isEmpty())
+            continue;
+        // Line breaks inside an entry would split it into two on reading.
+        QByteArray bytes = entry.toUtf8();
+        bytes.replace('\r', ' ').replace('\n', ' ');
+        text += bytes + "\r\r\n";
+    }
+    // A folder in the file's place is refused by QSaveFile without touching it.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text);
+    return file.commit();
+}
+
+void HistoryList::Clear() {
+    for (int i = 0; i <= HistoryIndex && i < Slots; ++i)
+        NavigationHistory[i].clear();
+    HistoryIndex = 0;
+}
+
+QString HistoryList::BuildHistoryPage() const {
+    QString page =
+        QStringLiteral("<html><body><div align=center><p><strong>Historique:</strong></p>"
+                       "<table width=70% border=1 cellspacing=1 bordercolor=#006699 bgcolor=#CCCCCC>");
+    const int last = qMin<int>(HistoryCount, Slots);
+    for (int i = 0; i < last; ++i) {
+        const QString entry = NavigationHistory.at(i).toHtmlEscaped();
+        page += QStringLiteral("<tr><td><strong><a href=\"") + entry + QStringLiteral("\">") + entry +
+                QStringLiteral("</a></strong></td></tr>");
+    }
+    page += QStringLiteral("</table><p><strong></strong></p></div></body></html>\r\n");
+    return page;
+}
+
+QString HistoryList::BuildCookiesPage(const QString& cookie) {
+    return QStringLiteral("<html><body><div align=center><p><strong>Cookies</strong></p>"
+                          "<table width=80% border=0 bgcolor=#CCCCCC><tr><td>") +
+           cookie.toHtmlEscaped() +
+           QStringLiteral("</td></tr></table><p><strong></strong></p></div></body></html>\r\n");
+}
+
+bool HistoryList::WritePage(const QString& path, const QString& text) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text.toUtf8());
+    return file.commit();
+}

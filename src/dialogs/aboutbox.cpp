@@ -1,0 +1,52 @@
+#include "dialogs/aboutbox.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "core/messages.h"
+
+AboutBox::AboutBox(Messages& messages, QWidget* parent) : QDialog(parent), m_messages(messages) {
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("About Varlo Navigator"));
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("<b>Varlo Navigator</b>"), this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    auto* version = new QLabel(QStringLiteral("Version %1").arg(QStringLiteral(VARLO_VERSION)), this);
+    version->setObjectName(QStringLiteral("lblVersion"));
+    layout->addWidget(title);
+    layout->addWidget(version);
+    layout->addWidget(new QLabel(QStringLiteral("A web browser for anonymous surfing."), this));
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    QPushButton* info = buttons->addButton(QStringLiteral("&System Info..."), QDialogButtonBox::ActionRole);
+    info->setObjectName(QStringLiteral("cmdSysInfo"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(info, &QPushButton::clicked, this, &AboutBox::onSystemInfoClicked);
+    layout->addWidget(buttons);
+}
+
+QStringList AboutBox::SystemInfoTools() {
+    return {QStringLiteral("kinfocenter"), QStringLiteral("hardinfo"), QStringLiteral("gnome-system-monitor"),
+            QStringLiteral("xfce4-taskmanager"), QStringLiteral("lxtask")};
+}
+
+bool AboutBox::StartSystemInfo(const QStringList& candidates) {
+    for (const QString& name : candidates) {
+        const QString program = QStandardPaths::findExecutable(name);
+        if (!program.isEmpty() && QProcess::startDetached(program, {}))
+            return true;
+    }
+    return false;
+}
+
+void AboutBox::onSystemInfoClicked() {
+    if (!StartSystemInfo(SystemInfoTools()))
+        m_messages.Show(this, QStringLiteral("Les informations système ne sont pas disponibles actuellement"),
+                        windowTitle(), Messages::Icon::Information);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class Messages;
+
+// The about box: the application's title and version, OK, and a button that starts the desktop's
+// system-information tool.
+class AboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutBox(Messages& messages, QWidget* parent = nullptr);
+
+    // The system-information tools tried in order; the first one found on PATH is started.
+    static QStringList SystemInfoTools();
+    // Starts the first tool found among candidates; false when none could be started.
+    static bool StartSystemInfo(const QStringList& candidates);
+
+    void onSystemInfoClicked();
+
+private:
+    Messages& m_messages;
+};

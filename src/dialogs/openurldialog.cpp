@@ -1,0 +1,64 @@
+#include "dialogs/openurldialog.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "browser/navigator.h"
+#include "core/appcontext.h"
+#include "core/twips.h"
+#include "core/windowlaunchers.h"
+#include "dialogs/sharedwindow.h"
+
+OpenUrlDialog::OpenUrlDialog(AppContext& context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_context(context) {
+    setObjectName(QStringLiteral("OpenUrlDialog"));
+    setWindowTitle(QStringLiteral("Open URL"));
+    setFixedSize(Twips(4680), Twips(1425));
+
+    addressField = new QLineEdit(QStringLiteral("http://"), this);
+    addressField->setObjectName(QStringLiteral("addressField"));
+    okButton = new QPushButton(QStringLiteral("Ok"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setAutoDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(addressField);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    layout->addLayout(buttons);
+
+    connect(okButton, &QPushButton::clicked, this, &OpenUrlDialog::onOkClicked);
+    // Esc goes through reject(), which closes (and so discards) the dialog like "Cancel".
+    connect(cancelButton, &QPushButton::clicked, this, &OpenUrlDialog::onCancelClicked);
+}
+
+QString OpenUrlDialog::WithFinalSlash(const QString& text) {
+    return text.endsWith(QLatin1Char('/')) ? text : text + QLatin1Char('/');
+}
+
+void OpenUrlDialog::onOkClicked() {
+    // The first main window, or the oldest one still open when it has been closed.
+    if (Navigator* target = m_context.FirstMainWindow()) {
+        target->addressBox->setEditText(WithFinalSlash(addressField->text()));
+        target->OpenAddressBox(true);
+    }
+    close();
+}
+
+void OpenUrlDialog::onCancelClicked() {
+    close();
+}
+
+void ShowOpenUrlDialog(AppContext& context, Navigator* from) {
+    ShowSharedWindow<OpenUrlDialog>(context.openUrlDialog, [&] { return new OpenUrlDialog(context, from); });
+}

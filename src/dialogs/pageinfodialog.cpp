@@ -1,0 +1,113 @@
+#include "dialogs/pageinfodialog.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QUrl>
+
+#include "browser/navigator.h"
+#include "browser/pageview.h"
+#include "core/appcontext.h"
+#include "core/twips.h"
+#include "core/windowlaunchers.h"
+#include "dialogs/sharedwindow.h"
+
+PageInfoDialog::PageInfoDialog(AppContext& context, QWidget* parent)
+    : QDialog(parent,
+              Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_context(context) {
+    setObjectName(QStringLiteral("PageInfoDialog"));
+    setWindowTitle(QStringLiteral("Page informations:"));
+    setFixedSize(Twips(4680), Twips(2850));
+
+    QFont bold = font();
+    bold.setBold(true);
+    auto* rows = new QFormLayout(this);
+    auto row = [&](const char* label, const char* name) {
+        auto* caption = new QLabel(QString::fromLatin1(label), this);
+        caption->setFont(bold);
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QString::fromLatin1(name));
+        // The boxes look like part of the window: the button face, not the white of an entry field.
+        QPalette colours = box->palette();
+        colours.setColor(QPalette::Base, colours.color(QPalette::Button));
+        box->setPalette(colours);
+        rows->addRow(caption, box);
+        return box;
+    };
+    charsetField = row("Charset:", "charsetField");
+    domainField = row("Domain:", "domainField");
+    protocolField = row("Protocol:", "protocolField");
+    originField = row("Origin:", "originField");
+    securityField = row("Security:", "securityField");
+    okButton = new QPushButton(QStringLiteral("&Ok"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setFont(bold);
+    rows->addRow(okButton);
+    connect(okButton, &QPushButton::clicked, this, &PageInfoDialog::onOkClicked);
+}
+
+void PageInfoDialog::ShowCaptured(const CapturedPageInfo& info) {
+    const std::pair<QLineEdit*, QString> rows[] = {{charsetField, info.defaultCharset},
+                                                   {domainField, info.domain},
+                                                   {protocolField, info.protocol},
+                                                   {originField, info.referrer},
+                                                   {securityField, info.security}};
+    for (const auto& [box, text] : rows) {
+        box->setText(text);
+        box->setCursorPosition(0); // a long text shows its beginning
+    }
+}
+
+void PageInfoDialog::onOkClicked() {
+    hide();
+}
+
+void PageInfoDialog::CapturePageInformation(Navigator& window, CapturedPageInfo& info) {
+    const DocumentInfo document = window.pageView->ReadDocument();
+    if (!document.valid)
+        return;
+    // The generated history and cookies pages are not the window's document (the page events keep
+    // the one before them), so they leave the captured texts as they were.
+    const QString location = document.url;
+    if (location == QUrl::fromLocalFile(AppContext::historyPagePath()).toString() ||
+        location == QUrl::fromLocalFile(AppContext::cookiesPagePath()).toString())
+        return;
+    info.defaultCharset = document.defaultCharset;
+    info.domain = document.domain;
+    info.protocol = document.protocol;
+    info.referrer = document.referrer;
+    info.security = document.security;
+}
+
+void PageInfoDialog::WatchMainWindows() {
+    for (Navigator* window : m_context.windows())
+        connect(window, &Navigator::closing, this, &PageInfoDialog::mainWindowClosing, Qt::UniqueConnection);
+}
+
+void PageInfoDialog::mainWindowClosing(Navigator* window) {
+    // The closing window is still listed until it is deleted.
+    const QList<Navigator*> open = m_context.windows();
+    if (open.isEmpty() || (open.size() == 1 && open.first() == window)) {
+        close();
+        return;
+    }
+    // Windows made since the last look are followed from now on.
+    WatchMainWindows();
+}
+
+void ShowPageInformation(AppContext& context, Navigator* from) {
+    if (from) {
+        // Reading waits on the page; the window may go meanwhile.
+        QPointer<Navigator> guard(from);
+        PageInfoDialog::CapturePageInformation(*from, context.pageInfo);
+        if (!guard)
+            return;
+    }
+    auto* dialog =
+        ShowSharedWindow<PageInfoDialog>(context.pageInfoDialog, [&] { return new PageInfoDialog(context); });
+    dialog->ShowCaptured(context.pageInfo);
+    dialog->WatchMainWindows();
+}

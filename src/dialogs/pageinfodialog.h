@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class AppContext;
+class Navigator;
+class QLineEdit;
+class QPushButton;
+struct CapturedPageInfo;
+
+// "Page informations:": shows the five texts captured from a main window's document. "&Ok" hides
+// it; it stays loaded, and closes together with the last main window.
+class PageInfoDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit PageInfoDialog(AppContext& context, QWidget* parent = nullptr);
+
+    QLineEdit* charsetField = nullptr;  // Charset
+    QLineEdit* domainField = nullptr;   // Domain
+    QLineEdit* protocolField = nullptr; // Protocol
+    QLineEdit* originField = nullptr;   // Origin (the referrer)
+    QLineEdit* securityField = nullptr; // Security
+    QPushButton* okButton = nullptr;
+
+    // Puts the captured texts into the five boxes.
+    void ShowCaptured(const CapturedPageInfo& info);
+    void onOkClicked();
+
+    // Reads the five values of window's current document into info. When the document does not
+    // answer (none yet, or a page of our own), info keeps what it held.
+    static void CapturePageInformation(Navigator& window, CapturedPageInfo& info);
+
+    // Follows the main windows open now, so that closing the last of them closes this dialog too.
+    void WatchMainWindows();
+
+private:
+    void mainWindowClosing(Navigator* window);
+
+    AppContext& m_context;
+};

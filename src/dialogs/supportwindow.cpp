@@ -1,0 +1,56 @@
+#include "dialogs/supportwindow.h"
+
+#include <QLabel>
+
+#include "browser/navigator.h"
+#include "browser/pageview.h"
+#include "core/appcontext.h"
+#include "core/twips.h"
+#include "core/windowlaunchers.h"
+#include "dialogs/sharedwindow.h"
+
+SupportWindow::SupportWindow(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_context(context) {
+    setObjectName(QStringLiteral("pub"));
+    setWindowTitle(QStringLiteral("Support Varlo Navigator"));
+    setFixedSize(Twips(7920), Twips(2730));
+
+    QFont bold(QStringLiteral("Arial"));
+    bold.setPointSizeF(9.75);
+    bold.setBold(true);
+    introLabel = new QLabel(
+        QStringLiteral("Thank you for using Varlo Navigator. Please click on the banner below. This "
+                       "will help us maintain a high quality service and is a manner to thank us. "),
+        this);
+    introLabel->setObjectName(QStringLiteral("introLabel"));
+    introLabel->setFont(bold);
+    introLabel->setWordWrap(true);
+    introLabel->setGeometry(Twips(120), Twips(120), Twips(7695), Twips(615));
+
+    bannerView = new PageView(nullptr, this); // the default profile
+    bannerView->setObjectName(QStringLiteral("bannerView"));
+    bannerView->setGeometry(Twips(120), Twips(840), Twips(7695), Twips(1455));
+    // A banner that opens a new window gets a main window, as the rendering control itself would.
+    connect(
+        bannerView, &PageView::NewWindowRequested, this,
+        [this](NewWindowRequest* request) {
+            auto* window = new Navigator(m_context);
+            window->show();
+            request->target = window->pageView;
+        },
+        Qt::DirectConnection);
+
+    thanksLabel = new QLabel(QStringLiteral("Thank you for your help."), this);
+    thanksLabel->setObjectName(QStringLiteral("thanksLabel"));
+    thanksLabel->setFont(bold);
+    thanksLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    thanksLabel->setGeometry(Twips(120), Twips(2400), Twips(2655), Twips(255));
+
+    bannerView->Navigate(m_context.site.url(QStringLiteral("/browser/pub_route.html")));
+}
+
+void ShowSupportWindow(AppContext& context) {
+    ShowSharedWindow<SupportWindow>(context.supportWindow, [&] { return new SupportWindow(context); });
+}

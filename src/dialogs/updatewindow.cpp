@@ -1,0 +1,74 @@
+#include "dialogs/updatewindow.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "browser/navigator.h"
+#include "browser/pageview.h"
+#include "core/appcontext.h"
+#include "core/twips.h"
+#include "core/windowlaunchers.h"
+#include "dialogs/sharedwindow.h"
+#include "remote/httpfetcher.h"
+
+UpdateWindow::UpdateWindow(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool), m_context(context) {
+    setObjectName(QStringLiteral("update"));
+    setWindowTitle(QStringLiteral("A new version is available"));
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    setPalette(colours);
+    setFixedSize(Twips(4650), Twips(4905));
+
+    QFont headingFont(QStringLiteral("Arial"));
+    headingFont.setPointSizeF(9.75);
+    QFont smallFont(QStringLiteral("Arial"));
+    smallFont.setPointSizeF(8.25);
+
+    functionsLabel = new QLabel(QStringLiteral("List of new functions in the new version:"), this);
+    functionsLabel->setObjectName(QStringLiteral("functionsLabel"));
+    functionsLabel->setFont(headingFont);
+    functionsLabel->setGeometry(Twips(120), Twips(120), Twips(4455), Twips(255));
+    functionsList = new QPlainTextEdit(this);
+    functionsList->setObjectName(QStringLiteral("functionsList"));
+    functionsList->setFont(smallFont);
+    functionsList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    functionsList->setGeometry(Twips(120), Twips(480), Twips(4455), Twips(3855));
+    downloadButton = new QPushButton(QStringLiteral("Télécharger"), this);
+    downloadButton->setObjectName(QStringLiteral("downloadButton"));
+    downloadButton->setFont(smallFont);
+    downloadButton->setGeometry(Twips(120), Twips(4440), Twips(2175), Twips(375));
+    declineButton = new QPushButton(QStringLiteral("Non merci"), this);
+    declineButton->setObjectName(QStringLiteral("declineButton"));
+    declineButton->setFont(smallFont);
+    declineButton->setGeometry(Twips(2400), Twips(4440), Twips(2175), Twips(375));
+    connect(downloadButton, &QPushButton::clicked, this, &UpdateWindow::onDownloadClicked);
+    connect(declineButton, &QPushButton::clicked, this, &UpdateWindow::onDeclineClicked);
+
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    // A failed fetch leaves the list empty; the download still works.
+    functionsList->setPlainText(
+        HttpFetcher(HttpFetcher::Access::Direct)
+            .Fetch(QUrl(m_context.site.url(QStringLiteral("/browser/eng/fonctions.txt")))));
+}
+
+void UpdateWindow::onDownloadClicked() {
+    // Straight from the site, never through the proxy; the download manager asks where to save it.
+    if (Navigator* first = m_context.FirstMainWindow())
+        first->pageView->Navigate(m_context.site.url(QStringLiteral("/browser/Varlo_eng.zip")));
+    hide();
+    close();
+}
+
+void UpdateWindow::onDeclineClicked() {
+    close();
+}
+
+void ShowUpdateWindow(AppContext& context, Navigator*) {
+    ShowSharedWindow<UpdateWindow>(context.updateWindow, [&] { return new UpdateWindow(context); });
+}

@@ -1,0 +1,25 @@
+#include "dialogs/widgetfilechooser.h"
+
+#include <QFileDialog>
+
+namespace {
+QString run(QWidget* parent, const FileChooser::Options& options, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, options.title, options.directory, options.filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (!options.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(options.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+} // namespace
+
+QString WidgetFileChooser::OpenFileName(QWidget* parent, const Options& options) {
+    return run(parent, options, QFileDialog::AcceptOpen);
+}
+
+QString WidgetFileChooser::SaveFileName(QWidget* parent, const Options& options) {
+    return run(parent, options, QFileDialog::AcceptSave);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "core/messages.h"
+
+// Shows each message in a QMessageBox.
+class WidgetMessages : public Messages {
+public:
+    void Show(QWidget* parent, const QString& text, const QString& title, Icon icon) override;
+};

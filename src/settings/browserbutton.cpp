@@ -1,0 +1,41 @@
+#include "settings/browserbutton.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "settings/registry.h"
+
+namespace BrowserButton {
+
+QList<QPair<QString, QString>> BrowserButtonValues(const QString& programFolder,
+                                                   const QString& executableName) {
+    // Paths are joined with "/": whoever reads this file on this system opens them as local paths.
+    // The executable keeps its whole file name; programs here carry no extension for a shell to add.
+    const QDir folder(programFolder);
+    return {
+        {QStringLiteral("ButtonText"), QStringLiteral("Varlo Navigator")},
+        {QStringLiteral("CLSID"), QStringLiteral("{1FBA04EE-3024-11D2-8F1F-0000F87ABD16}")},
+        {QStringLiteral("Default Visible"), QStringLiteral("Yes")},
+        {QStringLiteral("Exec"), folder.filePath(executableName)},
+        {QStringLiteral("HotIcon"), folder.filePath(QStringLiteral("hoticon.ico"))},
+        {QStringLiteral("Icon"), folder.filePath(QStringLiteral("Icon.ico"))},
+        {QStringLiteral("MenuStatusBar"), QStringLiteral("Démarrer Varlo Navigator")},
+        {QStringLiteral("MenuText"), QStringLiteral("Varlo Navigator")},
+    };
+}
+
+void RegisterBrowserButton(const QString& programFolder, const QString& executableName) {
+    // One write a value, each result ignored: a value that fails must not stop the others.
+    for (const auto& [name, data] : BrowserButtonValues(programFolder, executableName))
+        Registry::SetRegistryString(Registry::HKEY_LOCAL_MACHINE, BrowserButtonKeyPath, name, data);
+}
+
+void RegisterBrowserButton() {
+    if (!QCoreApplication::instance())
+        return;
+    const QFileInfo executable(QCoreApplication::applicationFilePath());
+    RegisterBrowserButton(executable.absolutePath(), executable.fileName());
+}
+
+} // namespace BrowserButton

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// The toolbar button that the platform browser reads from the machine-wide registry root: one key
+// with a fixed identity, rewritten at every start so that it points at the running copy.
+namespace BrowserButton {
+
+// Key path of the button, relative to the machine-wide root.
+inline const QString BrowserButtonKeyPath = QStringLiteral(
+    "Software\\Microsoft\\Internet Explorer\\Extensions\\{ECC5777A-6E88-BFCE-13CE-81F134789E7B}");
+
+// The eight values of the button, in the order they are written. programFolder has no trailing
+// separator; executableName is the file name of the program in it.
+QList<QPair<QString, QString>> BrowserButtonValues(const QString& programFolder,
+                                                   const QString& executableName);
+
+// Writes the eight values for the running executable (its folder and file name as the system
+// reports them). Failures (no right to write the machine-wide file) are not reported: start-up goes
+// on, and a failed value does not stop the next one. Needs a QCoreApplication; does nothing without.
+void RegisterBrowserButton();
+// The same for a given program folder and executable file name.
+void RegisterBrowserButton(const QString& programFolder, const QString& executableName);
+
+} // namespace BrowserButton

@@ -1,0 +1,90 @@
+#include "settings/registry.h"
+
+#include "settings/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+
+namespace Registry {
+
+QString RegistryFilePath() {
+    // Relative entries are invalid in the XDG lists and are skipped, as the base-directory rules say.
+    QString folder = QStringLiteral("/etc/xdg");
+    const QStringList dirs =
+        qEnvironmentVariable("XDG_CONFIG_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString& dir : dirs) {
+        if (QDir::isAbsolutePath(dir)) {
+            folder = dir;
+            break;
+        }
+    }
+    return QDir::cleanPath(folder + QStringLiteral("/Varlo/registry.ini"));
+}
+
+QString TrimKeyPath(const QString& path) {
+    QString trimmed = path;
+    if (trimmed.startsWith(QLatin1Char('\\')))
+        trimmed.remove(0, 1);
+    if (trimmed.endsWith(QLatin1Char('\\')))
+        trimmed.chop(1);
+    return trimmed;
+}
+
+namespace {
+// The QSettings key of a value, or an empty text when the path or name cannot be kept in the file.
+// QSettings reads both "/" and "\" as group separators and folds empty groups away, so anything that
+// would silently land under another key is refused instead.
+QString settingsKey(const QString& path, const QString& name) {
+    QStringList parts;
+    const QString keyPath = TrimKeyPath(path);
+    if (!keyPath.isEmpty()) {
+        parts = keyPath.split(QLatin1Char('\\'));
+        for (const QString& key : std::as_const(parts)) {
+            if (key.isEmpty() || key.contains(QLatin1Char('/')))
+                return QString();
+        }
+    }
+    if (name.isEmpty() || name == QLatin1String("*")) {
+        parts << UnnamedValueName;
+    } else {
+        if (name == UnnamedValueName || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+            return QString();
+        parts << name;
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+} // namespace
+
+bool SetRegistryString(quint32 root, const QString& path, const QString& name, const QString& data) {
+    if (root != HKEY_LOCAL_MACHINE)
+        return false;
+    const QString key = settingsKey(path, name);
+    if (key.isEmpty())
+        return false;
+
+    const QString file = RegistryFilePath();
+    // A file that cannot be read whole is not rewritten: its other keys would be lost.
+    if (!IniFileReadsWhole(file))
+        return false;
+    QSettings store(file, QSettings::IniFormat);
+    if (store.status() != QSettings::NoError)
+        return false;
+    // isWritable() makes the folder when it is missing and tells whether we may write the file;
+    // without it QSettings would keep the value in memory and drop it silently.
+    if (!store.isWritable())
+        return false;
+    // Start-up rewrites the same values every time; a value that already holds the data is left as
+    // it is, which spares a rewrite and flush of the whole file for each of them.
+    const QVariant stored = store.value(key);
+    if (stored.typeId() == QMetaType::QString && stored.toString() == data)
+        return true;
+    store.setValue(key, data);
+    store.sync();
+    return store.status() == QSettings::NoError;
+}
+
+} // namespace Registry

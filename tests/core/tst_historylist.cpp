@@ -1,0 +1,160 @@
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include "core/historylist.h"
+
+namespace {
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+class TestHistoryList : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QFile::remove("historique.his"); }
+
+    void loadReadsNonEmptyLines_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("written by the program") << QByteArray("a\r\r\nb\r\r\n") << QStringList{"a", "b"};
+        QTest::newRow("blank lines between")
+            << QByteArray("a\r\n\r\n\r\nb\r\nc") << QStringList{"a", "b", "c"};
+        QTest::newRow("only CRs") << QByteArray("a\rb\r\rc\r") << QStringList{"a", "b", "c"};
+        QTest::newRow("mixed line ends") << QByteArray("a\nb\r\nc\rd") << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("NUL bytes are dropped") << QByteArray("a\0b\r\n", 5) << QStringList{"ab"};
+        QTest::newRow("empty file") << QByteArray() << QStringList{};
+        QTest::newRow("UTF-8 text") << QByteArray("caf\xc3\xa9.example\r\n")
+                                    << QStringList{QString::fromUtf8("café.example")};
+    }
+    void loadReadsNonEmptyLines() {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, entries);
+        writeFile("historique.his", content);
+        HistoryList h;
+        QVERIFY(h.Load("historique.his"));
+        QCOMPARE(h.HistoryIndex, entries.size());
+        QCOMPARE(int(h.HistoryCount), entries.size());
+        QCOMPARE(h.NavigationHistory.mid(0, entries.size()), entries);
+        QCOMPARE(h.NavigationHistory.size(), HistoryList::Slots);
+    }
+
+    void loadCreatesAMissingFile() {
+        HistoryList h;
+        QVERIFY(h.Load("historique.his"));
+        QVERIFY(QFile::exists("historique.his"));
+        QCOMPARE(h.HistoryIndex, 0);
+    }
+
+    // Thousands of lines and very long lines: the first 101 entries load, cut to a sane length.
+    void loadIsBounded() {
+        QByteArray content;
+        for (int i = 0; i < 5000; ++i)
+            content += "site" + QByteArray::number(i) + ".example\r\n";
+        content.prepend(QByteArray(200 * 1024, 'x') + "\r\n");
+        writeFile("historique.his", content);
+        HistoryList h;
+        QVERIFY(h.Load("historique.his"));
+        QCOMPARE(h.HistoryIndex, 101);
+        QCOMPARE(int(h.HistoryCount), 101);
+        QCOMPARE(h.NavigationHistory.at(0).size(), 64 * 1024);
+        QCOMPARE(h.NavigationHistory.at(100), QString("site99.example"));
+        // The next save writes a well-formed file that reads back the same.
+        QVERIFY(h.Save("historique.his"));
+        HistoryList again;
+        QVERIFY(again.Load("historique.his"));
+        QCOMPARE(again.NavigationHistory, h.NavigationHistory);
+    }
+
+    void saveWritesTheRecordFormat() {
+        HistoryList h;
+        h.Load("historique.his");
+        for (const char* address : {"a.example", "b.example", "a.example"}) {
+            h.BeginRecord();
+            h.FinishRecord(QString::fromLatin1(address));
+        }
+        h.BeginRecord();
+        h.FinishRecord(QString()); // an empty entry is recorded but not written
+        QVERIFY(h.Save("historique.his"));
+        QCOMPARE(readFile("historique.his"), QByteArray("a.example\r\r\nb.example\r\r\na.example\r\r\n"));
+        HistoryList back;
+        back.Load("historique.his");
+        QCOMPARE(back.NavigationHistory.mid(0, 3), (QStringList{"a.example", "b.example", "a.example"}));
+    }
+
+    void ringOfTwentyOneSlots() {
+        HistoryList h;
+        for (int i = 1; i <= 22; ++i) {
+            h.BeginRecord();
+            h.FinishRecord(QStringLiteral("n%1").arg(i));
+        }
+        QCOMPARE(h.NavigationHistory.at(0), QString("n22"));
+        QCOMPARE(h.NavigationHistory.at(20), QString("n21"));
+        QCOMPARE(h.HistoryIndex, 1);
+        QCOMPARE(int(h.HistoryCount), 22);
+        // The page lists slots in order and only the first HistoryCount of them.
+        const QString page = h.BuildHistoryPage();
+        QVERIFY(page.indexOf(">n22<") < page.indexOf(">n2<"));
+        QCOMPARE(page.count("<tr>"), 22);
+    }
+
+    void clearKeepsRowsWithEmptyLinks() {
+        HistoryList h;
+        for (int i = 1; i <= 3; ++i) {
+            h.BeginRecord();
+            h.FinishRecord(QStringLiteral("n%1").arg(i));
+        }
+        h.Clear();
+        QCOMPARE(h.HistoryIndex, 0);
+        QCOMPARE(int(h.HistoryCount), 3);
+        const QString page = h.BuildHistoryPage();
+        QCOMPARE(page.count("<tr><td><strong><a href=\"\"></a></strong></td></tr>"), 3);
+        QVERIFY(h.Save("historique.his"));
+        QCOMPARE(readFile("historique.his"), QByteArray());
+    }
+
+    void pagesEscapeWhatTheyShow() {
+        HistoryList h;
+        h.BeginRecord();
+        h.FinishRecord("x.example/?a=1&b=\"><script>alert(1)</script>");
+        const QString page = h.BuildHistoryPage();
+        QVERIFY(!page.contains("<script>"));
+        QVERIFY(page.contains("href=\"x.example/?a=1&amp;b=&quot;&gt;&lt;script&gt;"));
+        QVERIFY(
+            page.startsWith("<html><body><div align=center><p><strong>Historique:</strong></p>"
+                            "<table width=70% border=1 cellspacing=1 bordercolor=#006699 bgcolor=#CCCCCC>"));
+        QVERIFY(page.endsWith("</table><p><strong></strong></p></div></body></html>\r\n"));
+
+        const QString cookies = HistoryList::BuildCookiesPage("a=<img src=x onerror=alert(1)>");
+        QCOMPARE(cookies, QString("<html><body><div align=center><p><strong>Cookies</strong></p>"
+                                  "<table width=80% border=0 bgcolor=#CCCCCC><tr><td>"
+                                  "a=&lt;img src=x onerror=alert(1)&gt;"
+                                  "</td></tr></table><p><strong></strong></p></div></body></html>\r\n"));
+        QCOMPARE(HistoryList::BuildCookiesPage(QString()).count("<td></td>"), 1);
+    }
+
+    // A folder where the file should be: nothing is written, nothing crashes, the folder stays.
+    void unwritablePlaces() {
+        QDir().mkdir("historique.his");
+        HistoryList h;
+        QVERIFY(!h.Load("historique.his"));
+        QCOMPARE(h.HistoryIndex, 0);
+        h.BeginRecord();
+        h.FinishRecord("a.example");
+        QVERIFY(!h.Save("historique.his"));
+        QVERIFY(QFileInfo("historique.his").isDir());
+        QDir().rmdir("historique.his");
+        QDir().mkpath("pages/history.html");
+        QVERIFY(!HistoryList::WritePage("pages/history.html", "x"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistoryList)
+#include "tst_historylist.moc"

@@ -1,0 +1,259 @@
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QtTest>
+
+#include "browser/downloadmanager.h"
+#include "browser/navigator.h"
+#include "browser/pageview.h"
+#include "browserfixture.h"
+#include "dialogs/updatewindow.h"
+#include "recordingmessages.h"
+
+namespace {
+const QString ListPath = QStringLiteral("/browser/eng/fonctions.txt");
+const QString ZipPath = QStringLiteral("/browser/Varlo_eng.zip");
+
+QByteArray siteFile(const QString& path) {
+    QFile file(":/site" + path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+UpdateWindow* chooseVersion(BrowserFixture& f, Navigator* from) {
+    from->onMenuCommand(Navigator::MenuVersion);
+    return qobject_cast<UpdateWindow*>(f.context.updateWindow.data());
+}
+
+// Records the addresses each page of a window starts loading.
+struct LoadWatch {
+    explicit LoadWatch(Navigator* window) {
+        QObject::connect(window->pageView->page(), &QWebEnginePage::loadingChanged, window,
+                         [this](const QWebEngineLoadingInfo& info) {
+                             if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                                 started.append(info.url().path());
+                         });
+    }
+    QStringList started;
+};
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The update file sent one byte a second, so a download is still running while a test looks at it.
+SiteServer::Answer trickledZip(const QByteArray& bytes) {
+    SiteServer::Answer slow;
+    slow.contentType = "application/zip";
+    slow.body = bytes;
+    slow.trickle = true;
+    return slow;
+}
+} // namespace
+
+class TestUpdateWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void noNewVersionShowsAMessageOnly() {
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        QVERIFY(!chooseVersion(f, w));
+        QCOMPARE(f.messages->texts(), QStringList{"no new version available"});
+        QCOMPARE(f.messages->shown.first().title, QString("Update..."));
+        QCOMPARE(f.messages->shown.first().icon, Messages::Icon::Information);
+        QVERIFY(f.site.requestsFor(ListPath).isEmpty());
+    }
+
+    // One window and one fetch while it stays open; a new window fetches again.
+    void oneWindowOneFetchWhileOpen() {
+        BrowserFixture f;
+        f.context.values.NewVersion = true;
+        Navigator* w = f.openWindow();
+        QPointer<UpdateWindow> window = chooseVersion(f, w);
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QString("A new version is available"));
+        QCOMPARE(window->functionsList->toPlainText(), QString::fromUtf8(siteFile(ListPath)));
+        QCOMPARE(chooseVersion(f, w), window.data());
+        QCOMPARE(f.site.requestsFor(ListPath).size(), 1);
+        QVERIFY(f.messages->shown.isEmpty());
+
+        window->declineButton->click(); // "Non merci"
+        QTRY_VERIFY(!window);
+        QVERIFY(chooseVersion(f, w));
+        QCOMPARE(f.site.requestsFor(ListPath).size(), 2);
+    }
+
+    void failedListLeavesTheBoxEmpty() {
+        BrowserFixture f;
+        f.context.values.NewVersion = true;
+        SiteServer::Answer broken;
+        broken.status = 500;
+        broken.body = "Internal error";
+        f.site.setAnswer(ListPath, broken);
+        Navigator* w = f.openWindow();
+        UpdateWindow* window = chooseVersion(f, w);
+        QVERIFY(window);
+        QVERIFY(window->functionsList->toPlainText().isEmpty());
+    }
+
+    // "Télécharger" opens the file in the first main window, whichever window showed the offer, and
+    // the download lands where the user chose.
+    void downloadLandsInTheChosenFolder() {
+        BrowserFixture f;
+        f.context.values.NewVersion = true;
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString target = folder.filePath("saved/Varlo-new.zip");
+        QVERIFY(QDir().mkpath(folder.filePath("saved")));
+        f.fileChooser->answers << target;
+
+        Navigator* first = f.openWindow();
+        QVERIFY(BrowserFixture::waitForPage(first));
+        Navigator* second = f.openWindow();
+        QVERIFY(BrowserFixture::waitForPage(second));
+        LoadWatch firstLoads(first);
+        LoadWatch secondLoads(second);
+        QSignalSpy finished(&f.context.downloads(), &DownloadManager::DownloadFinished);
+
+        QPointer<UpdateWindow> window = chooseVersion(f, second);
+        window->downloadButton->click();
+        QTRY_VERIFY(!window);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.first().at(0).toString(), target);
+        QVERIFY(finished.first().at(1).toBool());
+        QCOMPARE(readFile(target), siteFile(ZipPath));
+        QCOMPARE(f.site.requestsFor(ZipPath).size(), 1);
+        QCOMPARE(f.fileChooser->asked.size(), 1);
+        QVERIFY(f.fileChooser->asked.first().directory.endsWith("Varlo_eng.zip"));
+        QVERIFY(firstLoads.started.contains(ZipPath));
+        QVERIFY(!secondLoads.started.contains(ZipPath));
+        QTRY_VERIFY(f.context.downloads().ProgressWindows().isEmpty());
+        QVERIFY(f.messages->shown.isEmpty());
+    }
+
+    // While the file arrives a progress bar follows it, and goes when the file is complete.
+    void progressBarWhileTheFileArrives() {
+        BrowserFixture f;
+        f.context.values.NewVersion = true;
+        const QByteArray bytes("PK\x05\x06zip", 7);
+        f.site.setAnswer(ZipPath, trickledZip(bytes));
+        QTemporaryDir folder;
+        const QString target = folder.filePath("Varlo_eng.zip");
+        f.fileChooser->answers << target;
+        Navigator* w = f.openWindow();
+        QSignalSpy finished(&f.context.downloads(), &DownloadManager::DownloadFinished);
+
+        chooseVersion(f, w)->downloadButton->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f.context.downloads().ProgressWindows().size(), 1, 20000);
+        QPointer<QProgressDialog> progress = f.context.downloads().ProgressWindows().first();
+        QVERIFY(progress->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(progress && progress->maximum() == 1000 && progress->value() > 0 &&
+                                     progress->value() < 1000,
+                                 20000);
+        QVERIFY(finished.wait(30000));
+        QVERIFY(finished.first().at(1).toBool());
+        QTRY_VERIFY(!progress);
+        QCOMPARE(readFile(target), bytes);
+    }
+
+    void emptyChoiceCancels() {
+        BrowserFixture f;
+        f.context.values.NewVersion = true;
+        QTemporaryDir folder;
+        Navigator* w = f.openWindow();
+        // No answer prepared: the chooser gives "", as a person pressing Cancel does.
+        chooseVersion(f, w)->downloadButton->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f.fileChooser->asked.size(), 1, 20000);
+        QVERIFY(f.context.downloads().ProgressWindows().isEmpty());
+        QVERIFY(f.messages->shown.isEmpty());
+    }
+
+    void cancellingTheProgressStopsTheDownload() {
+        BrowserFixture f;
+        f.context.values.NewVersion = true;
+        f.site.setAnswer(ZipPath, trickledZip(QByteArray(60, 'z')));
+        QTemporaryDir folder;
+        const QString target = folder.filePath("Varlo_eng.zip");
+        f.fileChooser->answers << target;
+        Navigator* w = f.openWindow();
+        QSignalSpy finished(&f.context.downloads(), &DownloadManager::DownloadFinished);
+        chooseVersion(f, w)->downloadButton->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f.context.downloads().ProgressWindows().size(), 1, 20000);
+        QProgressDialog* progress = f.context.downloads().ProgressWindows().first();
+        QPushButton* cancel = progress->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text(), QString("Cancel"));
+        cancel->click();
+        QVERIFY(finished.wait(20000));
+        QVERIFY(!finished.first().at(1).toBool());
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(f.messages->shown.isEmpty());
+    }
+
+    // A transfer that breaks off is reported, and its progress window goes.
+    void brokenTransferIsReported() {
+        BrowserFixture f;
+        QTcpServer peer;
+        QVERIFY(peer.listen(QHostAddress::LocalHost));
+        QObject::connect(&peer, &QTcpServer::newConnection, &peer, [&peer] {
+            QTcpSocket* socket = peer.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nContent-Length: 1000\r\n\r\n"
+                    "PK\x03\x04 only part");
+                QTimer::singleShot(500, socket, [socket] { socket->abort(); });
+            });
+        });
+        QTemporaryDir folder;
+        const QString target = folder.filePath("broken.zip");
+        f.fileChooser->answers << target;
+        Navigator* w = f.openWindow();
+        QSignalSpy finished(&f.context.downloads(), &DownloadManager::DownloadFinished);
+        w->pageView->Navigate(QStringLiteral("http://127.0.0.1:%1/broken.zip").arg(peer.serverPort()));
+        QVERIFY(finished.wait(30000));
+        QVERIFY(!finished.first().at(1).toBool());
+        QCOMPARE(f.messages->shown.size(), 1);
+        QCOMPARE(f.messages->shown.first().text, "The download of " + target + " failed.");
+        // The engine tries a broken transfer again by itself; the user is asked once.
+        QCOMPARE(f.fileChooser->asked.size(), 1);
+        QCOMPARE(f.messages->shown.first().title, QString("erreur..."));
+        QCOMPARE(f.messages->shown.first().icon, Messages::Icon::Critical);
+        QTRY_VERIFY(f.context.downloads().ProgressWindows().isEmpty());
+    }
+
+    // With the first window closed, the oldest one still open downloads.
+    void firstWindowClosedDownloadsInTheOldestOpen() {
+        BrowserFixture f;
+        f.context.values.NewVersion = true;
+        QTemporaryDir folder;
+        f.fileChooser->answers << folder.filePath("Varlo_eng.zip");
+        // A navigation made while the start page still loads is not reported on its own: let them load.
+        Navigator* first = f.openWindow();
+        QVERIFY(BrowserFixture::waitForPage(first));
+        Navigator* second = f.openWindow();
+        QVERIFY(BrowserFixture::waitForPage(second));
+        Navigator* third = f.openWindow();
+        QVERIFY(BrowserFixture::waitForPage(third));
+        first->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LoadWatch secondLoads(second);
+        LoadWatch thirdLoads(third);
+        QSignalSpy finished(&f.context.downloads(), &DownloadManager::DownloadFinished);
+        chooseVersion(f, third)->downloadButton->click();
+        QVERIFY(finished.wait(20000));
+        QVERIFY(secondLoads.started.contains(ZipPath));
+        QVERIFY(!thirdLoads.started.contains(ZipPath));
+        QCOMPARE(readFile(folder.filePath("Varlo_eng.zip")), siteFile(ZipPath));
+    }
+};
+
+QTEST_MAIN(TestUpdateWindow)
+#include "tst_updatewindow.moc"

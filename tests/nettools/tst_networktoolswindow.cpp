@@ -1,0 +1,318 @@
+// The network tools window: its controls and texts, the three buttons, the hourglass, and a trace
+// that grows line by line while the window keeps handling events. Host names come from a fake
+// resolver; the echoes are real (loopback, root only).
+#include <QtTest>
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include "fakeresolver.h"
+#include "nettools/networktoolswindow.h"
+#include "recordingmessages.h"
+#include "withouticmprights.h"
+
+namespace {
+
+const QString kUnreachable = QStringLiteral("Impossible de joindre la machine distante");
+
+// A resolver whose answer for the trace target changes at every question, in the order the trace
+// asks: the address probed (127.0.0.1), the address the hop is then named by (127.0.0.2) and the
+// address of the stop test (127.0.0.3). The hop never equals the target, so the trace runs to its
+// last hop while every echo is a real loopback reply.
+void NeverStop(FakeResolver& resolver) {
+    auto turn = std::make_shared<int>(0);
+    resolver.answerName = [turn](const QByteArray&) -> std::optional<quint32> {
+        static const char* const answers[] = {"127.0.0.1", "127.0.0.2", "127.0.0.3"};
+        return FakeResolver::Address(answers[(*turn)++ % 3]);
+    };
+}
+
+} // namespace
+
+class TestNetworkToolsWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsWithTheInitialTexts();
+    void convertShowsTheHostNameUnderTheHourglass_data();
+    void convertShowsTheHostNameUnderTheHourglass();
+    void closeMenuDeletesTheWindow();
+
+    void pingShowsTheAnswer_data();
+    void pingShowsTheAnswer();
+    void pingWithoutIcmpRightsSaysTheHostCannotBeReached();
+    void traceWithoutIcmpRightsLeavesAnEmptyList();
+    void traceOfLoopbackWritesOneLineAndStops();
+    void traceGrowsLineByLineAndEndsAfterThirtyHops();
+    void closingDuringATraceStopsItAndDeletesTheWindowAfterwards();
+    void pressingTracertAgainRestartsTheTrace();
+
+private:
+    RecordingMessages* m_messages = nullptr;
+    FakeResolver* m_resolver = nullptr;
+    QPointer<NetworkToolsWindow> m_window;
+};
+
+void TestNetworkToolsWindow::init() {
+    m_messages = new RecordingMessages;
+    m_resolver = new FakeResolver;
+    m_resolver->AddReverseName("127.0.0.1", "localhost");
+    m_window = new NetworkToolsWindow(*m_messages, *m_resolver);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestNetworkToolsWindow::cleanup() {
+    delete m_window;
+    // A window closed by its test is deleted later; let that happen before its seams go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete m_resolver;
+    delete m_messages;
+}
+
+void TestNetworkToolsWindow::startsWithTheInitialTexts() {
+    NetworkToolsWindow& w = *m_window;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Internet Tools:"));
+    QVERIFY(w.testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(w.pingBox->title(), QStringLiteral("Ping"));
+    QCOMPARE(w.traceBox->title(), QStringLiteral("Trace Route"));
+    QCOMPARE(w.convertBox->title(), QStringLiteral("Convert Ip adress into host name"));
+    QVERIFY(w.pingBox->font().bold());
+    QCOMPARE(w.pingLabel->text(), QStringLiteral("Host to ping:"));
+    QCOMPARE(w.traceLabel->text(), QStringLiteral("Target:"));
+    QCOMPARE(w.convertLabel->text(), QStringLiteral("Ip adress:"));
+    QCOMPARE(w.pingHostField->text(), QStringLiteral("x.x.x.x"));
+    QCOMPARE(w.pingAnswerField->text(), QStringLiteral("Answer time"));
+    QCOMPARE(w.traceTargetField->text(), QString());
+    QCOMPARE(w.convertAddressField->text(), QStringLiteral("x.x.x.x"));
+    QCOMPARE(w.convertAnswerField->text(), QStringLiteral("domain name"));
+    QVERIFY(!w.pingAnswerField->isEnabled());
+    QVERIFY(!w.convertAnswerField->isEnabled());
+    QVERIFY(w.pingHostField->isEnabled() && w.traceTargetField->isEnabled() &&
+            w.convertAddressField->isEnabled());
+    QCOMPARE(w.pingButton->text(), QStringLiteral("&Ping now"));
+    QCOMPARE(w.traceButton->text(), QStringLiteral("&Tracert"));
+    QCOMPARE(w.convertButton->text(), QStringLiteral("&Convert now"));
+    QCOMPARE(w.traceList->count(), 0);
+    QVERIFY(w.traceList->font().bold());
+    QCOMPARE(w.traceList->font().pointSizeF(), 6.75);
+    QCOMPARE(w.menu->title(), QStringLiteral("&Menu"));
+    QCOMPARE(w.menu->actions(), QList<QAction*>{w.closeAction});
+    QCOMPARE(w.closeAction->text(), QStringLiteral("&Close"));
+    QVERIFY(!w.illustration->pixmap().isNull());
+    // Ping top left, conversion below it, the picture below that, the trace on the right.
+    QVERIFY(w.convertBox->y() > w.pingBox->geometry().bottom());
+    QVERIFY(w.illustration->y() > w.convertBox->geometry().bottom());
+    QVERIFY(w.traceBox->x() > w.pingBox->geometry().right());
+    QCOMPARE(w.illustrationFrame->geometry().topLeft(), w.illustration->geometry().topLeft());
+    QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestNetworkToolsWindow::convertShowsTheHostNameUnderTheHourglass_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("address with a name") << "192.0.2.7"
+                                         << "seven.varlo.test";
+    QTest::newRow("address without a name") << "192.0.2.8"
+                                            << "Injoinable...";
+    QTest::newRow("host name shows the official name of its address") << "www.varlo.test"
+                                                                      << "seven.varlo.test";
+    QTest::newRow("name that does not resolve") << "nowhere.varlo.test"
+                                                << "Injoinable...";
+    QTest::newRow("initial text") << "x.x.x.x"
+                                  << "Injoinable...";
+}
+
+void TestNetworkToolsWindow::convertShowsTheHostNameUnderTheHourglass() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    m_resolver->AddReverseName("192.0.2.7", "seven.varlo.test");
+    m_resolver->AddHost("www.varlo.test", "192.0.2.7", false);
+    QList<Qt::CursorShape> cursors;
+    m_resolver->onQuestion = [this, &cursors] { cursors << m_window->cursor().shape(); };
+
+    m_window->convertAddressField->setText(typed);
+    QTest::mouseClick(m_window->convertButton, Qt::LeftButton);
+
+    QCOMPARE(m_window->convertAnswerField->text(), shown);
+    QVERIFY(!cursors.isEmpty());
+    QVERIFY(
+        std::all_of(cursors.begin(), cursors.end(), [](Qt::CursorShape c) { return c == Qt::WaitCursor; }));
+    QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(m_messages->shown.isEmpty());
+}
+
+void TestNetworkToolsWindow::closeMenuDeletesTheWindow() {
+    m_window->closeAction->trigger();
+    QVERIFY(!m_window->isVisible());
+    QTRY_VERIFY(m_window.isNull());
+}
+
+void TestNetworkToolsWindow::pingShowsTheAnswer_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<QByteArray>>("asked");
+
+    // Loopback answers in well under a millisecond, which the window cannot tell from a failure.
+    QTest::newRow("loopback") << "127.0.0.1" << QList<QByteArray>{};
+    // The initial text is looked up, fails, and the echo goes to 0.0.0.0 (itself looked up again,
+    // since its parts add up to 0); what shows depends on what the system answers for it.
+    QTest::newRow("initial text") << "x.x.x.x" << QList<QByteArray>{"x.x.x.x", "0.0.0.0"};
+}
+
+void TestNetworkToolsWindow::pingShowsTheAnswer() {
+    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QFETCH(QString, typed);
+    QFETCH(QList<QByteArray>, asked);
+    QList<Qt::CursorShape> cursors;
+    m_resolver->onQuestion = [this, &cursors] { cursors << m_window->cursor().shape(); };
+
+    m_window->pingHostField->setText(typed);
+    QTest::mouseClick(m_window->pingButton, Qt::LeftButton);
+
+    const QString answer = m_window->pingAnswerField->text();
+    QVERIFY2(QRegularExpression(QStringLiteral("^(Erreur|Temps de Réponse: (\\d+ ms|Timeout|Err))$"))
+                 .match(answer)
+                 .hasMatch(),
+             qPrintable(answer));
+    QVERIFY(answer != QStringLiteral("Temps de Réponse: 0 ms"));
+    QCOMPARE(m_resolver->namesAsked, asked);
+    QVERIFY(
+        std::all_of(cursors.begin(), cursors.end(), [](Qt::CursorShape c) { return c == Qt::WaitCursor; }));
+    QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(m_messages->shown.isEmpty());
+}
+
+void TestNetworkToolsWindow::pingWithoutIcmpRightsSaysTheHostCannotBeReached() {
+    if (const QString why = WhyRightsCannotBeTaken(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    m_window->pingHostField->setText(QStringLiteral("127.0.0.1"));
+    m_window->pingAnswerField->setText(QStringLiteral("earlier answer"));
+    {
+        WithoutIcmpRights without;
+        QVERIFY2(without.error().isEmpty(), qPrintable(without.error()));
+        QTest::mouseClick(m_window->pingButton, Qt::LeftButton);
+    }
+    QCOMPARE(m_messages->shown.size(), 1);
+    QCOMPARE(m_messages->shown.first().text, kUnreachable);
+    QCOMPARE(m_messages->shown.first().title, QStringLiteral("erreur"));
+    QCOMPARE(m_messages->shown.first().icon, Messages::Icon::Critical);
+    QCOMPARE(m_window->pingAnswerField->text(), QStringLiteral("earlier answer"));
+    QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestNetworkToolsWindow::traceWithoutIcmpRightsLeavesAnEmptyList() {
+    if (const QString why = WhyRightsCannotBeTaken(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    m_window->traceList->addItem(QStringLiteral("line of an earlier trace"));
+    m_window->traceTargetField->setText(QStringLiteral("127.0.0.1"));
+    {
+        WithoutIcmpRights without;
+        QVERIFY2(without.error().isEmpty(), qPrintable(without.error()));
+        QTest::mouseClick(m_window->traceButton, Qt::LeftButton);
+    }
+    QCOMPARE(m_window->traceList->count(), 0);
+    QCOMPARE(m_window->traceList->font().family(), QStringLiteral("Courier New"));
+    QVERIFY(m_messages->shown.isEmpty());
+    QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestNetworkToolsWindow::traceOfLoopbackWritesOneLineAndStops() {
+    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    m_window->traceTargetField->setText(QStringLiteral("127.0.0.1"));
+    QTest::mouseClick(m_window->traceButton, Qt::LeftButton);
+
+    QCOMPARE(m_window->traceList->count(), 1);
+    const QString line = m_window->traceList->item(0)->text();
+    QVERIFY2(QRegularExpression(QStringLiteral("^1   \\d+ ms *127\\.0\\.0\\.1       localhost$"))
+                 .match(line)
+                 .hasMatch(),
+             qPrintable(line));
+    QCOMPARE(line.indexOf(QStringLiteral("127.0.0.1")), 12);
+    QCOMPARE(m_window->traceList->currentRow(), 0);
+    QCOMPARE(m_window->traceList->font().family(), QStringLiteral("Courier New"));
+    QVERIFY(m_window->traceList->font().bold());
+    QCOMPARE(m_window->traceList->font().pointSizeF(), 6.75);
+    QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestNetworkToolsWindow::traceGrowsLineByLineAndEndsAfterThirtyHops() {
+    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    NeverStop(*m_resolver);
+    m_window->traceTargetField->setText(QStringLiteral("far.varlo.test"));
+    // A timer that fires whenever events are handled: it sees the list after each line.
+    QList<int> countsSeen;
+    QList<Qt::CursorShape> cursors;
+    QTimer watcher;
+    watcher.setInterval(0);
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        countsSeen << m_window->traceList->count();
+        cursors << m_window->cursor().shape();
+    });
+    watcher.start();
+    QTest::mouseClick(m_window->traceButton, Qt::LeftButton);
+    watcher.stop();
+
+    QCOMPARE(m_window->traceList->count(), NetworkToolsWindow::MostHops);
+    for (int hop = 1; hop <= NetworkToolsWindow::MostHops; ++hop) {
+        const QString line = m_window->traceList->item(hop - 1)->text();
+        QCOMPARE(line.left(4), QString::number(hop).leftJustified(4));
+        QCOMPARE(line.mid(12, 16), QStringLiteral("127.0.0.2       "));
+        QVERIFY2(countsSeen.contains(hop),
+                 qPrintable(QStringLiteral("no events handled after line %1").arg(hop)));
+    }
+    QCOMPARE(m_window->traceList->currentRow(), NetworkToolsWindow::MostHops - 1);
+    QVERIFY(
+        std::all_of(cursors.begin(), cursors.end(), [](Qt::CursorShape c) { return c == Qt::WaitCursor; }));
+    QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestNetworkToolsWindow::closingDuringATraceStopsItAndDeletesTheWindowAfterwards() {
+    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    NeverStop(*m_resolver);
+    m_window->traceTargetField->setText(QStringLiteral("far.varlo.test"));
+    QTimer::singleShot(0, m_window->closeAction, &QAction::trigger);
+    m_window->traceButton->click();
+
+    // Still here: the trace was on the stack when the window closed.
+    QVERIFY(!m_window.isNull());
+    QCOMPARE(m_window->traceList->count(), 1);
+    QVERIFY(!m_window->isVisible());
+    QTRY_VERIFY(m_window.isNull());
+}
+
+void TestNetworkToolsWindow::pressingTracertAgainRestartsTheTrace() {
+    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    NeverStop(*m_resolver);
+    m_window->traceTargetField->setText(QStringLiteral("far.varlo.test"));
+    QTimer::singleShot(0, this, [this] {
+        m_window->traceTargetField->setText(QStringLiteral("127.0.0.1"));
+        m_window->traceButton->click();
+    });
+    m_window->traceButton->click();
+
+    // The second trace ended at its first hop; the first stopped instead of writing on.
+    QCOMPARE(m_window->traceList->count(), 1);
+    QVERIFY(m_window->traceList->item(0)->text().contains(QStringLiteral("127.0.0.1       localhost")));
+    QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+}
+
+QTEST_MAIN(TestNetworkToolsWindow)
+#include "tst_networktoolswindow.moc"
