@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     window->show();
     {
         QEventLoop loop;
-        QObject::connect(window->pageView, &PageView::DownloadComplete, &loop, &QEventLoop::quit);
+        QObject::connect(window->pageView, &PageView::PageLoadFinished, &loop, &QEventLoop::quit);
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
         loop.exec();
     }

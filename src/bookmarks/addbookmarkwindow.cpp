@@ -85,7 +85,7 @@ Navigator* AddBookmarkWindow::MainWindow(AppContext& context) {
 
 void AddBookmarkWindow::fillFromFirstWindow() {
     if (Navigator* window = MainWindow(m_context))
-        addressField->setText(window->pageView->LocationURL());
+        addressField->setText(window->pageView->CurrentAddress());
 }
 
 void AddBookmarkWindow::onOkClicked() {

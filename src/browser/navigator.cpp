@@ -119,9 +119,9 @@ void Navigator::buildControls() {
     pageView = new PageView(QWebEngineProfile::defaultProfile(), this);
     m_context.downloads(); // files that pages start downloading are asked for and saved there
     pageView->setObjectName(QStringLiteral("pageView"));
-    connect(pageView, &PageView::DownloadBegin, this, &Navigator::onLoadStarted);
-    connect(pageView, &PageView::DownloadComplete, this, &Navigator::onLoadFinished);
-    connect(pageView, &PageView::TitleChange, this, &Navigator::onTitleChanged);
+    connect(pageView, &PageView::PageLoadStarted, this, &Navigator::onLoadStarted);
+    connect(pageView, &PageView::PageLoadFinished, this, &Navigator::onLoadFinished);
+    connect(pageView, &PageView::DocumentTitled, this, &Navigator::onTitleChanged);
     connect(pageView, &PageView::NewWindowRequested, this, &Navigator::onNewWindowRequested,
             Qt::DirectConnection);
     pageView->setDialogHandler(
@@ -495,7 +495,7 @@ void Navigator::onLoadFinished() {
 }
 
 void Navigator::onTitleChanged() {
-    const QString location = pageView->LocationURL();
+    const QString location = pageView->CurrentAddress();
     if (location == QUrl::fromLocalFile(AppContext::historyPagePath()).toString()) {
         addressBox->setEditText(QStringLiteral("History of navigation"));
         setWindowTitle(QStringLiteral("Historique"));

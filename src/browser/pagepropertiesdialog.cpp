@@ -62,7 +62,7 @@ PageProperties PagePropertiesDialog::Read(PageView* view, int timeoutMs) {
         return properties;
     // The engine knows these much without asking the page; a page that does not answer shows them.
     properties.title = view->title();
-    properties.address = view->LocationURL();
+    properties.address = view->CurrentAddress();
     const DocumentInfo document = view->ReadDocument(timeoutMs);
     if (!document.valid)
         return properties;

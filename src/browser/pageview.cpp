@@ -106,11 +106,11 @@ PageView::PageView(QWebEngineProfile* profile, QWidget* parent) : QWebEngineView
             page()->setUrlRequestInterceptor(m_guard);
         m_loading = true;
         ++m_generation; // an answer still to come is about the page being left: it no longer counts
-        emit DownloadBegin();
+        emit PageLoadStarted();
     });
     connect(this, &QWebEngineView::loadFinished, this, [this] {
         m_loading = false;
-        emit DownloadComplete();
+        emit PageLoadFinished();
         // Pages that keep the title of the page before them get no title signal from the engine.
         readDocumentSoon();
     });
@@ -262,7 +262,7 @@ void PageView::resizeEvent(QResizeEvent* event) {
         m_find->move(width() - m_find->width() - 8, 8);
 }
 
-QString PageView::LocationURL() const {
+QString PageView::CurrentAddress() const {
     return url().toString();
 }
 
@@ -284,7 +284,7 @@ void PageView::readDocumentSoon() {
         if (info.title.isEmpty() && m_loading)
             return;
         m_document = info;
-        emit TitleChange(info.title);
+        emit DocumentTitled(info.title);
     });
 }
 

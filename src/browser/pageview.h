@@ -70,7 +70,7 @@ public:
     QWidget* FindBar() const;
 
     // The address of the current page, as text.
-    QString LocationURL() const;
+    QString CurrentAddress() const;
 
     // The engine has no offline mode; kept so callers can insist on being on line.
     void SetOffline(bool offline) { m_offline = offline; }
@@ -89,10 +89,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 signals:
-    void DownloadBegin();
-    void DownloadComplete();
+    void PageLoadStarted();
+    void PageLoadFinished();
     // The document's title changed; Document() already holds the new document.
-    void TitleChange(const QString& title);
+    void DocumentTitled(const QString& title);
     // A page asks for a new window. Connect with a direct connection and fill the request.
     void NewWindowRequested(NewWindowRequest* request);
 

@@ -106,8 +106,10 @@ private slots:
 
     void everyRequestGoesThroughTheProxy_data() {
         QTest::addColumn<bool>("anonymous");
+        // clang-format off
         QTest::newRow("Anonymous Surf") << true;
         QTest::newRow("Normal Surf") << false;
+        // clang-format on
     }
     void everyRequestGoesThroughTheProxy() {
         QFETCH(bool, anonymous);

@@ -62,7 +62,7 @@ private slots:
         const auto redirects = s.f.site.requestsFor("/browser/verif/go_on_eng_free.php");
         QCOMPARE(redirects.size(), 1);
         QCOMPARE(decodedOu(redirects.first()), s.typed());
-        QVERIFY(s.w->pageView->LocationURL().startsWith(s.f.context.values.ProxyPrefix));
+        QVERIFY(s.w->pageView->CurrentAddress().startsWith(s.f.context.values.ProxyPrefix));
         // The visited site hears only from the proxy.
         const auto visits = s.target.requestsFor("/some/page.html");
         QCOMPARE(visits.size(), 1);
@@ -114,10 +114,10 @@ private slots:
         s.w->anonymousButton->click();
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page"), 20000);
-        const QString location = s.w->pageView->LocationURL();
+        const QString location = s.w->pageView->CurrentAddress();
         s.w->normalButton->click();
         QCOMPARE(s.w->PanelText(3), QString("Anonymous Surfing Disabled"));
-        QCOMPARE(s.w->pageView->LocationURL(), location);
+        QCOMPARE(s.w->pageView->CurrentAddress(), location);
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.target.requestsFor("/some/page.html").size(), 2, 20000);
         QVERIFY(s.target.requestsFor("/some/page.html").last().userAgent.contains("QtWebEngine"));

@@ -27,50 +27,19 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("match ignores case, inserted text not searched again") << "aXb"
-                                                                              << "x"
-                                                                              << "XX"
-                                                                              << "aXXb";
-        QTest::newRow("left to right without overlap") << "aaa"
-                                                       << "aa"
-                                                       << "b"
-                                                       << "ba";
-        QTest::newRow("occurrence formed by a removal stays") << "hthttp://tp://x"
-                                                              << "http://"
-                                                              << ""
-                                                              << "http://x";
-        QTest::newRow("empty text") << ""
-                                    << "http://"
-                                    << ""
-                                    << "";
-        QTest::newRow("search longer than text") << "ab"
-                                                 << "abc"
-                                                 << "z"
-                                                 << "ab";
-        QTest::newRow("upper-case scheme") << "HTTP://www.example.com/a"
-                                           << "http://"
-                                           << ""
-                                           << "www.example.com/a";
-        QTest::newRow("mixed case twice") << "HtTp://a/?u=hTTp://b"
-                                          << "http://"
-                                          << ""
-                                          << "a/?u=b";
-        QTest::newRow("replacement holds the search text") << "xx"
-                                                           << "x"
-                                                           << "xx"
-                                                           << "xxxx";
-        QTest::newRow("empty search text leaves text unchanged") << "abc"
-                                                                 << ""
-                                                                 << "z"
-                                                                 << "abc";
-        QTest::newRow("not found") << "abc"
-                                   << "q"
-                                   << "z"
-                                   << "abc";
-        QTest::newRow("match at the end") << "abcx"
-                                          << "X"
-                                          << ""
-                                          << "abc";
+        // clang-format off
+        QTest::newRow("match ignores case, inserted text not searched again") << "aXb" << "x" << "XX" << "aXXb";
+        QTest::newRow("left to right without overlap") << "aaa" << "aa" << "b" << "ba";
+        QTest::newRow("occurrence formed by a removal stays") << "hthttp://tp://x" << "http://" << "" << "http://x";
+        QTest::newRow("empty text") << "" << "http://" << "" << "";
+        QTest::newRow("search longer than text") << "ab" << "abc" << "z" << "ab";
+        QTest::newRow("upper-case scheme") << "HTTP://www.example.com/a" << "http://" << "" << "www.example.com/a";
+        QTest::newRow("mixed case twice") << "HtTp://a/?u=hTTp://b" << "http://" << "" << "a/?u=b";
+        QTest::newRow("replacement holds the search text") << "xx" << "x" << "xx" << "xxxx";
+        QTest::newRow("empty search text leaves text unchanged") << "abc" << "" << "z" << "abc";
+        QTest::newRow("not found") << "abc" << "q" << "z" << "abc";
+        QTest::newRow("match at the end") << "abcx" << "X" << "" << "abc";
+        // clang-format on
     }
     void replaceAll() {
         QFETCH(QString, text);
@@ -83,18 +52,14 @@ private slots:
     void bareAddress_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "http://www.example.com/p?q=1"
-                               << "www.example.com/p?q=1";
-        QTest::newRow("upper case") << "HTTP://www.example.com/"
-                                    << "www.example.com/";
-        QTest::newRow("twice, mixed case") << "http://a.example/?to=Http://b.example"
-                                           << "a.example/?to=b.example";
-        QTest::newRow("https kept") << "https://www.example.com/"
-                                    << "https://www.example.com/";
-        QTest::newRow("no scheme") << "www.example.com"
-                                   << "www.example.com";
-        QTest::newRow("empty") << ""
-                               << "";
+        // clang-format off
+        QTest::newRow("plain") << "http://www.example.com/p?q=1" << "www.example.com/p?q=1";
+        QTest::newRow("upper case") << "HTTP://www.example.com/" << "www.example.com/";
+        QTest::newRow("twice, mixed case") << "http://a.example/?to=Http://b.example" << "a.example/?to=b.example";
+        QTest::newRow("https kept") << "https://www.example.com/" << "https://www.example.com/";
+        QTest::newRow("no scheme") << "www.example.com" << "www.example.com";
+        QTest::newRow("empty") << "" << "";
+        // clang-format on
     }
     void bareAddress() {
         QFETCH(QString, address);
@@ -105,13 +70,11 @@ private slots:
     void oldProxyPrefixRemoved_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("pasted old proxy address")
-            << "http://www.varlo.example/cgi-bin/proxy/v2/nph-proxy.cgi/000000A/http/www.example.com/"
-            << "/000000A/http/www.example.com/";
-        QTest::newRow("any case") << "HTTP://WWW.VARLO.EXAMPLE/CGI-BIN/PROXY/V2/NPH-PROXY.CGI/x"
-                                  << "/x";
-        QTest::newRow("ordinary address unchanged") << "www.example.com/a"
-                                                    << "www.example.com/a";
+        // clang-format off
+        QTest::newRow("pasted old proxy address") << "http://www.varlo.example/cgi-bin/proxy/v2/nph-proxy.cgi/000000A/http/www.example.com/" << "/000000A/http/www.example.com/";
+        QTest::newRow("any case") << "HTTP://WWW.VARLO.EXAMPLE/CGI-BIN/PROXY/V2/NPH-PROXY.CGI/x" << "/x";
+        QTest::newRow("ordinary address unchanged") << "www.example.com/a" << "www.example.com/a";
+        // clang-format on
     }
     void oldProxyPrefixRemoved() {
         QFETCH(QString, typed);
@@ -128,12 +91,10 @@ private slots:
     void redirectAddressFromTyped_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("upper-case HTTP:// in front")
-            << "HTTP://www.example.com/news"
-            << "http://www.varlo.example/browser/verif/go_on_eng_free.php?OU=www.example.com/news";
-        QTest::newRow("empty box gives an empty OU value")
-            << ""
-            << "http://www.varlo.example/browser/verif/go_on_eng_free.php?OU=";
+        // clang-format off
+        QTest::newRow("upper-case HTTP:// in front") << "HTTP://www.example.com/news" << "http://www.varlo.example/browser/verif/go_on_eng_free.php?OU=www.example.com/news";
+        QTest::newRow("empty box gives an empty OU value") << "" << "http://www.varlo.example/browser/verif/go_on_eng_free.php?OU=";
+        // clang-format on
     }
     void redirectAddressFromTyped() {
         QFETCH(QString, typed);
@@ -144,11 +105,13 @@ private slots:
 
     void redirectValueDecodesWhole_data() {
         QTest::addColumn<QString>("bare");
+        // clang-format off
         QTest::newRow("query separators and fragment") << "a b&c=d#e+f%g";
         QTest::newRow("host, path and query") << "www.example.com/search?q=x&lang=en#top";
         QTest::newRow("non-ASCII") << QString::fromUtf8("www.exämple.com/straße?q=\u00e9t\u00e9");
         QTest::newRow("encoded text stays encoded") << "www.example.com/a%20b";
         QTest::newRow("empty") << "";
+        // clang-format on
     }
     void redirectValueDecodesWhole() {
         QFETCH(QString, bare);
@@ -181,26 +144,18 @@ private slots:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("expected");
         const StartupValues v = sampleValues();
-        QTest::newRow("through the proxy prefix") << v.ProxyPrefix + "www.example.com/a"
-                                                  << "www.example.com/a";
-        QTest::newRow("plain redirect") << v.RedirectPlain + "www.example.com/b"
-                                        << "www.example.com/b";
-        QTest::newRow("free plain redirect") << v.RedirectFreePlain + "www.example.com/c"
-                                             << "www.example.com/c";
-        QTest::newRow("secure redirect") << v.RedirectSecure + "www.example.com/d"
-                                         << "https://www.example.com/d";
-        QTest::newRow("free secure redirect") << v.RedirectFreeSecure + "www.example.com/e"
-                                              << "https://www.example.com/e";
-        QTest::newRow("plain page") << "http://www.example.com/f"
-                                    << "www.example.com/f";
-        QTest::newRow("secure page") << "https://www.example.com/g"
-                                     << "https://www.example.com/g";
-        QTest::newRow("local file") << "file:///home/u/page.html"
-                                    << "-> Local: home/u/page.html";
-        QTest::newRow("prefix in another case") << v.ProxyPrefix.toUpper() + "www.example.com/h"
-                                                << "www.example.com/h";
-        QTest::newRow("empty") << ""
-                               << "";
+        // clang-format off
+        QTest::newRow("through the proxy prefix") << v.ProxyPrefix + "www.example.com/a" << "www.example.com/a";
+        QTest::newRow("plain redirect") << v.RedirectPlain + "www.example.com/b" << "www.example.com/b";
+        QTest::newRow("free plain redirect") << v.RedirectFreePlain + "www.example.com/c" << "www.example.com/c";
+        QTest::newRow("secure redirect") << v.RedirectSecure + "www.example.com/d" << "https://www.example.com/d";
+        QTest::newRow("free secure redirect") << v.RedirectFreeSecure + "www.example.com/e" << "https://www.example.com/e";
+        QTest::newRow("plain page") << "http://www.example.com/f" << "www.example.com/f";
+        QTest::newRow("secure page") << "https://www.example.com/g" << "https://www.example.com/g";
+        QTest::newRow("local file") << "file:///home/u/page.html" << "-> Local: home/u/page.html";
+        QTest::newRow("prefix in another case") << v.ProxyPrefix.toUpper() + "www.example.com/h" << "www.example.com/h";
+        QTest::newRow("empty") << "" << "";
+        // clang-format on
     }
     void displayAddress() {
         QFETCH(QString, location);
@@ -213,17 +168,13 @@ private slots:
         QTest::addColumn<bool>("withProxyPrefix");
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain page") << true << "http://www.example.com/"
-                                    << "www.example.com/";
-        QTest::newRow("proxy prefix still removed")
-            << true << "http://proxy.example.net/proxy/nph-proxy.cgi/000000A/http/www.example.com/"
-            << "www.example.com/";
-        QTest::newRow("no prefix at all") << false << "http://www.example.com/x"
-                                          << "www.example.com/x";
-        QTest::newRow("secure page") << false << "https://www.example.com/"
-                                     << "https://www.example.com/";
-        QTest::newRow("local file") << false << "file:///tmp/a.html"
-                                    << "-> Local: tmp/a.html";
+        // clang-format off
+        QTest::newRow("plain page") << true << "http://www.example.com/" << "www.example.com/";
+        QTest::newRow("proxy prefix still removed") << true << "http://proxy.example.net/proxy/nph-proxy.cgi/000000A/http/www.example.com/" << "www.example.com/";
+        QTest::newRow("no prefix at all") << false << "http://www.example.com/x" << "www.example.com/x";
+        QTest::newRow("secure page") << false << "https://www.example.com/" << "https://www.example.com/";
+        QTest::newRow("local file") << false << "file:///tmp/a.html" << "-> Local: tmp/a.html";
+        // clang-format on
     }
     void displayAddressSkipsEmptyPrefixes() {
         QFETCH(bool, withProxyPrefix);

@@ -117,13 +117,11 @@ private slots:
         QByteArray junk;
         for (int i = 0; i < 512; ++i)
             junk.append(char((i * 37 + 11) % 256));
+        // clang-format off
         QTest::newRow("binary junk") << junk << false;
-        QTest::newRow("broken lines") << QByteArray("[op]\nsurf=True\nno equals sign here\n[unclosed\n=x\n"
-                                                    "popup=False\n\\\\\\\n\"open quote=1\n")
-                                      << false;
-        QTest::newRow("huge line") << QByteArray("[op]\nsurf=True\nmessage=") + QByteArray(4 << 20, 'm') +
-                                          "\n"
-                                   << true;
+        QTest::newRow("broken lines") << QByteArray("[op]\nsurf=True\nno equals sign here\n[unclosed\n=x\n" "popup=False\n\\\\\\\n\"open quote=1\n") << false;
+        QTest::newRow("huge line") << QByteArray("[op]\nsurf=True\nmessage=") + QByteArray(4 << 20, 'm') + "\n" << true;
+        // clang-format on
     }
     void garbledSettings() {
         QFETCH(QByteArray, content);
@@ -183,8 +181,10 @@ private slots:
     // be reached: both end with a window showing a page, and no box at all waits for the user.
     void firstRunAndNoNetwork_data() {
         QTest::addColumn<bool>("network");
+        // clang-format off
         QTest::newRow("first run, site up") << true;
         QTest::newRow("no network at all") << false;
+        // clang-format on
     }
     void firstRunAndNoNetwork() {
         QFETCH(bool, network);

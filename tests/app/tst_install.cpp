@@ -40,12 +40,14 @@ private slots:
 
     void filesInTheirPlaces_data() {
         QTest::addColumn<QString>("path");
+        // clang-format off
         QTest::newRow("program") << "bin/varlo";
         QTest::newRow("button picture") << "bin/Icon.ico";
         QTest::newRow("hot button picture") << "bin/hoticon.ico";
         QTest::newRow("menu entry") << "share/applications/varlo.desktop";
         QTest::newRow("software description") << "share/metainfo/io.varlo.Navigator.metainfo.xml";
         QTest::newRow("application icon") << "share/icons/hicolor/128x128/apps/varlo.png";
+        // clang-format on
     }
     void filesInTheirPlaces() {
         QFETCH(QString, path);

@@ -38,6 +38,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("words");
         QTest::addColumn<bool>("reduced");
+        // clang-format off
         QTest::newRow("empty") << "" << QStringList{""} << false;
         QTest::newRow("alone") << "reduit" << QStringList{"", "reduit"} << true;
         QTest::newRow("among others") << "a reduit b" << QStringList{"", "a", "reduit", "b"} << true;
@@ -45,12 +46,9 @@ private slots:
         QTest::newRow("capitals") << "REDUIT" << QStringList{"", "REDUIT"} << false;
         QTest::newRow("capital initial") << "Reduit" << QStringList{"", "Reduit"} << false;
         QTest::newRow("leading slash") << "/reduit" << QStringList{"", "/reduit"} << false;
-        QTest::newRow("tenth word") << "1 2 3 4 5 6 7 8 9 reduit"
-                                    << QStringList{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "reduit"}
-                                    << true;
-        QTest::newRow("eleventh word is not looked at")
-            << "1 2 3 4 5 6 7 8 9 10 reduit"
-            << QStringList{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"} << false;
+        QTest::newRow("tenth word") << "1 2 3 4 5 6 7 8 9 reduit" << QStringList{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "reduit"} << true;
+        QTest::newRow("eleventh word is not looked at") << "1 2 3 4 5 6 7 8 9 10 reduit" << QStringList{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"} << false;
+        // clang-format on
     }
     void commandLineWords() {
         QFETCH(QString, text);
@@ -64,6 +62,7 @@ private slots:
     void versionRule_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("newer");
+        // clang-format off
         QTest::newRow("10") << "10" << true;
         QTest::newRow("9.5") << "9.5" << true;
         QTest::newRow("9.1") << "9.1" << true;
@@ -73,6 +72,7 @@ private slots:
         QTest::newRow("trailing line break") << "10\r\n" << true;
         QTest::newRow("words") << "ten" << false;
         QTest::newRow("binary") << QString::fromLatin1("\x01\x02\xff") << false;
+        // clang-format on
     }
     void versionRule() {
         QFETCH(QString, text);
@@ -84,12 +84,12 @@ private slots:
         QTest::addColumn<QString>("stored"); // "<missing>" leaves the key out
         QTest::addColumn<QString>("expected");
         const QString builtIn = Startup::BuiltInProxyPrefix();
+        // clang-format off
         QTest::newRow("nothing stored") << "<missing>" << builtIn;
-        QTest::newRow("stored prefix")
-            << ShiftText("http://p.example/proxy/nph-proxy.cgi/000000A/http/", ProxyShiftKey, 0)
-            << "http://p.example/proxy/nph-proxy.cgi/000000A/http/";
+        QTest::newRow("stored prefix") << ShiftText("http://p.example/proxy/nph-proxy.cgi/000000A/http/", ProxyShiftKey, 0) << "http://p.example/proxy/nph-proxy.cgi/000000A/http/";
         QTest::newRow("damaged: beyond 8 bits") << QString(QChar(0x4e2d)) << builtIn;
         QTest::newRow("damaged: too long") << QString(20001, QLatin1Char('a')) << builtIn;
+        // clang-format on
     }
     void storedProxyPrefix() {
         QFETCH(QString, stored);

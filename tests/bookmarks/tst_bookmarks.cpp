@@ -170,6 +170,7 @@ private slots:
     void nameProblem_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("refused");
+        // clang-format off
         QTest::newRow("plain") << "News" << false;
         QTest::newRow("empty gives .url") << "" << false;
         QTest::newRow("blanks kept") << "  my site " << false;
@@ -183,6 +184,7 @@ private slots:
         QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << true;
         QTest::newRow("dot") << "." << true;
         QTest::newRow("dot dot") << ".." << true;
+        // clang-format on
     }
     void nameProblem() {
         QFETCH(QString, name);
@@ -213,8 +215,10 @@ private slots:
     void failedAppendLeavesNothing_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("folderIsAFile");
+        // clang-format off
         QTest::newRow("name too long") << QString(300, QLatin1Char('n')) << false;
         QTest::newRow("folder cannot be made") << "x" << true;
+        // clang-format on
     }
     void failedAppendLeavesNothing() {
         QFETCH(QString, name);
@@ -281,10 +285,12 @@ private slots:
     void openingABookmarkNavigatesDirectly_data() {
         QTest::addColumn<bool>("anonymous");
         QTest::addColumn<QString>("how");
+        // clang-format off
         QTest::newRow("normal mode, mouse click") << false << "mouse";
         QTest::newRow("anonymous mode, mouse click") << true << "mouse";
         QTest::newRow("normal mode, keyboard") << false << "keyboard";
         QTest::newRow("normal mode, desktop where one click activates") << false << "single-click style";
+        // clang-format on
     }
     void openingABookmarkNavigatesDirectly() {
         QFETCH(bool, anonymous);
@@ -327,9 +333,11 @@ private slots:
 
     void bookmarkThatOpensNothing_data() {
         QTest::addColumn<QByteArray>("content");
+        // clang-format off
         QTest::newRow("vanished") << QByteArray("<missing>");
         QTest::newRow("empty file") << QByteArray("");
         QTest::newRow("empty first line") << QByteArray("\r\nURL=http://127.0.0.1:1/\r\n");
+        // clang-format on
     }
     void bookmarkThatOpensNothing() {
         QFETCH(QByteArray, content);
@@ -472,7 +480,7 @@ private slots:
         w->goButton->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Secret"), 20000);
         const QString proxied = f.site.proxyPrefix() + typed;
-        QCOMPARE(w->pageView->LocationURL(), proxied);
+        QCOMPARE(w->pageView->CurrentAddress(), proxied);
 
         AddBookmarkWindow* form = showForm(f.context);
         QCOMPARE(form->addressField->text(), proxied);
@@ -507,9 +515,11 @@ private slots:
 
     void refusedNameKeepsTheWindow_data() {
         QTest::addColumn<QString>("name");
+        // clang-format off
         QTest::newRow("slash") << "news/today";
         QTest::newRow("parent") << "..";
         QTest::newRow("NUL") << QString("a") + QChar(0);
+        // clang-format on
     }
     void refusedNameKeepsTheWindow() {
         QFETCH(QString, name);

@@ -55,7 +55,7 @@ struct Snapshot {
         s.messages = int(f.messages->shown.size());
         s.dialogs = f.pageDialogs->names();
         s.chooserAsked = int(f.fileChooser->asked.size());
-        s.url = w->pageView->LocationURL();
+        s.url = w->pageView->CurrentAddress();
         s.findBarShown = w->pageView->FindBar() && w->pageView->FindBar()->isVisible();
         s.aboutShown = f.context.aboutBox && f.context.aboutBox->isVisible();
         s.popupCheck = w->menus->CheckState(Navigator::MenuBlockPopups);
@@ -121,6 +121,7 @@ private slots:
         const QString none;
         auto row = [&](const char* name, int number, const QString& effect,
                        const QString& detail = QString()) {
+            // clang-format off
             QTest::newRow(name) << number << Untouched << none << effect << detail << none << none;
         };
         row("1 File title", 1, "nothing");
@@ -139,24 +140,11 @@ private slots:
         row("12 Properties", 12, "dialog", "Properties");
         row("13 Quit", 13, "closed");
         row("14 Edit title", 14, "nothing");
-        QTest::newRow("15 Copy")
-            << 15 << Untouched << "window.getSelection().selectAllChildren(document.getElementById('words'))"
-            << "clipboard"
-            << "alpha beta gamma" << none << none;
-        QTest::newRow("16 Cut") << 16 << Untouched
-                                << "var b = document.getElementById('box'); b.focus(); b.select();"
-                                << "clipboard"
-                                << "cut me"
-                                << "document.getElementById('box').value"
-                                << "";
-        QTest::newRow("17 Paste") << 17 << "pasted words"
-                                  << "var b = document.getElementById('box'); b.value = ''; b.focus();"
-                                  << "engine" << none << "document.getElementById('box').value"
-                                  << "pasted words";
+        QTest::newRow("15 Copy") << 15 << Untouched << "window.getSelection().selectAllChildren(document.getElementById('words'))" << "clipboard" << "alpha beta gamma" << none << none;
+        QTest::newRow("16 Cut") << 16 << Untouched << "var b = document.getElementById('box'); b.focus(); b.select();" << "clipboard" << "cut me" << "document.getElementById('box').value" << "";
+        QTest::newRow("17 Paste") << 17 << "pasted words" << "var b = document.getElementById('box'); b.value = ''; b.focus();" << "engine" << none << "document.getElementById('box').value" << "pasted words";
         row("18 separator", 18, "nothing");
-        QTest::newRow("19 Select All") << 19 << Untouched << none << "engine" << none
-                                       << "window.getSelection().toString().indexOf('alpha beta gamma') >= 0"
-                                       << "true";
+        QTest::newRow("19 Select All") << 19 << Untouched << none << "engine" << none << "window.getSelection().toString().indexOf('alpha beta gamma') >= 0" << "true";
         row("20 Find on this page", 20, "findBar");
         row("21 Tools title", 21, "nothing");
         row("22 Lan Tools", 22, "callPoint");
@@ -173,6 +161,7 @@ private slots:
         row("32 About", 32, "about");
         row("33 message title, no message", 33, "message", "no new message received|Message...");
         row("34 version title, no new version", 34, "message", "no new version available|Update...");
+        // clang-format on
     }
     void menuEntryReachesItsAction() {
         QFETCH(int, number);
@@ -245,7 +234,7 @@ private slots:
                                                                     : AppContext::historyPagePath();
             QVERIFY(QFile::exists(path));
             expected.url = QUrl::fromLocalFile(path).toString();
-            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->LocationURL(), expected.url, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->CurrentAddress(), expected.url, 10000);
         } else if (effect == QLatin1String("message")) {
             expected.messages += 1;
             QCOMPARE(f.messages->shown.size(), 1);
@@ -362,9 +351,11 @@ private slots:
     // The edit entries act on the focused page; where there is nothing to act on, nothing happens.
     void editEntryWithNothingToActOnDoesNothing_data() {
         QTest::addColumn<int>("number");
+        // clang-format off
         QTest::newRow("copy, nothing selected") << int(Navigator::MenuCopy);
         QTest::newRow("cut, nothing selected") << int(Navigator::MenuCut);
         QTest::newRow("paste, no editable field") << int(Navigator::MenuPaste);
+        // clang-format on
     }
     void editEntryWithNothingToActOnDoesNothing() {
         QFETCH(int, number);
@@ -387,11 +378,13 @@ private slots:
     void pageDialogThatFailsShowsNothing_data() {
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("dialog");
+        // clang-format off
         QTest::newRow("save as") << int(Navigator::MenuSaveAs) << "SaveAs";
         QTest::newRow("page set-up") << int(Navigator::MenuPrinterConfig) << "PageSetup";
         QTest::newRow("print preview") << int(Navigator::MenuPrintPreview) << "PrintPreview";
         QTest::newRow("print") << int(Navigator::MenuPrint) << "Print";
         QTest::newRow("properties") << int(Navigator::MenuProperties) << "Properties";
+        // clang-format on
     }
     void pageDialogThatFailsShowsNothing() {
         QFETCH(int, number);
@@ -422,29 +415,13 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("message"); // "text|title", "" for none
         QTest::addColumn<QString>("request"); // the site path that must be opened, "" for none
-        QTest::newRow("no message") << ""
-                                    << "" << false << int(Navigator::MenuMessage) << "."
-                                    << "no new message received|Message..."
-                                    << "";
-        QTest::newRow("message with its address")
-            << "Read the news"
-            << "/browser/eng/message.html" << false << int(Navigator::MenuMessage) << "Read the news"
-            << ""
-            << "/browser/eng/message.html";
-        QTest::newRow("message without an address keeps the page")
-            << "Read the news"
-            << "" << false << int(Navigator::MenuMessage) << "Read the news"
-            << ""
-            << "";
-        QTest::newRow("no new version") << ""
-                                        << "" << false << int(Navigator::MenuVersion) << "."
-                                        << "no new version available|Update..."
-                                        << "";
-        QTest::newRow("new version") << ""
-                                     << "" << true << int(Navigator::MenuVersion)
-                                     << "A new version is available here"
-                                     << ""
-                                     << "";
+        // clang-format off
+        QTest::newRow("no message") << "" << "" << false << int(Navigator::MenuMessage) << "." << "no new message received|Message..." << "";
+        QTest::newRow("message with its address") << "Read the news" << "/browser/eng/message.html" << false << int(Navigator::MenuMessage) << "Read the news" << "" << "/browser/eng/message.html";
+        QTest::newRow("message without an address keeps the page") << "Read the news" << "" << false << int(Navigator::MenuMessage) << "Read the news" << "" << "";
+        QTest::newRow("no new version") << "" << "" << false << int(Navigator::MenuVersion) << "." << "no new version available|Update..." << "";
+        QTest::newRow("new version") << "" << "" << true << int(Navigator::MenuVersion) << "A new version is available here" << "" << "";
+        // clang-format on
     }
     void messageAndVersionTitles() {
         QFETCH(QString, messageText);
@@ -461,7 +438,7 @@ private slots:
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
         QCOMPARE(w->menus->Action(number)->text(), caption);
-        const QString before = w->pageView->LocationURL();
+        const QString before = w->pageView->CurrentAddress();
         QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
 
         w->menus->Trigger(number);
@@ -476,10 +453,10 @@ private slots:
         }
         if (request.isEmpty()) {
             QCOMPARE(loads.count(), 0);
-            QCOMPARE(w->pageView->LocationURL(), before);
+            QCOMPARE(w->pageView->CurrentAddress(), before);
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(request).size(), 1, 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->LocationURL(), f.site.root() + request, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->CurrentAddress(), f.site.root() + request, 10000);
         }
     }
 
@@ -488,10 +465,10 @@ private slots:
     void backAndForwardWithNowhereToGo_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
-        QTest::newRow("back from the first page") << "back"
-                                                  << "Pas de page précédente";
-        QTest::newRow("forward without a later page") << "forward"
-                                                      << "Pas de page suivante";
+        // clang-format off
+        QTest::newRow("back from the first page") << "back" << "Pas de page précédente";
+        QTest::newRow("forward without a later page") << "forward" << "Pas de page suivante";
+        // clang-format on
     }
     void backAndForwardWithNowhereToGo() {
         QFETCH(QString, key);
@@ -499,7 +476,7 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         QVERIFY(BrowserFixture::waitForPage(w));
-        const QString first = w->pageView->LocationURL();
+        const QString first = w->pageView->CurrentAddress();
         QCOMPARE(first, f.site.root() + "/browser/eng/pub.html");
         QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
         QToolButton* button = toolButton(w, key);
@@ -511,7 +488,7 @@ private slots:
         QCOMPARE(f.messages->shown.constFirst().icon, Messages::Icon::None);
         settle(w);
         QCOMPARE(loads.count(), 0);
-        QCOMPARE(w->pageView->LocationURL(), first);
+        QCOMPARE(w->pageView->CurrentAddress(), first);
     }
 
     void backAndForwardMoveBetweenPages() {
@@ -521,9 +498,9 @@ private slots:
         const QString welcome = f.site.root() + "/browser/eng/pub.html";
         const QString commands = f.site.root() + "/commands.html";
         QTest::mouseClick(toolButton(w, "back"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->LocationURL(), welcome, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->CurrentAddress(), welcome, 10000);
         QTest::mouseClick(toolButton(w, "forward"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->LocationURL(), commands, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->CurrentAddress(), commands, 10000);
         QVERIFY(f.messages->shown.isEmpty());
     }
 
@@ -533,14 +510,12 @@ private slots:
         QTest::addColumn<bool>("anonymous");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("query");
-        QTest::newRow("search, anonymous") << "search" << true << "/modules.php"
-                                           << "name=Search";
-        QTest::newRow("search, normal") << "search" << false << "/modules.php"
-                                        << "name=Search";
-        QTest::newRow("home, anonymous") << "home" << true << "/"
-                                         << "";
-        QTest::newRow("home, normal") << "home" << false << "/"
-                                      << "";
+        // clang-format off
+        QTest::newRow("search, anonymous") << "search" << true << "/modules.php" << "name=Search";
+        QTest::newRow("search, normal") << "search" << false << "/modules.php" << "name=Search";
+        QTest::newRow("home, anonymous") << "home" << true << "/" << "";
+        QTest::newRow("home, normal") << "home" << false << "/" << "";
+        // clang-format on
     }
     void searchAndHomeOpenTheSiteDirectly() {
         QFETCH(QString, key);
@@ -655,14 +630,14 @@ private slots:
 
         w->menus->Trigger(Navigator::MenuOpenFile);
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Local file"), 20000);
-        QCOMPARE(w->pageView->LocationURL(), QUrl::fromLocalFile(path).toString());
+        QCOMPARE(w->pageView->CurrentAddress(), QUrl::fromLocalFile(path).toString());
 
         QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
         w->menus->Trigger(Navigator::MenuOpenFile);
         settle(w);
         QCOMPARE(f.fileChooser->asked.size(), 2);
         QCOMPARE(loads.count(), 0);
-        QCOMPARE(w->pageView->LocationURL(), QUrl::fromLocalFile(path).toString());
+        QCOMPARE(w->pageView->CurrentAddress(), QUrl::fromLocalFile(path).toString());
         QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
         QVERIFY(f.messages->shown.isEmpty());
     }

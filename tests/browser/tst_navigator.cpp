@@ -27,29 +27,13 @@ private slots:
         QTest::addColumn<QString>("popupPanel");
         QTest::addColumn<int>("checkState");
         QTest::addColumn<bool>("welcomePage");
-        QTest::newRow("empty store") << "<missing>"
-                                     << "<missing>"
-                                     << "<missing>" << false << "Anonymous Surfing Disabled"
-                                     << "Authorize Popups" << 0 << true;
-        QTest::newRow("anonymous, blocking, welcome seen") << "True"
-                                                           << "False"
-                                                           << "False" << true << "Anonymous Surfing Enabled"
-                                                           << "Blocking Popups" << 1 << false;
-        QTest::newRow("popup text that does not convert blocks")
-            << "False"
-            << "maybe"
-            << "False" << false << "Anonymous Surfing Disabled"
-            << "Blocking Popups" << 1 << false;
-        QTest::newRow("surf text that does not convert is normal")
-            << "oui"
-            << "True"
-            << "False" << false << "Anonymous Surfing Disabled"
-            << "Authorize Popups" << 0 << false;
-        QTest::newRow("paub text that does not convert shows the welcome page")
-            << "<missing>"
-            << "<missing>"
-            << "perhaps" << false << "Anonymous Surfing Disabled"
-            << "Authorize Popups" << 0 << true;
+        // clang-format off
+        QTest::newRow("empty store") << "<missing>" << "<missing>" << "<missing>" << false << "Anonymous Surfing Disabled" << "Authorize Popups" << 0 << true;
+        QTest::newRow("anonymous, blocking, welcome seen") << "True" << "False" << "False" << true << "Anonymous Surfing Enabled" << "Blocking Popups" << 1 << false;
+        QTest::newRow("popup text that does not convert blocks") << "False" << "maybe" << "False" << false << "Anonymous Surfing Disabled" << "Blocking Popups" << 1 << false;
+        QTest::newRow("surf text that does not convert is normal") << "oui" << "True" << "False" << false << "Anonymous Surfing Disabled" << "Authorize Popups" << 0 << false;
+        QTest::newRow("paub text that does not convert shows the welcome page") << "<missing>" << "<missing>" << "perhaps" << false << "Anonymous Surfing Disabled" << "Authorize Popups" << 0 << true;
+        // clang-format on
     }
     void setUpFromStoredChoices() {
         QFETCH(QString, surf);

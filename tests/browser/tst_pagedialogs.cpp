@@ -99,12 +99,14 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("format");
         using F = WidgetPageDialogs::SaveFormat;
+        // clang-format off
         QTest::newRow("htm") << "/a/page.htm" << int(F::CompleteHtml);
         QTest::newRow("HTML in capitals") << "/a/page.HTML" << int(F::CompleteHtml);
         QTest::newRow("mht") << "/a/page.mht" << int(F::MimeHtml);
         QTest::newRow("mhtml") << "/a/page.mhtml" << int(F::MimeHtml);
         QTest::newRow("other suffix") << "/a/page.txt" << int(F::SingleHtml);
         QTest::newRow("no suffix") << "/a/page" << int(F::SingleHtml);
+        // clang-format on
     }
     void saveFormatFollowsTheSuffix() {
         QFETCH(QString, path);
@@ -115,20 +117,15 @@ private slots:
     void suggestedNameIsSafe_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("name");
-        QTest::newRow("plain") << "Printed page"
-                               << "Printed page.htm";
-        QTest::newRow("slashes and colons") << "a/b\\c: d"
-                                            << "a_b_c_ d.htm";
-        QTest::newRow("climbing out") << "../../etc/passwd"
-                                      << "_.._etc_passwd.htm";
-        QTest::newRow("empty") << ""
-                               << "page.htm";
-        QTest::newRow("only dots") << "..."
-                                   << "page.htm";
-        QTest::newRow("control characters") << QString("a\tb\x01"
-                                                       "c")
-                                            << "a b_c.htm";
+        // clang-format off
+        QTest::newRow("plain") << "Printed page" << "Printed page.htm";
+        QTest::newRow("slashes and colons") << "a/b\\c: d" << "a_b_c_ d.htm";
+        QTest::newRow("climbing out") << "../../etc/passwd" << "_.._etc_passwd.htm";
+        QTest::newRow("empty") << "" << "page.htm";
+        QTest::newRow("only dots") << "..." << "page.htm";
+        QTest::newRow("control characters") << QString("a\tb\x01" "c") << "a b_c.htm";
         QTest::newRow("long") << QString(300, 'x') << QString(100, 'x') + ".htm";
+        // clang-format on
     }
     void suggestedNameIsSafe() {
         QFETCH(QString, title);
@@ -140,8 +137,10 @@ private slots:
     // Before any save: the engine makes the download folder when it saves a page.
     void saveAsStartsInTheDownloadFolder_data() {
         QTest::addColumn<bool>("downloadFolder");
+        // clang-format off
         QTest::newRow("download folder") << true;
         QTest::newRow("no download folder: home") << false;
+        // clang-format on
     }
     void saveAsStartsInTheDownloadFolder() {
         QFETCH(bool, downloadFolder);
@@ -165,9 +164,11 @@ private slots:
     void saveAsWritesThePage_data() {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("mustContain");
+        // clang-format off
         QTest::newRow("complete page") << "saved page.htm" << QByteArray("Some words to print");
         QTest::newRow("web archive") << "saved page.mht" << QByteArray("multipart/related");
         QTest::newRow("page alone") << "saved page.txt" << QByteArray("Some words to print");
+        // clang-format on
     }
     void saveAsWritesThePage() {
         QFETCH(QString, fileName);
@@ -243,10 +244,12 @@ private slots:
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("dialogClass");
         QTest::addColumn<bool>("result");
+        // clang-format off
         QTest::newRow("page set-up") << int(PageView::PageSetup) << "QPageSetupDialog" << true;
         QTest::newRow("print preview") << int(PageView::PrintPreview) << "QPrintPreviewDialog" << true;
         QTest::newRow("print, cancelled") << int(PageView::Print) << "QPrintDialog" << false;
         QTest::newRow("properties") << int(PageView::Properties) << "PagePropertiesDialog" << true;
+        // clang-format on
     }
     void menuDialogsAreRealAndModal() {
         QFETCH(int, command);
@@ -295,16 +298,11 @@ private slots:
         QTest::addColumn<QString>("sizeText");
         QTest::addColumn<QString>("modifiedText");
         const QString none = QStringLiteral("Not available");
-        QTest::newRow("known html page")
-            << "text/html" << qint64(1234) << "12/13/2024 10:20:30"
-            << "HTML document (text/html)"
-            << "1234 bytes"
-            << QLocale::c().toString(QDateTime(QDate(2024, 12, 13), QTime(10, 20, 30)), QLocale::LongFormat);
+        // clang-format off
+        QTest::newRow("known html page") << "text/html" << qint64(1234) << "12/13/2024 10:20:30" << "HTML document (text/html)" << "1234 bytes" << QLocale::c().toString(QDateTime(QDate(2024, 12, 13), QTime(10, 20, 30)), QLocale::LongFormat);
         QTest::newRow("nothing known") << "" << qint64(-1) << "" << none << none << none;
-        QTest::newRow("unknown type, odd date") << "application/x-varlo-unknown" << qint64(0) << "yesterday"
-                                                << "application/x-varlo-unknown"
-                                                << "0 bytes"
-                                                << "yesterday";
+        QTest::newRow("unknown type, odd date") << "application/x-varlo-unknown" << qint64(0) << "yesterday" << "application/x-varlo-unknown" << "0 bytes" << "yesterday";
+        // clang-format on
     }
     void propertyRows() {
         QFETCH(QString, mimeType);

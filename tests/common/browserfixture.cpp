@@ -43,8 +43,8 @@ Navigator* BrowserFixture::openWindow() {
 }
 
 bool BrowserFixture::waitForPage(Navigator* window, int timeoutMs) {
-    QSignalSpy titled(window->pageView, &PageView::TitleChange);
-    QSignalSpy loaded(window->pageView, &PageView::DownloadComplete);
+    QSignalSpy titled(window->pageView, &PageView::DocumentTitled);
+    QSignalSpy loaded(window->pageView, &PageView::PageLoadFinished);
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         if (loaded.count() > 0 && titled.count() > 0)

@@ -24,15 +24,15 @@ private slots:
     void loadReadsNonEmptyLines_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QStringList>("entries");
+        // clang-format off
         QTest::newRow("written by the program") << QByteArray("a\r\r\nb\r\r\n") << QStringList{"a", "b"};
-        QTest::newRow("blank lines between")
-            << QByteArray("a\r\n\r\n\r\nb\r\nc") << QStringList{"a", "b", "c"};
+        QTest::newRow("blank lines between") << QByteArray("a\r\n\r\n\r\nb\r\nc") << QStringList{"a", "b", "c"};
         QTest::newRow("only CRs") << QByteArray("a\rb\r\rc\r") << QStringList{"a", "b", "c"};
         QTest::newRow("mixed line ends") << QByteArray("a\nb\r\nc\rd") << QStringList{"a", "b", "c", "d"};
         QTest::newRow("NUL bytes are dropped") << QByteArray("a\0b\r\n", 5) << QStringList{"ab"};
         QTest::newRow("empty file") << QByteArray() << QStringList{};
-        QTest::newRow("UTF-8 text") << QByteArray("caf\xc3\xa9.example\r\n")
-                                    << QStringList{QString::fromUtf8("café.example")};
+        QTest::newRow("UTF-8 text") << QByteArray("caf\xc3\xa9.example\r\n") << QStringList{QString::fromUtf8("café.example")};
+        // clang-format on
     }
     void loadReadsNonEmptyLines() {
         QFETCH(QByteArray, content);

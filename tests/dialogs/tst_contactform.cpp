@@ -37,24 +37,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("mail");
         QTest::addColumn<QString>("message");
-        QTest::newRow("all empty") << ""
-                                   << ""
-                                   << "";
-        QTest::newRow("plain words") << "Ann"
-                                     << "ann@example.org"
-                                     << "Hello";
-        QTest::newRow("ampersand and equals cannot add keys") << "Tom & Jerry=cats&rubrik=9"
-                                                              << "a=b@example.org"
-                                                              << "x&content=y";
-        QTest::newRow("line breaks") << "Ann"
-                                     << "ann@example.org"
-                                     << "first line\nsecond line\r\nthird";
-        QTest::newRow("non-ASCII letters") << "Zoë Ångström"
-                                           << "zoë@exemple.fr"
-                                           << "Merci ! Ça marche — 東京";
-        QTest::newRow("plus, hash, percent and spaces") << "a+b"
-                                                        << "c#d"
-                                                        << "100% sure + more #tag ?x";
+        // clang-format off
+        QTest::newRow("all empty") << "" << "" << "";
+        QTest::newRow("plain words") << "Ann" << "ann@example.org" << "Hello";
+        QTest::newRow("ampersand and equals cannot add keys") << "Tom & Jerry=cats&rubrik=9" << "a=b@example.org" << "x&content=y";
+        QTest::newRow("line breaks") << "Ann" << "ann@example.org" << "first line\nsecond line\r\nthird";
+        QTest::newRow("non-ASCII letters") << "Zoë Ångström" << "zoë@exemple.fr" << "Merci ! Ça marche — 東京";
+        QTest::newRow("plus, hash, percent and spaces") << "a+b" << "c#d" << "100% sure + more #tag ?x";
+        // clang-format on
     }
     void queryKeepsKeysAndValues() {
         QFETCH(QString, name);
@@ -81,6 +71,7 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("closeEarly");
         QTest::addColumn<bool>("sent");
+        // clang-format off
         QTest::newRow("the site's own page") << -1 << QByteArray() << false << true;
         QTest::newRow("any non-empty body") << 200 << QByteArray("ok") << false << true;
         QTest::newRow("empty answer") << 200 << QByteArray() << false << false;
@@ -88,6 +79,7 @@ private slots:
         QTest::newRow("not found page") << 404 << QByteArray("<h1>Not found</h1>") << false << false;
         QTest::newRow("connection dropped") << 200 << QByteArray("late") << true << false;
         QTest::newRow("site unreachable") << 0 << QByteArray() << false << false;
+        // clang-format on
     }
     void sendReportsTheAnswer() {
         QFETCH(int, status);
@@ -148,9 +140,11 @@ private slots:
 
     void cancelAndCloseSendNothing_data() {
         QTest::addColumn<QString>("how");
+        // clang-format off
         QTest::newRow("Cancel button") << "cancel";
         QTest::newRow("menu Close") << "menu";
         QTest::newRow("Escape") << "escape";
+        // clang-format on
     }
     void cancelAndCloseSendNothing() {
         QFETCH(QString, how);

@@ -41,18 +41,14 @@ private slots:
     void finalSlash_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("empty") << ""
-                               << "/";
-        QTest::newRow("untouched default") << "http://"
-                                           << "http://";
-        QTest::newRow("host only") << "http://example.org"
-                                   << "http://example.org/";
-        QTest::newRow("file name gains one too") << "example.org/a/page.html"
-                                                 << "example.org/a/page.html/";
-        QTest::newRow("query gains one at its end") << "example.org/?q=1"
-                                                    << "example.org/?q=1/";
-        QTest::newRow("already there") << "example.org/a/"
-                                       << "example.org/a/";
+        // clang-format off
+        QTest::newRow("empty") << "" << "/";
+        QTest::newRow("untouched default") << "http://" << "http://";
+        QTest::newRow("host only") << "http://example.org" << "http://example.org/";
+        QTest::newRow("file name gains one too") << "example.org/a/page.html" << "example.org/a/page.html/";
+        QTest::newRow("query gains one at its end") << "example.org/?q=1" << "example.org/?q=1/";
+        QTest::newRow("already there") << "example.org/a/" << "example.org/a/";
+        // clang-format on
     }
     void finalSlash() {
         QFETCH(QString, typed);
@@ -67,20 +63,12 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("recorded");
         QTest::addColumn<QString>("requestedPath"); // as the stand-in records it, decoded
-        QTest::newRow("normal, a page name gains a slash") << false << "{{ROOT}}/browser/eng/message.html"
-                                                           << "{{ROOT}}/browser/eng/message.html/"
-                                                           << "/browser/eng/message.html/";
-        QTest::newRow("normal, final slash kept") << false << "{{ROOT}}/browser/"
-                                                  << "{{ROOT}}/browser/"
-                                                  << "/browser/";
-        QTest::newRow("anonymous, straight to the proxy")
-            << true << "{{ROOT}}/browser/eng/message.html"
-            << "{{ROOT}}/browser/eng/message.html/"
-            << "/proxy/nph-proxy.cgi/000000A/http/{{HOST}}/browser/eng/message.html/";
-        QTest::newRow("anonymous, the old proxy prefix is dropped")
-            << true << "{{ROOT}}/cgi-bin/proxy/v2/nph-proxy.cgi{{ROOT}}/browser/"
-            << "{{ROOT}}/browser/"
-            << "/proxy/nph-proxy.cgi/000000A/http/{{HOST}}/browser/";
+        // clang-format off
+        QTest::newRow("normal, a page name gains a slash") << false << "{{ROOT}}/browser/eng/message.html" << "{{ROOT}}/browser/eng/message.html/" << "/browser/eng/message.html/";
+        QTest::newRow("normal, final slash kept") << false << "{{ROOT}}/browser/" << "{{ROOT}}/browser/" << "/browser/";
+        QTest::newRow("anonymous, straight to the proxy") << true << "{{ROOT}}/browser/eng/message.html" << "{{ROOT}}/browser/eng/message.html/" << "/proxy/nph-proxy.cgi/000000A/http/{{HOST}}/browser/eng/message.html/";
+        QTest::newRow("anonymous, the old proxy prefix is dropped") << true << "{{ROOT}}/cgi-bin/proxy/v2/nph-proxy.cgi{{ROOT}}/browser/" << "{{ROOT}}/browser/" << "/proxy/nph-proxy.cgi/000000A/http/{{HOST}}/browser/";
+        // clang-format on
     }
     void okOpensLikeGo() {
         QFETCH(bool, anonymous);
@@ -121,8 +109,10 @@ private slots:
 
     void untouchedDefault_data() {
         QTest::addColumn<bool>("anonymous");
+        // clang-format off
         QTest::newRow("anonymous: the proxy prefix alone") << true;
         QTest::newRow("normal: http:// itself") << false;
+        // clang-format on
     }
     void untouchedDefault() {
         QFETCH(bool, anonymous);
@@ -182,8 +172,10 @@ private slots:
 
     void cancelDoesNothing_data() {
         QTest::addColumn<bool>("escape");
+        // clang-format off
         QTest::newRow("Cancel button") << false;
         QTest::newRow("Esc key") << true;
+        // clang-format on
     }
     void cancelDoesNothing() {
         QFETCH(bool, escape);

@@ -123,7 +123,7 @@ private slots:
         QVERIFY(BrowserFixture::waitForPage(w));
         f.context.pageInfo = {"older charset", "older.example", "older protocol", "older referrer",
                               "older security"};
-        QSignalSpy loaded(w->pageView, &PageView::DownloadComplete);
+        QSignalSpy loaded(w->pageView, &PageView::PageLoadFinished);
         w->ShowHistoryPage();
         QTRY_VERIFY_WITH_TIMEOUT(w->pageView->url().isLocalFile() && loaded.count() > 0, 20000);
         PageInfoDialog* dialog = showInfos(f, w);
@@ -133,8 +133,10 @@ private slots:
 
     void closesWithTheLastMainWindow_data() {
         QTest::addColumn<bool>("hiddenFirst");
+        // clang-format off
         QTest::newRow("visible") << false;
         QTest::newRow("hidden with Ok") << true;
+        // clang-format on
     }
     void closesWithTheLastMainWindow() {
         QFETCH(bool, hiddenFirst);

@@ -43,10 +43,12 @@ private slots:
         QTest::addColumn<QString>("storedCount");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QString>("countAfter");
+        // clang-format off
         QTest::newRow("GO, 30th") << false << "29" << false << "30";
         QTest::newRow("GO, 31st") << false << "30" << true << "0";
         QTest::newRow("open-URL, 30th") << true << "29" << false << "30";
         QTest::newRow("open-URL, 31st") << true << "30" << true << "0";
+        // clang-format on
     }
     void everyThirtyFirstAddress() {
         QFETCH(bool, viaDialog);
@@ -89,7 +91,7 @@ private slots:
         ShowSupportWindow(f.context);
         QPointer<SupportWindow> window = qobject_cast<SupportWindow*>(f.context.supportWindow.data());
         QVERIFY(window);
-        QSignalSpy loaded(window->bannerView, &PageView::DownloadComplete);
+        QSignalSpy loaded(window->bannerView, &PageView::PageLoadFinished);
         QVERIFY(loaded.wait(20000));
         QCOMPARE(f.site.requestsFor(BannerPath).size(), 1);
         QSignalSpy loads(window->bannerView, &QWebEngineView::loadStarted);

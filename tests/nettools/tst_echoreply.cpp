@@ -55,34 +55,25 @@ private slots:
         QTest::addColumn<quint32>("status");
         QTest::addColumn<QString>("from");
         const QByteArray reply = ipHeader("192.0.2.1", "127.0.0.1") + icmp(0, 0, Identifier, Sequence);
+        // clang-format off
         QTest::newRow("echo reply") << reply << true << IcmpStatus::Success << "192.0.2.1";
-        QTest::newRow("reply with payload")
-            << reply + "PINGECHOICMPTEST" << true << IcmpStatus::Success << "192.0.2.1";
-        QTest::newRow("another program's reply")
-            << ipHeader("192.0.2.1", "127.0.0.1") + icmp(0, 0, 0x9999, Sequence) << false << 0u << "";
-        QTest::newRow("an older sequence")
-            << ipHeader("192.0.2.1", "127.0.0.1") + icmp(0, 0, Identifier, 7) << false << 0u << "";
-        QTest::newRow("time exceeded") << error(11, 0, "198.51.100.1", "192.0.2.1") << true
-                                       << IcmpStatus::TtlExpiredTransit << "198.51.100.1";
-        QTest::newRow("port unreachable") << error(3, 3, "192.0.2.1", "192.0.2.1") << true
-                                          << IcmpStatus::DestinationPortUnreachable << "192.0.2.1";
-        QTest::newRow("error about another destination")
-            << error(11, 0, "198.51.100.1", "203.0.113.9") << false << 0u << "";
-        QTest::newRow("error about another program's echo")
-            << error(11, 0, "198.51.100.1", "192.0.2.1", 0x9999) << false << 0u << "";
-        QTest::newRow("redirect says nothing")
-            << error(5, 1, "198.51.100.1", "192.0.2.1") << false << 0u << "";
+        QTest::newRow("reply with payload") << reply + "PINGECHOICMPTEST" << true << IcmpStatus::Success << "192.0.2.1";
+        QTest::newRow("another program's reply") << ipHeader("192.0.2.1", "127.0.0.1") + icmp(0, 0, 0x9999, Sequence) << false << 0u << "";
+        QTest::newRow("an older sequence") << ipHeader("192.0.2.1", "127.0.0.1") + icmp(0, 0, Identifier, 7) << false << 0u << "";
+        QTest::newRow("time exceeded") << error(11, 0, "198.51.100.1", "192.0.2.1") << true << IcmpStatus::TtlExpiredTransit << "198.51.100.1";
+        QTest::newRow("port unreachable") << error(3, 3, "192.0.2.1", "192.0.2.1") << true << IcmpStatus::DestinationPortUnreachable << "192.0.2.1";
+        QTest::newRow("error about another destination") << error(11, 0, "198.51.100.1", "203.0.113.9") << false << 0u << "";
+        QTest::newRow("error about another program's echo") << error(11, 0, "198.51.100.1", "192.0.2.1", 0x9999) << false << 0u << "";
+        QTest::newRow("redirect says nothing") << error(5, 1, "198.51.100.1", "192.0.2.1") << false << 0u << "";
         QTest::newRow("empty") << QByteArray() << false << 0u << "";
         QTest::newRow("IP header only") << ipHeader("192.0.2.1", "127.0.0.1") << false << 0u << "";
-        QTest::newRow("header length past the end")
-            << QByteArray(1, char(0x4F)) + reply.mid(1) << false << 0u << "";
-        QTest::newRow("header length too small")
-            << QByteArray(1, char(0x41)) + reply.mid(1) << false << 0u << "";
-        QTest::newRow("error cut inside the quote")
-            << error(11, 0, "198.51.100.1", "192.0.2.1").left(20 + 8 + 20 + 4) << false << 0u << "";
+        QTest::newRow("header length past the end") << QByteArray(1, char(0x4F)) + reply.mid(1) << false << 0u << "";
+        QTest::newRow("header length too small") << QByteArray(1, char(0x41)) + reply.mid(1) << false << 0u << "";
+        QTest::newRow("error cut inside the quote") << error(11, 0, "198.51.100.1", "192.0.2.1").left(20 + 8 + 20 + 4) << false << 0u << "";
         QByteArray longQuote = error(11, 0, "198.51.100.1", "192.0.2.1");
         longQuote[28] = char(0x4F); // the quoted header claims 60 bytes that are not there
         QTest::newRow("quoted header past the end") << longQuote << false << 0u << "";
+        // clang-format on
     }
     void packets() {
         QFETCH(QByteArray, packet);

@@ -78,10 +78,12 @@ private slots:
     void newWindowRequest_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("blocked");
+        // clang-format off
         for (const char* how : {"script", "link by script", "mouse on link", "on load"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, blocked").arg(how))) << QString(how) << true;
             QTest::newRow(qPrintable(QStringLiteral("%1, allowed").arg(how))) << QString(how) << false;
         }
+        // clang-format on
     }
     void newWindowRequest() {
         QFETCH(QString, how);
@@ -231,8 +233,10 @@ private slots:
     // Each window keeps its own state; only closing stores it, and the last window closed decides.
     void perWindowStateStoredAtClose_data() {
         QTest::addColumn<bool>("blockingClosesLast");
+        // clang-format off
         QTest::newRow("blocking window closed last") << true;
         QTest::newRow("allowing window closed last") << false;
+        // clang-format on
     }
     void perWindowStateStoredAtClose() {
         QFETCH(bool, blockingClosesLast);

@@ -11,10 +11,12 @@ private slots:
         QTest::addColumn<bool>("popup");
         QTest::addColumn<int>("checkState");
         QTest::addColumn<QString>("panel");
+        // clang-format off
         QTest::newRow("set-up, authorised") << true << 1 << true << 0 << "Authorize Popups";
         QTest::newRow("set-up, blocking") << true << 0 << false << 1 << "Blocking Popups";
         QTest::newRow("switched on") << false << 1 << false << 1 << "Block Popups";
         QTest::newRow("switched off") << false << 0 << true << 0 << "Authorize Popups";
+        // clang-format on
     }
     void states() {
         QFETCH(bool, atSetUp);

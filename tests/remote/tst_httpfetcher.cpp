@@ -89,12 +89,14 @@ private slots:
     void bodyIsReturnedWholeAndExact_data() {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("expected");
+        // clang-format off
         QTest::newRow("one word") << QByteArray("9") << "9";
         QTest::newRow("windows line ends") << QByteArray("a\r\nb\r\n") << "a\r\nb\r\n";
         QTest::newRow("trailing blanks and line break") << QByteArray("x  \n  ") << "x  \n  ";
         QTest::newRow("only a line break") << QByteArray("\n") << "\n";
         QTest::newRow("UTF-8 text") << QByteArray("caf\xc3\xa9") << QString::fromUtf8("caf\xc3\xa9");
         QTest::newRow("empty body") << QByteArray() << "";
+        // clang-format on
     }
     void bodyIsReturnedWholeAndExact() {
         QFETCH(QByteArray, body);
@@ -113,10 +115,12 @@ private slots:
 
     void errorStatusGivesEmpty_data() {
         QTest::addColumn<int>("status");
+        // clang-format off
         QTest::newRow("403") << 403;
         QTest::newRow("404") << 404;
         QTest::newRow("500") << 500;
         QTest::newRow("503") << 503;
+        // clang-format on
     }
     void errorStatusGivesEmpty() {
         QFETCH(int, status);
@@ -135,9 +139,11 @@ private slots:
     void bodySizeLimit_data() {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<bool>("kept");
+        // clang-format off
         QTest::newRow("exactly 1 MiB is kept") << HttpFetcher::MaxBodyBytes << true;
         QTest::newRow("one byte more gives empty") << HttpFetcher::MaxBodyBytes + 1 << false;
         QTest::newRow("8 MiB gives empty") << 8 * HttpFetcher::MaxBodyBytes << false;
+        // clang-format on
     }
     void bodySizeLimit() {
         QFETCH(qint64, size);
@@ -218,10 +224,12 @@ private slots:
 
     void unusableAddressGivesEmpty_data() {
         QTest::addColumn<QUrl>("url");
+        // clang-format off
         QTest::newRow("empty") << QUrl();
         QTest::newRow("file") << QUrl("file:///etc/hostname");
         QTest::newRow("ftp") << QUrl("ftp://127.0.0.1/x");
         QTest::newRow("no host") << QUrl("http:///x");
+        // clang-format on
     }
     void unusableAddressGivesEmpty() {
         QFETCH(QUrl, url);
@@ -245,8 +253,10 @@ private slots:
 
     void accessTypes_data() {
         QTest::addColumn<HttpFetcher::Access>("access");
+        // clang-format off
         QTest::newRow("direct") << HttpFetcher::Access::Direct;
         QTest::newRow("system default") << HttpFetcher::Access::SystemDefault;
+        // clang-format on
     }
     void accessTypes() {
         QFETCH(HttpFetcher::Access, access);
@@ -283,9 +293,11 @@ private slots:
     void isOnline_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("online");
+        // clang-format off
         QTest::newRow("listening port") << "listening" << true;
         QTest::newRow("closed port") << "closed" << false;
         QTest::newRow("connection never answered") << "unanswered" << false;
+        // clang-format on
     }
     void isOnline() {
         QFETCH(QString, kind);
@@ -310,8 +322,10 @@ private slots:
     // an answer that came meanwhile is kept.
     void onlineTestStartedEarly_data() {
         QTest::addColumn<bool>("answered");
+        // clang-format off
         QTest::newRow("never answered") << false;
         QTest::newRow("answered meanwhile") << true;
+        // clang-format on
     }
     void onlineTestStartedEarly() {
         QFETCH(bool, answered);

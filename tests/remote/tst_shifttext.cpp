@@ -8,9 +8,9 @@ class TestShiftText : public QObject {
 private slots:
     void roundTrip_data() {
         QTest::addColumn<QString>("text");
+        // clang-format off
         QTest::newRow("proxy prefix") << "http://proxy.example/cgi/proxy/nph-proxy.cgi/000000A/http/";
-        QTest::newRow("printable ASCII") << [] {
-            QString all;
+        QTest::newRow("printable ASCII") << [] { QString all;
             for (char16_t c = 0x20; c < 0x7F; ++c)
                 all += QChar(c);
             return all;
@@ -18,6 +18,7 @@ private slots:
         QTest::newRow("line break kept") << "http://a.example/p/\r\n";
         QTest::newRow("Latin-1 letters") << QString::fromUtf8("caf\xc3\xa9 \xc3\xbc\xc3\x9f");
         QTest::newRow("single character") << "x";
+        // clang-format on
     }
     void roundTrip() {
         QFETCH(QString, text);
@@ -37,10 +38,12 @@ private slots:
 
     void otherDirectionsGiveEmpty_data() {
         QTest::addColumn<int>("direction");
+        // clang-format off
         QTest::newRow("2") << 2;
         QTest::newRow("-1") << -1;
         QTest::newRow("largest") << std::numeric_limits<qint32>::max();
         QTest::newRow("smallest") << std::numeric_limits<qint32>::min();
+        // clang-format on
     }
     void otherDirectionsGiveEmpty() {
         QFETCH(int, direction);
@@ -50,9 +53,11 @@ private slots:
 
     void emptyStaysEmpty_data() {
         QTest::addColumn<int>("direction");
+        // clang-format off
         QTest::newRow("scramble") << 0;
         QTest::newRow("unscramble") << 1;
         QTest::newRow("other") << 2;
+        // clang-format on
     }
     void emptyStaysEmpty() {
         QFETCH(int, direction);
@@ -62,8 +67,10 @@ private slots:
     void lengthLimit_data() {
         QTest::addColumn<int>("length");
         QTest::addColumn<bool>("whole");
+        // clang-format off
         QTest::newRow("exactly the limit is scrambled whole") << ShiftTextMaxLength << true;
         QTest::newRow("one more gives empty") << ShiftTextMaxLength + 1 << false;
+        // clang-format on
     }
     void lengthLimit() {
         QFETCH(int, length);
@@ -85,9 +92,11 @@ private slots:
     void leavingEightBitRangeIsDetectable_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("direction");
+        // clang-format off
         QTest::newRow("scrambling the top code") << QString(QChar(0xFF)) << 0;
         QTest::newRow("unscrambling below zero") << QString(QChar(0x01)) << 1;
         QTest::newRow("stored text beyond Latin-1") << QString::fromUtf8("\xe2\x82\xac") << 1;
+        // clang-format on
     }
     void leavingEightBitRangeIsDetectable() {
         QFETCH(QString, text);
@@ -100,14 +109,14 @@ private slots:
     void isEightBit_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("expected");
+        // clang-format off
         QTest::newRow("empty") << QString() << true;
         QTest::newRow("ASCII") << "http://a.example/" << true;
         QTest::newRow("NUL") << QString(QChar(0)) << true;
         QTest::newRow("Latin-1 top") << QString(QChar(0xFF)) << true;
         QTest::newRow("first code above") << QString(QChar(0x100)) << false;
-        QTest::newRow("euro sign among ASCII") << QString::fromUtf8("a\xe2\x82\xac"
-                                                                    "b")
-                                               << false;
+        QTest::newRow("euro sign among ASCII") << QString::fromUtf8("a\xe2\x82\xac" "b") << false;
+        // clang-format on
     }
     void isEightBit() {
         QFETCH(QString, text);

@@ -91,21 +91,18 @@ private slots:
         QTest::addColumn<QString>("expected"); // SITE stands for the root
         const QString plain = QStringLiteral("SITE/proxy/nph-proxy.cgi/000000A/http/");
         const QString secure = QStringLiteral("SITE/proxy/nph-proxy.cgi/000000A/https/");
+        // clang-format off
         QTest::newRow("redirecteng") << "/browser/verif/redirecteng.txt" << plain;
         QTest::newRow("redirectseng") << "/browser/verif/redirectseng.txt" << secure;
         QTest::newRow("redirect_free") << "/browser/verif/redirect_free.txt" << plain;
         QTest::newRow("redirects_free") << "/browser/verif/redirects_free.txt" << secure;
-        QTest::newRow("version") << "/browser/eng/version.txt"
-                                 << "9";
+        QTest::newRow("version") << "/browser/eng/version.txt" << "9";
         QTest::newRow("proxy") << "/browser/eng/proxy.txt" << plain;
-        QTest::newRow("message") << "/browser/eng/message.txt"
-                                 << "Varlo news";
-        QTest::newRow("pub_url") << "/browser/eng/pub_url.txt"
-                                 << "SITE/browser/eng/message.html";
-        QTest::newRow("log") << "/browser/log/log_v_2_6/eng/log.php"
-                             << "ok";
-        QTest::newRow("contact") << "/faq/index.php"
-                                 << "saved";
+        QTest::newRow("message") << "/browser/eng/message.txt" << "Varlo news";
+        QTest::newRow("pub_url") << "/browser/eng/pub_url.txt" << "SITE/browser/eng/message.html";
+        QTest::newRow("log") << "/browser/log/log_v_2_6/eng/log.php" << "ok";
+        QTest::newRow("contact") << "/faq/index.php" << "saved";
+        // clang-format on
     }
     void startUpResources() {
         QFETCH(QString, path);
@@ -121,16 +118,13 @@ private slots:
     void pages_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("site root") << "/"
-                                   << "Varlo - anonymous surfing";
-        QTest::newRow("welcome") << "/browser/eng/pub.html"
-                                 << "Welcome to Varlo Navigator";
-        QTest::newRow("banner") << "/browser/pub_route.html"
-                                << "Support Varlo";
-        QTest::newRow("advert") << "/browser/eng/message.html"
-                                << "Varlo news";
-        QTest::newRow("search") << "/modules.php?name=Search"
-                                << "Varlo Search";
+        // clang-format off
+        QTest::newRow("site root") << "/" << "Varlo - anonymous surfing";
+        QTest::newRow("welcome") << "/browser/eng/pub.html" << "Welcome to Varlo Navigator";
+        QTest::newRow("banner") << "/browser/pub_route.html" << "Support Varlo";
+        QTest::newRow("advert") << "/browser/eng/message.html" << "Varlo news";
+        QTest::newRow("search") << "/modules.php?name=Search" << "Varlo Search";
+        // clang-format on
     }
     void pages() {
         QFETCH(QString, path);
@@ -191,9 +185,11 @@ private slots:
 
     void unknownPathIsRecordedAnd404_data() {
         QTest::addColumn<QString>("path");
+        // clang-format off
         QTest::newRow("missing file") << "/browser/eng/nothing.txt";
         QTest::newRow("folder without index") << "/browser/";
         QTest::newRow("resource file itself") << "/site.qrc";
+        // clang-format on
     }
     void unknownPathIsRecordedAnd404() {
         QFETCH(QString, path);
@@ -205,28 +201,19 @@ private slots:
     void redirectPage_data() {
         QTest::addColumn<QString>("typed");    // the bare address the browser puts in OU
         QTest::addColumn<QString>("expected"); // PREFIX and SECURE stand for the proxy prefixes
-        QTest::newRow("host and path") << "www.example.com/page.html"
-                                       << "PREFIXwww.example.com/page.html";
-        QTest::newRow("own query kept") << "www.example.com/s?q=a&b=c"
-                                        << "PREFIXwww.example.com/s?q=a&b=c";
-        QTest::newRow("fragment kept") << "www.example.com/p#part"
-                                       << "PREFIXwww.example.com/p#part";
-        QTest::newRow("plus stays a plus") << "www.example.com/a+b?x=1+2"
-                                           << "PREFIXwww.example.com/a+b?x=1+2";
-        QTest::newRow("percent sign") << "www.example.com/100%"
-                                      << "PREFIXwww.example.com/100%";
-        QTest::newRow("escape decoded only once") << "www.example.com/a%20b"
-                                                  << "PREFIXwww.example.com/a%20b";
-        QTest::newRow("spaces") << "www.example.com/a b?q=x y"
-                                << "PREFIXwww.example.com/a%20b?q=x%20y";
-        QTest::newRow("all at once") << "h.example/p q?a=1&b=2+3%#f"
-                                     << "PREFIXh.example/p%20q?a=1&b=2+3%#f";
-        QTest::newRow("non-ASCII") << QString::fromUtf8("www.example.com/caf\xc3\xa9")
-                                   << "PREFIXwww.example.com/caf%C3%A9";
-        QTest::newRow("secure page") << "https://www.example.com/x"
-                                     << "SECUREwww.example.com/x";
-        QTest::newRow("empty address") << ""
-                                       << "PREFIX";
+        // clang-format off
+        QTest::newRow("host and path") << "www.example.com/page.html" << "PREFIXwww.example.com/page.html";
+        QTest::newRow("own query kept") << "www.example.com/s?q=a&b=c" << "PREFIXwww.example.com/s?q=a&b=c";
+        QTest::newRow("fragment kept") << "www.example.com/p#part" << "PREFIXwww.example.com/p#part";
+        QTest::newRow("plus stays a plus") << "www.example.com/a+b?x=1+2" << "PREFIXwww.example.com/a+b?x=1+2";
+        QTest::newRow("percent sign") << "www.example.com/100%" << "PREFIXwww.example.com/100%";
+        QTest::newRow("escape decoded only once") << "www.example.com/a%20b" << "PREFIXwww.example.com/a%20b";
+        QTest::newRow("spaces") << "www.example.com/a b?q=x y" << "PREFIXwww.example.com/a%20b?q=x%20y";
+        QTest::newRow("all at once") << "h.example/p q?a=1&b=2+3%#f" << "PREFIXh.example/p%20q?a=1&b=2+3%#f";
+        QTest::newRow("non-ASCII") << QString::fromUtf8("www.example.com/caf\xc3\xa9") << "PREFIXwww.example.com/caf%C3%A9";
+        QTest::newRow("secure page") << "https://www.example.com/x" << "SECUREwww.example.com/x";
+        QTest::newRow("empty address") << "" << "PREFIX";
+        // clang-format on
     }
     void redirectPage() {
         QFETCH(QString, typed);
@@ -307,11 +294,13 @@ private slots:
 
     void proxyRefusesOtherHosts_data() {
         QTest::addColumn<QString>("address");
+        // clang-format off
         QTest::newRow("documentation address") << "192.0.2.1/index.html";
         QTest::newRow("name") << "www.example.com/";
         QTest::newRow("name that starts like loopback") << "127.0.0.1.example.com/";
         QTest::newRow("IPv6 documentation address") << "[2001:db8::1]/";
         QTest::newRow("any address") << "0.0.0.0:80/";
+        // clang-format on
     }
     void proxyRefusesOtherHosts() {
         QFETCH(QString, address);
@@ -323,8 +312,10 @@ private slots:
     void proxyBoundsTheBody_data() {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<int>("status");
+        // clang-format off
         QTest::newRow("at the limit") << SiteServer::ProxyMaxBodyBytes << 200;
         QTest::newRow("over the limit") << SiteServer::ProxyMaxBodyBytes + 1 << 502;
+        // clang-format on
     }
     void proxyBoundsTheBody() {
         QFETCH(qint64, size);
@@ -379,6 +370,7 @@ private slots:
     void loopbackHosts_data() {
         QTest::addColumn<QString>("host");
         QTest::addColumn<bool>("loopback");
+        // clang-format off
         QTest::newRow("localhost") << "localhost" << true;
         QTest::newRow("LOCALHOST") << "LOCALHOST" << true;
         QTest::newRow("127.0.0.1") << "127.0.0.1" << true;
@@ -390,6 +382,7 @@ private slots:
         QTest::newRow("128.0.0.1") << "128.0.0.1" << false;
         QTest::newRow("192.0.2.1") << "192.0.2.1" << false;
         QTest::newRow("localhost.example") << "localhost.example" << false;
+        // clang-format on
     }
     void loopbackHosts() {
         QFETCH(QString, host);
@@ -463,10 +456,12 @@ private slots:
 
     void programRefusesOtherAddresses_data() {
         QTest::addColumn<QStringList>("arguments");
+        // clang-format off
         QTest::newRow("documentation address") << QStringList{"--host", "192.0.2.1"};
         QTest::newRow("any address") << QStringList{"--host", "0.0.0.0"};
         QTest::newRow("not an address") << QStringList{"--host", "nowhere"};
         QTest::newRow("port out of range") << QStringList{"--port", "70000"};
+        // clang-format on
     }
     void programRefusesOtherAddresses() {
         QFETCH(QStringList, arguments);

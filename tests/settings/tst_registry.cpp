@@ -71,14 +71,12 @@ private slots:
     void registryFilePath_data() {
         QTest::addColumn<QString>("configDirs");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("first folder") << "/opt/a:/opt/b"
-                                      << "/opt/a/Varlo/registry.ini";
-        QTest::newRow("relative entries skipped") << "rel/dir::/opt/c/"
-                                                  << "/opt/c/Varlo/registry.ini";
-        QTest::newRow("empty gives /etc/xdg") << ""
-                                              << "/etc/xdg/Varlo/registry.ini";
-        QTest::newRow("only relative gives /etc/xdg") << "a:b"
-                                                      << "/etc/xdg/Varlo/registry.ini";
+        // clang-format off
+        QTest::newRow("first folder") << "/opt/a:/opt/b" << "/opt/a/Varlo/registry.ini";
+        QTest::newRow("relative entries skipped") << "rel/dir::/opt/c/" << "/opt/c/Varlo/registry.ini";
+        QTest::newRow("empty gives /etc/xdg") << "" << "/etc/xdg/Varlo/registry.ini";
+        QTest::newRow("only relative gives /etc/xdg") << "a:b" << "/etc/xdg/Varlo/registry.ini";
+        // clang-format on
     }
     void registryFilePath() {
         QFETCH(QString, configDirs);
@@ -90,24 +88,17 @@ private slots:
     void trimKeyPath_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("leading and trailing") << "\\Software\\Varlo\\"
-                                              << "Software\\Varlo";
-        QTest::newRow("none") << "Software\\Varlo"
-                              << "Software\\Varlo";
-        QTest::newRow("two leading keep one") << "\\\\Software"
-                                              << "\\Software";
-        QTest::newRow("two trailing keep one") << "Software\\\\"
-                                               << "Software\\";
-        QTest::newRow("single key") << "Software"
-                                    << "Software";
-        QTest::newRow("a lone backslash") << "\\"
-                                          << "";
-        QTest::newRow("two backslashes") << "\\\\"
-                                         << "";
-        QTest::newRow("empty") << ""
-                               << "";
-        QTest::newRow("slashes are not backslashes") << "/a/"
-                                                     << "/a/";
+        // clang-format off
+        QTest::newRow("leading and trailing") << "\\Software\\Varlo\\" << "Software\\Varlo";
+        QTest::newRow("none") << "Software\\Varlo" << "Software\\Varlo";
+        QTest::newRow("two leading keep one") << "\\\\Software" << "\\Software";
+        QTest::newRow("two trailing keep one") << "Software\\\\" << "Software\\";
+        QTest::newRow("single key") << "Software" << "Software";
+        QTest::newRow("a lone backslash") << "\\" << "";
+        QTest::newRow("two backslashes") << "\\\\" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("slashes are not backslashes") << "/a/" << "/a/";
+        // clang-format on
     }
     void trimKeyPath() {
         QFETCH(QString, path);
@@ -120,40 +111,17 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("data");
         QTest::addColumn<QString>("storedName");
-        QTest::newRow("named value") << "Software\\Varlo\\Test"
-                                     << "Exec"
-                                     << "/opt/varlo/varlo"
-                                     << "Exec";
-        QTest::newRow("star is the unnamed value") << "Software\\Varlo"
-                                                   << "*"
-                                                   << "default data" << Registry::UnnamedValueName;
-        QTest::newRow("empty name is the unnamed value") << "Software\\Varlo"
-                                                         << ""
-                                                         << "default data" << Registry::UnnamedValueName;
-        QTest::newRow("empty data is an empty string") << "Software\\Varlo"
-                                                       << "Empty"
-                                                       << ""
-                                                       << "Empty";
-        QTest::newRow("name with a space") << "Software\\A Key {X}"
-                                           << "Default Visible"
-                                           << "Yes"
-                                           << "Default Visible";
-        QTest::newRow("data the INI format treats specially") << "Software\\Varlo"
-                                                              << "Tricky"
-                                                              << "@at, comma; semi=eq \\back \"quote\"\nline"
-                                                              << "Tricky";
-        QTest::newRow("non-ASCII data") << "Software\\Varlo"
-                                        << "MenuStatusBar"
-                                        << "Démarrer Varlo Navigator"
-                                        << "MenuStatusBar";
-        QTest::newRow("leading and trailing backslash") << "\\Software\\Varlo\\"
-                                                        << "V"
-                                                        << "1"
-                                                        << "V";
-        QTest::newRow("value at the root") << ""
-                                           << "Top"
-                                           << "t"
-                                           << "Top";
+        // clang-format off
+        QTest::newRow("named value") << "Software\\Varlo\\Test" << "Exec" << "/opt/varlo/varlo" << "Exec";
+        QTest::newRow("star is the unnamed value") << "Software\\Varlo" << "*" << "default data" << Registry::UnnamedValueName;
+        QTest::newRow("empty name is the unnamed value") << "Software\\Varlo" << "" << "default data" << Registry::UnnamedValueName;
+        QTest::newRow("empty data is an empty string") << "Software\\Varlo" << "Empty" << "" << "Empty";
+        QTest::newRow("name with a space") << "Software\\A Key {X}" << "Default Visible" << "Yes" << "Default Visible";
+        QTest::newRow("data the INI format treats specially") << "Software\\Varlo" << "Tricky" << "@at, comma; semi=eq \\back \"quote\"\nline" << "Tricky";
+        QTest::newRow("non-ASCII data") << "Software\\Varlo" << "MenuStatusBar" << "Démarrer Varlo Navigator" << "MenuStatusBar";
+        QTest::newRow("leading and trailing backslash") << "\\Software\\Varlo\\" << "V" << "1" << "V";
+        QTest::newRow("value at the root") << "" << "Top" << "t" << "Top";
+        // clang-format on
     }
     void setValue() {
         QFETCH(QString, path);
@@ -204,20 +172,15 @@ private slots:
         QTest::addColumn<uint>("root");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
-        QTest::newRow("another root") << uint(0x80000001u) << "Software\\Varlo"
-                                      << "V";
-        QTest::newRow("two leading backslashes") << uint(HKEY_LOCAL_MACHINE) << "\\\\Software\\Varlo"
-                                                 << "V";
-        QTest::newRow("empty key name inside") << uint(HKEY_LOCAL_MACHINE) << "Software\\\\Varlo"
-                                               << "V";
-        QTest::newRow("slash in a key name") << uint(HKEY_LOCAL_MACHINE) << "Software\\A/B"
-                                             << "V";
-        QTest::newRow("slash in the value name") << uint(HKEY_LOCAL_MACHINE) << "Software"
-                                                 << "a/b";
-        QTest::newRow("backslash in the value name") << uint(HKEY_LOCAL_MACHINE) << "Software"
-                                                     << "a\\b";
-        QTest::newRow("name of the unnamed value") << uint(HKEY_LOCAL_MACHINE) << "Software"
-                                                   << "@";
+        // clang-format off
+        QTest::newRow("another root") << uint(0x80000001u) << "Software\\Varlo" << "V";
+        QTest::newRow("two leading backslashes") << uint(HKEY_LOCAL_MACHINE) << "\\\\Software\\Varlo" << "V";
+        QTest::newRow("empty key name inside") << uint(HKEY_LOCAL_MACHINE) << "Software\\\\Varlo" << "V";
+        QTest::newRow("slash in a key name") << uint(HKEY_LOCAL_MACHINE) << "Software\\A/B" << "V";
+        QTest::newRow("slash in the value name") << uint(HKEY_LOCAL_MACHINE) << "Software" << "a/b";
+        QTest::newRow("backslash in the value name") << uint(HKEY_LOCAL_MACHINE) << "Software" << "a\\b";
+        QTest::newRow("name of the unnamed value") << uint(HKEY_LOCAL_MACHINE) << "Software" << "@";
+        // clang-format on
     }
     void refused() {
         QFETCH(uint, root);
@@ -231,10 +194,12 @@ private slots:
     // A file where a folder should be binds root as well as any other user.
     void unwritable_data() {
         QTest::addColumn<QString>("obstacle");
+        // clang-format off
         QTest::newRow("file where the Varlo folder should be") << "varlo-file";
         QTest::newRow("first config folder is a file") << "config-file";
         QTest::newRow("read-only config folder") << "read-only-folder";
         QTest::newRow("read-only registry file") << "read-only-file";
+        // clang-format on
     }
     void unwritable() {
         QFETCH(QString, obstacle);
@@ -282,9 +247,11 @@ private slots:
     // every later write is refused too, not only the first.
     void unreadableFileLeftAlone_data() {
         QTest::addColumn<QByteArray>("content"); // empty: a folder in place of the file
+        // clang-format off
         QTest::newRow("section without closing bracket") << QByteArray("[Software\nKept=1\n");
         QTest::newRow("line without equals sign") << QByteArray("[Software]\nKept=1\nnot a value\n");
         QTest::newRow("folder in place of the file") << QByteArray();
+        // clang-format on
     }
     void unreadableFileLeftAlone() {
         QFETCH(QByteArray, content);
@@ -378,8 +345,10 @@ private slots:
     // The build draws both pictures and puts them beside the browser.
     void iconsBesideTheExecutable_data() {
         QTest::addColumn<QString>("fileName");
+        // clang-format off
         QTest::newRow("Icon.ico") << "Icon.ico";
         QTest::newRow("hoticon.ico") << "hoticon.ico";
+        // clang-format on
     }
     void iconsBesideTheExecutable() {
         QFETCH(QString, fileName);

@@ -11,6 +11,7 @@ private slots:
     void booleanReadings_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("expected"); // -1: does not convert
+        // clang-format off
         QTest::newRow("True") << "True" << 1;
         QTest::newRow("False") << "False" << 0;
         QTest::newRow("lower true") << "true" << 1;
@@ -23,6 +24,7 @@ private slots:
         QTest::newRow("word") << "yes" << -1;
         QTest::newRow("empty") << "" << -1;
         QTest::newRow("garbage") << "Tru e" << -1;
+        // clang-format on
     }
     void booleanReadings() {
         QFETCH(QString, text);
@@ -38,12 +40,14 @@ private slots:
         QTest::addColumn<QString>("stored"); // "<missing>" leaves the key out
         QTest::addColumn<bool>("defaultValue");
         QTest::addColumn<bool>("expected");
+        // clang-format off
         QTest::newRow("missing surf gives False") << "<missing>" << false << false;
         QTest::newRow("missing popup gives True") << "<missing>" << true << true;
         QTest::newRow("stored False") << "False" << true << false;
         QTest::newRow("stored True") << "True" << false << true;
         QTest::newRow("stored number") << "7" << false << true;
         QTest::newRow("text that does not convert gives False") << "maybe" << true << false;
+        // clang-format on
     }
     void choicesFromStore() {
         QFETCH(QString, stored);
@@ -67,10 +71,12 @@ private slots:
     // temporary folder otherwise; either way the values go through and no scratch is left behind.
     void scratchFolder_data() {
         QTest::addColumn<QString>("runtime"); // "<scratch>": a fresh folder; "<unset>": no variable
+        // clang-format off
         QTest::newRow("runtime folder") << "<scratch>";
         QTest::newRow("no runtime folder") << "<unset>";
         QTest::newRow("runtime folder missing") << "/nonexistent/varlo-runtime";
         QTest::newRow("runtime folder is a file") << "<file>";
+        // clang-format on
     }
     void scratchFolder() {
         QFETCH(QString, runtime);
@@ -104,12 +110,14 @@ private slots:
     void int16Readings_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("expected"); // -100000: no value
+        // clang-format off
         QTest::newRow("zero") << "0" << 0;
         QTest::newRow("thirty") << "30" << 30;
         QTest::newRow("padded") << " 5 " << 5;
         QTest::newRow("too large") << "40000" << -100000;
         QTest::newRow("not a number") << "abc" << -100000;
         QTest::newRow("empty") << "" << -100000;
+        // clang-format on
     }
     void int16Readings() {
         QFETCH(QString, text);

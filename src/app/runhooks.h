@@ -1,0 +1,12 @@
+#pragma once
+
+class AppContext;
+class Navigator;
+class QObject;
+
+// What scripts/run and the benchmarks ask of a run through the environment, none of it part of the
+// program's own start-up: VARLO_SCREENSHOT=FILE saves the screen once the first page has loaded;
+// VARLO_BENCH_REPORT=1 prints "VARLO_WINDOW" now and "VARLO_LOADED" at the first page's load event;
+// VARLO_BENCH_NEW_WINDOWS=1 opens one more main window per line read on standard input. Called once,
+// right after the first main window is shown; owner keeps what the hooks need alive.
+void InstallRunHooks(AppContext& context, Navigator* firstWindow, QObject* owner);
