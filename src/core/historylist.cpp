@@ -24,7 +24,14 @@ bool HistoryList::Load(const QString& path) {
     }
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    Read(file);
+    return true;
+}
 
+void HistoryList::Read(QIODevice& source) {
+    HistoryIndex = 0;
+    HistoryCount = 0;
+    NavigationHistory.fill(QString(), Slots);
     // Read in blocks so that a huge or binary file costs nothing beyond the 101 lines it may give.
     QByteArray line;
     constexpr qint64 MaxLine = 64 * 1024;
@@ -40,7 +47,7 @@ bool HistoryList::Load(const QString& path) {
     };
     char buffer[8192];
     while (HistoryIndex < Slots) {
-        const qint64 got = file.read(buffer, sizeof buffer);
+        const qint64 got = source.read(buffer, sizeof buffer);
         if (got <= 0)
             break;
         for (qint64 i = 0; i < got && HistoryIndex < Slots; ++i) {
@@ -56,7 +63,6 @@ bool HistoryList::Load(const QString& path) {
         }
     }
     take();
-    return true;
 }
 
 void HistoryList::BeginRecord() {
@@ -73,6 +79,15 @@ void HistoryList::FinishRecord(const QString& address) {
 }
 
 bool HistoryList::Save(const QString& path) const {
+    // A folder in the file's place is refused by QSaveFile without touching it.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(FileText());
+    return file.commit();
+}
+
+QByteArray HistoryList::FileText() const {
     QByteArray text;
     const int last = qMin<int>(HistoryCount, Slots);
     for (int i = 0; i < last; ++i) {
@@ -84,12 +99,7 @@ bool HistoryList::Save(const QString& path) const {
         bytes.replace('\r', ' ').replace('\n', ' ');
         text += bytes + "\r\r\n";
     }
-    // A folder in the file's place is refused by QSaveFile without touching it.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text);
-    return file.commit();
+    return text;
 }
 
 void HistoryList::Clear() {

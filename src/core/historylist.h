@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+class QIODevice;
 
 // The process-wide list of addresses opened from the address bar and the open-URL dialog, shared by
 // every main window, and its file "historique.his" (each entry as: text, CR, CR LF).
@@ -21,6 +24,8 @@ public:
     // or CR LF; a lone LF ends one too). Gives false when the file could be neither read nor created;
     // the list is then empty.
     bool Load(const QString& path);
+    // The same reading from any source (the file, or bytes in memory).
+    void Read(QIODevice& source);
 
     // The two halves of recording: the caller runs BeginRecord before it opens the address and
     // FinishRecord after.
@@ -29,6 +34,8 @@ public:
 
     // Rewrites the file from slots 0..HistoryCount-1, leaving out empty ones. Gives false on failure.
     bool Save(const QString& path) const;
+    // What Save writes: each entry followed by CR, CR LF.
+    QByteArray FileText() const;
 
     // Empties slots 0..HistoryIndex and sets HistoryIndex to 0; HistoryCount is kept.
     void Clear();
