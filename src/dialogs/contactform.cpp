@@ -23,13 +23,13 @@ ContactForm::ContactForm(AppContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       m_context(context) {
-    setObjectName(QStringLiteral("contact"));
+    setObjectName(QStringLiteral("ContactForm"));
     setWindowTitle(QStringLiteral("Contact Us"));
 
     auto* menuBar = new QMenuBar(this);
     menuBar->setNativeMenuBar(false);
     QMenu* menu = menuBar->addMenu(QStringLiteral("&Menu"));
-    menu->setObjectName(QStringLiteral("mnu"));
+    menu->setObjectName(QStringLiteral("menu"));
     closeAction = menu->addAction(QStringLiteral("&Close"));
     closeAction->setObjectName(QStringLiteral("closeAction"));
 

@@ -13,7 +13,7 @@ SupportWindow::SupportWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       m_context(context) {
-    setObjectName(QStringLiteral("pub"));
+    setObjectName(QStringLiteral("SupportWindow"));
     setWindowTitle(QStringLiteral("Support Varlo Navigator"));
     setFixedSize(Twips(7920), Twips(2730));
 

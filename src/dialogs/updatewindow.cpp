@@ -15,7 +15,7 @@
 
 UpdateWindow::UpdateWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool), m_context(context) {
-    setObjectName(QStringLiteral("update"));
+    setObjectName(QStringLiteral("UpdateWindow"));
     setWindowTitle(QStringLiteral("A new version is available"));
     setAutoFillBackground(true);
     QPalette colours = palette();
