@@ -15,48 +15,88 @@
 #include "core/appcontext.h"
 #include "remote/httpfetcher.h"
 
+namespace {
+// The program's options, made once for the real start and once for a --help or --version that needs
+// no display.
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption site{
+        QStringLiteral("site"),
+        QStringLiteral("Address of the maker's web site (scheme, host, port); default %1, "
+                       "or $VARLO_SITE.")
+            .arg(QString::fromLatin1(SiteAddress::DefaultRoot)),
+        QStringLiteral("URL")};
+    QCommandLineOption probe{QStringLiteral("online-probe"),
+                             QStringLiteral("Address whose host is tried to tell whether the Internet can be "
+                                            "reached; default http://www.yahoo.com, or $VARLO_ONLINE_PROBE."),
+                             QStringLiteral("URL")};
+    QCommandLineOption proxy{
+        QStringLiteral("proxy-prefix"),
+        QStringLiteral("Your own CGI proxy prefix (the address is appended to it, as in "
+                       "http://host/cgi-bin/nph-proxy.cgi/000000A/http/); Anonymous Surf "
+                       "then goes through it alone. Kept for later runs; an empty URL goes "
+                       "back to the maker's proxy. Or $VARLO_PROXY_PREFIX for one run."),
+        QStringLiteral("URL")};
+
+    CommandLine() {
+        parser.setApplicationDescription(QStringLiteral(
+            "Varlo Navigator, a web browser for anonymous surfing.\n\n"
+            "The word \"reduit\" among the first ten words opens the first window minimised. The first http, "
+            "https or file address (or path of a file) opens in the first window instead of the start page, "
+            "each further one in a window of its own; web addresses go through the proxy when the stored "
+            "mode is Anonymous Surf."));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOption(site);
+        parser.addOption(probe);
+        parser.addOption(proxy);
+        parser.addPositionalArgument(QStringLiteral("words"),
+                                     QStringLiteral("\"reduit\", addresses to open."),
+                                     QStringLiteral("[reduit] [URL or file...]"));
+    }
+};
+
+void SetApplicationNames() {
+    QCoreApplication::setApplicationName(QStringLiteral("Varlo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VARLO_VERSION));
+    QCoreApplication::setOrganizationName(QStringLiteral("Varlo"));
+}
+
+// True when the command line asks for the help or the version text, which need no display.
+bool AsksForTextOnly(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray word(argv[i]);
+        if (word == "--help" || word == "-h" || word == "-?" || word == "--help-all" || word == "--version" ||
+            word == "-v")
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 // The start-up story: options, the context, the early connectivity test, the engine warming up, the
 // loading window with its fetches, then the first main window.
 int main(int argc, char** argv) {
+    if (AsksForTextOnly(argc, argv)) {
+        QCoreApplication text(argc, argv);
+        SetApplicationNames();
+        CommandLine commandLine;
+        commandLine.parser.process(text); // prints and ends the program
+        return 0;
+    }
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // the engine's sandbox refuses to run as root
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Varlo"));
+    SetApplicationNames();
     QApplication::setApplicationDisplayName(QStringLiteral("Varlo Navigator"));
-    QApplication::setApplicationVersion(QStringLiteral(VARLO_VERSION));
-    QApplication::setOrganizationName(QStringLiteral("Varlo"));
     QApplication::setQuitOnLastWindowClosed(true);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Varlo Navigator, a web browser for anonymous surfing.\n\n"
-                       "The word \"reduit\" among the first ten words opens the first window minimised."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    QCommandLineOption siteOption(
-        QStringLiteral("site"),
-        QStringLiteral("Address of the maker's web site (scheme, host, port); default %1, or $VARLO_SITE.")
-            .arg(QString::fromLatin1(SiteAddress::DefaultRoot)),
-        QStringLiteral("URL"));
-    QCommandLineOption probeOption(
-        QStringLiteral("online-probe"),
-        QStringLiteral("Address whose host is tried to tell whether the Internet can be reached; "
-                       "default http://www.yahoo.com, or $VARLO_ONLINE_PROBE."),
-        QStringLiteral("URL"));
-    QCommandLineOption proxyOption(
-        QStringLiteral("proxy-prefix"),
-        QStringLiteral("Your own CGI proxy prefix (the address is appended to it, as in "
-                       "http://host/cgi-bin/nph-proxy.cgi/000000A/http/); Anonymous Surf then goes "
-                       "through it alone. Kept for later runs; an empty URL goes back to the maker's "
-                       "proxy. Or $VARLO_PROXY_PREFIX for one run."),
-        QStringLiteral("URL"));
-    parser.addOption(siteOption);
-    parser.addOption(probeOption);
-    parser.addOption(proxyOption);
-    parser.addPositionalArgument(QStringLiteral("words"),
-                                 QStringLiteral("Words; \"reduit\" starts minimised."),
-                                 QStringLiteral("[reduit] [words...]"));
+    CommandLine commandLine;
+    QCommandLineParser& parser = commandLine.parser;
+    const QCommandLineOption& siteOption = commandLine.site;
+    const QCommandLineOption& probeOption = commandLine.probe;
+    const QCommandLineOption& proxyOption = commandLine.proxy;
     parser.process(app);
 
     AppContext context;
@@ -109,6 +149,17 @@ int main(int argc, char** argv) {
     window->show();
     window->setWindowState(Qt::WindowMaximized);
     InstallRunHooks(context, window, &app);
+    // Addresses given on the command line (a link clicked on the desktop): the first replaces the start
+    // page, each further one opens in a main window of its own.
+    const QStringList given = Startup::AddressesToOpen(parser.positionalArguments());
+    for (int i = 0; i < given.size(); ++i) {
+        Navigator* target = window;
+        if (i > 0) {
+            target = new Navigator(context);
+            target->show();
+        }
+        target->OpenGivenAddress(given.at(i));
+    }
     QObject::connect(window->pageView, &PageView::PageLoadFinished, warmUp, &QObject::deleteLater,
                      Qt::SingleShotConnection);
     return app.exec();

@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
+#include <QFileInfo>
 #include <QLocale>
+#include <QUrl>
 
 #include "anonymity/proxyaddressing.h"
 #include "core/siteaddress.h"
@@ -31,6 +33,19 @@ QStringList CommandLineWords(const QString& argumentText) {
         }
     }
     return words.mid(0, n + 1);
+}
+
+QStringList AddressesToOpen(const QStringList& words) {
+    QStringList addresses;
+    for (const QString& word : words) {
+        const QUrl url(word, QUrl::StrictMode);
+        const QString scheme = url.scheme().toLower();
+        if (IsWebAddress(word) || (scheme == QLatin1String("file") && url.isValid() && !url.path().isEmpty()))
+            addresses.append(word);
+        else if (!word.isEmpty() && QFileInfo(word).isFile())
+            addresses.append(QFileInfo(word).absoluteFilePath());
+    }
+    return addresses;
 }
 
 bool WantsReducedStart(const QStringList& words) {

@@ -14,6 +14,10 @@ QString BuiltInProxyPrefix();
 
 // Splits the argument text into at most 10 words (spaces and tabs separate); slot 0 is empty.
 QStringList CommandLineWords(const QString& argumentText);
+// The words that name something to open, in order: http, https and file URLs (any letter case), and
+// paths of existing files (made absolute). Everything else ("reduit" among them) is left out.
+QStringList AddressesToOpen(const QStringList& words);
+
 // True when a word is exactly "reduit".
 bool WantsReducedStart(const QStringList& words);
 

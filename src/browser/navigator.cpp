@@ -443,6 +443,15 @@ void Navigator::OpenAddressBox(bool viaProxyPrefix) {
     CountNavigation();
 }
 
+void Navigator::OpenGivenAddress(const QString& address) {
+    if (!IsWebAddress(address)) {
+        pageView->Navigate(address);
+        return;
+    }
+    addressBox->setEditText(address);
+    OpenAddressBox(false);
+}
+
 void Navigator::CountNavigation() {
     // A count that is not a number starts again from 0.
     const QString stored = ReadSetting(Op, QStringLiteral("puba"), QStringLiteral("0"));

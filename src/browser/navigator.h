@@ -113,6 +113,9 @@ public:
     // Opens the text of the address box as GO does; with viaProxyPrefix the anonymous address is the
     // direct proxy form (the open-URL dialog) instead of the redirect form.
     void OpenAddressBox(bool viaProxyPrefix);
+    // An address handed to the program (its command line, a link clicked on the desktop): a web
+    // address goes the road of GO, in this window's mode; a local file opens directly.
+    void OpenGivenAddress(const QString& address);
     // One counted navigation: every 31st shows the support window.
     void CountNavigation();
 

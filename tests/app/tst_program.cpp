@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTcpServer>
+#include <QUrlQuery>
 #include <QtTest>
 #include <csignal>
 
@@ -56,6 +57,11 @@ private slots:
 
     void helpAndVersion() {
         QProcess help;
+        // No display at all: the help text needs none.
+        QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            noDisplay.remove(name);
+        help.setProcessEnvironment(noDisplay);
         help.start(program(), {"--help"});
         QVERIFY(help.waitForFinished(20000));
         const QString text = QString::fromUtf8(help.readAllStandardOutput());
@@ -79,6 +85,30 @@ private slots:
             QCOMPARE(bad.exitCode(), 2);
         }
         QCOMPARE(ReadSetting("op", "userproxy", "none"), QString("none"));
+    }
+
+    // Addresses on the command line, as a desktop hands over a clicked link: the first replaces the start
+    // page, the second gets a window of its own, both by the road of GO (here Anonymous Surf: the
+    // site's redirect page), and a word that is no address opens nothing.
+    void addressesOnTheCommandLine() {
+        SiteServer site;
+        QVERIFY(site.listen());
+        WriteSetting("op", "proxy", ShiftText(site.proxyPrefix(), ProxyShiftKey, 0));
+        WriteSetting("op", "surf", "True");
+        WriteSetting("op", "paub", "False");
+        site.setAnswer("/a.html", SiteServer::html("<title>a</title>"));
+        site.setAnswer("/b.html", SiteServer::html("<title>b</title>"));
+        QProcess varlo;
+        start(varlo, {"--site", site.root(), "--online-probe", site.root(), site.root() + "/a.html",
+                      "notaword", site.root() + "/b.html"});
+        QTRY_COMPARE_WITH_TIMEOUT(site.requestsFor("/a.html").size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(site.requestsFor("/b.html").size(), 1, 30000);
+        QStringList redirected;
+        for (const auto& r : site.requestsFor("/browser/verif/go_on_eng_free.php"))
+            redirected << QUrlQuery(r.query).queryItemValue("OU", QUrl::FullyDecoded);
+        const QString host = site.root().mid(7);
+        QCOMPARE(redirected, (QStringList{host + "/a.html", host + "/b.html"}));
+        terminate(varlo);
     }
 
     // A start against the site: the eight resources in order, the welcome page, the button key, and

@@ -1,5 +1,6 @@
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -32,6 +33,26 @@ QStringList paths(const QList<SiteServer::Request>& requests) {
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
+    void addressesToOpen() {
+        QFile file("page.html");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString here = QFileInfo("page.html").absoluteFilePath();
+        const QStringList words = {"reduit",
+                                   "http://a.example/x",
+                                   "HTTPS://b.example/",
+                                   "file:///tmp/c.html",
+                                   "page.html",
+                                   "missing.html",
+                                   "www.example.com",
+                                   "javascript:alert(1)",
+                                   "data:text/html,x",
+                                   "ftp://d.example/",
+                                   ""};
+        QCOMPARE(Startup::AddressesToOpen(words),
+                 (QStringList{"http://a.example/x", "HTTPS://b.example/", "file:///tmp/c.html", here}));
+    }
+
     void init() { QFile::remove(SettingsFilePath()); }
 
     void commandLineWords_data() {
