@@ -125,6 +125,7 @@ void Navigator::onMenuCommand(int number) {
 }
 
 void Navigator::onToolbarButton(const QString& key) {
+    m_userEditing = false; // a command of the toolbar ends typing: the box follows the page again
     Messages& messages = m_context.messages();
     if (key == QLatin1String("back")) {
         if (!pageView->GoBack())
@@ -185,6 +186,7 @@ void Navigator::openBookmark(const QString& fileName) {
         BookmarkFile::Address(AppContext::dataFolder() + QLatin1Char('/') + fileName);
     if (!address)
         return;
+    m_userEditing = false;
     pageView->Navigate(*address);
     ToggleBookmarks();
 }

@@ -5,11 +5,16 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QtTest>
+#include <QApplication>
+#include <QToolBar>
+#include <QAccessible>
 
 #include "browser/menubar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
+#include "core/windowlaunchers.h"
+#include "bookmarks/addbookmarkwindow.h"
 #include "recordingmessages.h"
 #include "settings/settings.h"
 
@@ -157,6 +162,70 @@ private slots:
         w->goButton->click();
         QVERIFY(!w->goFlashTimer.isActive());
         QVERIFY(w->goButton->styleSheet().isEmpty());
+    }
+
+    // Typed as a user types: the keys go to the box that has the focus, not to its inner line.
+    void typingInTheBoxFlashesGo() {
+        WriteSetting("op", "paub", "False");
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        w->activateWindow();
+        w->addressBox->setFocus();
+        QVERIFY(!w->goFlashTimer.isActive());
+        QTest::keyClicks(w->addressBox, "abc");
+        QVERIFY(w->goFlashTimer.isActive());
+        QVERIFY(w->addressBox->currentText().endsWith("abc"));
+    }
+
+    // A title that arrives while the user types leaves the box alone; GO opens what was typed, and
+    // Escape gives the page's address back.
+    void aTitleDoesNotOverwriteWhatIsTyped() {
+        WriteSetting("op", "paub", "False");
+        BrowserFixture f;
+        f.site.setAnswer("/typed.html", SiteServer::html("<title>typed</title>"));
+        f.site.setAnswer("/other.html", SiteServer::html("<title>other</title>"));
+        Navigator* w = f.openWindow();
+        w->pageView->Navigate(f.site.root() + "/other.html");
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("other"), 20000);
+        const QString pageAddress = w->addressBox->currentText();
+        w->addressBox->setFocus();
+        w->addressBox->lineEdit()->selectAll();
+        const QString typed = f.site.root() + "/typed.html";
+        QTest::keyClicks(w->addressBox, typed);
+        w->pageView->page()->runJavaScript("document.title = 'retitled'");
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("retitled"), 20000);
+        QCOMPARE(w->addressBox->currentText(), typed);
+        QTest::keyClick(w->addressBox, Qt::Key_Escape);
+        QCOMPARE(w->addressBox->currentText(), pageAddress);
+        QTest::keyClicks(w->addressBox, "x");
+        w->addressBox->setEditText(typed);
+        w->goButton->click();
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("typed"), 20000);
+        QCOMPARE(f.context.history.NavigationHistory.at(0), typed);
+    }
+
+    // What a screen reader says for the controls that show only a picture or no label of their own.
+    void controlsHaveAccessibleNames() {
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        auto name = [](QObject* object) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+            return face ? face->text(QAccessible::Name) : QString("<none>");
+        };
+        QStringList names;
+        for (QAction* action : w->toolbar->actions())
+            if (!action->isSeparator() && w->toolbar->widgetForAction(action) &&
+                !qobject_cast<QRadioButton*>(w->toolbar->widgetForAction(action)))
+                names << name(w->toolbar->widgetForAction(action));
+        QCOMPARE(names, (QStringList{"Stop", "Back", "Forward", "Reload", "Search", "Home", "Bookmarks"}));
+        QCOMPARE(name(w->addressBox), QString("Address"));
+        ShowAddBookmarkWindow(f.context);
+        auto* add = qobject_cast<AddBookmarkWindow*>(f.context.addBookmarkWindow.data());
+        QVERIFY(add);
+        QCOMPARE(name(add->addressField), QString("Address"));
+        QCOMPARE(name(add->nameField), QString("Name"));
+        QTRY_COMPARE(QApplication::focusWidget(), add->nameField);
+        add->close();
     }
 
     void flashingAlternates() {
