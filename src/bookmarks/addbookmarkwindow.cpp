@@ -48,6 +48,12 @@ AddBookmarkWindow::AddBookmarkWindow(AppContext& context, QWidget* parent)
     nameField = new QLineEdit(this);
     nameField->setObjectName(QStringLiteral("nameField"));
     nameField->setGeometry(TwipsRect(1680, 600, 5895, 345));
+    addressField->setAccessibleName(QStringLiteral("Address"));
+    nameField->setAccessibleName(QStringLiteral("Name"));
+    addressLabel->setBuddy(addressField);
+    nameLabel->setBuddy(nameField);
+    // The address is filled in already; what the user types first is the name.
+    nameField->setFocus();
 
     updatingLabel = new QLabel(QStringLiteral("Updating...."), this);
     updatingLabel->setObjectName(QStringLiteral("updatingLabel"));

@@ -96,8 +96,14 @@ void Navigator::buildControls() {
     boxFont.setPointSizeF(9.75);
     addressBox->setFont(boxFont);
     addressBox->setToolTip(QStringLiteral("Tapez ici l'adresse du site que vous voulez visiter"));
+    addressBox->setAccessibleName(QStringLiteral("Address"));
+    urlLabel->setBuddy(addressBox);
+    addressBox->lineEdit()->setAccessibleName(QStringLiteral("Address"));
     addressBox->setEditText(QString::fromLatin1(DefaultStartPage));
+    // Keys reach the box itself, which hands them to its line; watch both.
+    addressBox->installEventFilter(this);
     addressBox->lineEdit()->installEventFilter(this);
+    connect(addressBox->lineEdit(), &QLineEdit::textEdited, this, [this] { m_userEditing = true; });
 
     goButton = new QPushButton(QStringLiteral("&GO"), this);
     goButton->setObjectName(QStringLiteral("goButton"));
@@ -166,11 +172,12 @@ void Navigator::buildToolbar() {
 
     struct Button {
         const char* key;
+        const char* name; // what a screen reader says; the buttons show only their pictures
         const char* tip;
         int image;
     };
     auto add = [this](const Button& b) {
-        QAction* action = toolbar->addAction(ToolbarImage(b.image), QString());
+        QAction* action = toolbar->addAction(ToolbarImage(b.image), QString::fromLatin1(b.name));
         const QString key = QString::fromLatin1(b.key);
         action->setObjectName(key);
         action->setData(key);
@@ -179,18 +186,18 @@ void Navigator::buildToolbar() {
         connect(action, &QAction::triggered, this, [this, key] { onToolbarButton(key); });
         return action;
     };
-    add({"stop", "Stop", 1});
+    add({"stop", "Stop", "Stop", 1});
     toolbar->addSeparator();
-    add({"back", nullptr, 2});
-    add({"forward", nullptr, 3});
+    add({"back", "Back", nullptr, 2});
+    add({"forward", "Forward", nullptr, 3});
     toolbar->addSeparator();
-    add({"reload", nullptr, 4});
-    add({"search", "Find on Quintra.Net", 5});
+    add({"reload", "Reload", nullptr, 4});
+    add({"search", "Search", "Find on Quintra.Net", 5});
     toolbar->addSeparator();
-    add({"home", nullptr, 7});
+    add({"home", "Home", nullptr, 7});
 
     // The bookmark button: a click toggles the list; its arrow opens the two entries.
-    QAction* favoris = add({"bookmarks", nullptr, 6});
+    QAction* bookmarks = add({"bookmarks", "Bookmarks", nullptr, 6});
     auto* menu = new QMenu(this);
     QAction* show = menu->addAction(QStringLiteral("Show Bookmarks"));
     show->setObjectName(QStringLiteral("showBookmarks"));
@@ -198,8 +205,8 @@ void Navigator::buildToolbar() {
     QAction* addLink = menu->addAction(QStringLiteral("Add a new bookmark"));
     addLink->setObjectName(QStringLiteral("addBookmark"));
     connect(addLink, &QAction::triggered, this, [this] { onBookmarkMenuEntry(2); });
-    favoris->setMenu(menu);
-    m_bookmarkButton = qobject_cast<QToolButton*>(toolbar->widgetForAction(favoris));
+    bookmarks->setMenu(menu);
+    m_bookmarkButton = qobject_cast<QToolButton*>(toolbar->widgetForAction(bookmarks));
     if (m_bookmarkButton)
         m_bookmarkButton->setPopupMode(QToolButton::MenuButtonPopup);
 
@@ -398,12 +405,18 @@ void Navigator::closeEvent(QCloseEvent* event) {
 }
 
 bool Navigator::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == addressBox->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == addressBox || watched == addressBox->lineEdit()) && event->type() == QEvent::KeyPress) {
         // Any key starts the GO button flashing; none opens the address by itself.
         goFlashTimer.start();
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return true;
+        // Escape gives up what was typed: the box shows the page's address again.
+        if (key == Qt::Key_Escape && m_userEditing) {
+            m_userEditing = false;
+            addressBox->setEditText(m_pageAddress);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -422,7 +435,14 @@ void Navigator::onGoClicked() {
     OpenAddressBox(false);
 }
 
+void Navigator::showPageAddress(const QString& text) {
+    m_pageAddress = text;
+    if (!m_userEditing)
+        addressBox->setEditText(text);
+}
+
 void Navigator::OpenAddressBox(bool viaProxyPrefix) {
+    m_userEditing = false;
     goFlashTimer.stop();
     setGoColour(QString()); // the system's button face
 
@@ -506,16 +526,16 @@ void Navigator::onLoadFinished() {
 void Navigator::onTitleChanged() {
     const QString location = pageView->CurrentAddress();
     if (location == QUrl::fromLocalFile(AppContext::historyPagePath()).toString()) {
-        addressBox->setEditText(QStringLiteral("History of navigation"));
+        showPageAddress(QStringLiteral("History of navigation"));
         setWindowTitle(QStringLiteral("Historique"));
         return;
     }
     if (location == QUrl::fromLocalFile(AppContext::cookiesPagePath()).toString()) {
-        addressBox->setEditText(QStringLiteral("Cookies information"));
+        showPageAddress(QStringLiteral("Cookies information"));
         setWindowTitle(QStringLiteral("Cookies"));
         return;
     }
-    addressBox->setEditText(MakeDisplayAddress(m_context.values, location));
+    showPageAddress(MakeDisplayAddress(m_context.values, location));
     shownDocument = pageView->Document();
     setWindowTitle(PopupSwitch::Caption(shownDocument.title, popupsAllowed));
 }

@@ -161,12 +161,16 @@ private:
     void updateClock();
     void sendUsageLog();
     void setGoColour(const QString& colour);
+    // The page's address for the box; while the user is typing there it is kept aside, not shown.
+    void showPageAddress(const QString& text);
     // Sets the mode member and guards the page (anonymous) or leaves it alone (normal).
     void setAnonymous(bool anonymous);
     void placeBookmarks();
 
     AppContext& m_context;
     std::optional<bool> m_inheritedMode;
+    bool m_userEditing = false; // the user has typed in the address box since the last GO
+    QString m_pageAddress;      // what the box shows when nobody is typing in it
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_modes = nullptr;
     QToolButton* m_bookmarkButton = nullptr;

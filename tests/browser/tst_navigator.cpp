@@ -1,20 +1,21 @@
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
-#include <QtTest>
-#include <QApplication>
 #include <QToolBar>
-#include <QAccessible>
+#include <QtTest>
 
+#include "bookmarks/addbookmarkwindow.h"
 #include "browser/menubar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
 #include "core/windowlaunchers.h"
-#include "bookmarks/addbookmarkwindow.h"
 #include "recordingmessages.h"
 #include "settings/settings.h"
 
@@ -218,7 +219,10 @@ private slots:
                 !qobject_cast<QRadioButton*>(w->toolbar->widgetForAction(action)))
                 names << name(w->toolbar->widgetForAction(action));
         QCOMPARE(names, (QStringList{"Stop", "Back", "Forward", "Reload", "Search", "Home", "Bookmarks"}));
-        QCOMPARE(name(w->addressBox), QString("Address"));
+        // On Linux Qt names an editable combo box by its text and points at its label ("Url:"); the
+        // line inside, where the typing happens, carries the name.
+        QCOMPARE(name(w->addressBox->lineEdit()), QString("Address"));
+        QCOMPARE(w->urlLabel->buddy(), w->addressBox);
         ShowAddBookmarkWindow(f.context);
         auto* add = qobject_cast<AddBookmarkWindow*>(f.context.addBookmarkWindow.data());
         QVERIFY(add);
