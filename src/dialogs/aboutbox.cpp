@@ -26,6 +26,10 @@ AboutBox::AboutBox(Messages& messages, QWidget* parent) : QDialog(parent), m_mes
     ok->setObjectName(QStringLiteral("cmdOK"));
     QPushButton* info = buttons->addButton(QStringLiteral("&System Info..."), QDialogButtonBox::ActionRole);
     info->setObjectName(QStringLiteral("cmdSysInfo"));
+    // Enter closes the box; it must not run the system-information tool again.
+    ok->setDefault(true);
+    info->setAutoDefault(false);
+    ok->setFocus();
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(info, &QPushButton::clicked, this, &AboutBox::onSystemInfoClicked);
     layout->addWidget(buttons);

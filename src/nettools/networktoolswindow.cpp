@@ -150,14 +150,14 @@ void NetworkToolsWindow::BuildControls() {
     pingHostField = edit(QStringLiteral("x.x.x.x"), pingBox, TwipRect(1080, 210, 1695, 285));
     pingButton = button(QStringLiteral("&Ping now"), pingBox, TwipRect(2880, 240, 855, 615));
     pingAnswerField = edit(QStringLiteral("Answer time"), pingBox, TwipRect(120, 600, 2655, 285));
-    pingAnswerField->setEnabled(false);
+    pingAnswerField->setReadOnly(true); // answers stay readable and can be copied
 
     convertBox = frame(QStringLiteral("Convert Ip adress into host name"), TwipRect(120, 1200, 3855, 1095));
     convertLabel = label(QStringLiteral("Ip adress:"), convertBox, QPoint(Px(120), Px(360)));
     convertAddressField = edit(QStringLiteral("x.x.x.x"), convertBox, TwipRect(960, 330, 1815, 285));
     convertButton = button(QStringLiteral("&Convert now"), convertBox, TwipRect(2880, 360, 855, 615));
     convertAnswerField = edit(QStringLiteral("domain name"), convertBox, TwipRect(120, 720, 2655, 285));
-    convertAnswerField->setEnabled(false);
+    convertAnswerField->setReadOnly(true);
 
     traceBox = frame(QStringLiteral("Trace Route"), TwipRect(4080, 120, 4935, 4575));
     traceLabel = label(QStringLiteral("Target:"), traceBox, QPoint(Px(120), Px(360)));

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -303,6 +304,21 @@ private slots:
         QCOMPARE(f.pageDialogs->names(), QStringList{"Print"});
         QVERIFY(!f.context.aboutBox);
         QVERIFY(w->menus->Action(Navigator::MenuAbout)->text().endsWith("\tCtrl+P"));
+    }
+
+    // The about box opens with OK as its default and focused button, so Enter closes it.
+    void aboutBoxEnterCloses() {
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        w->onMenuCommand(Navigator::MenuAbout);
+        QPointer<QWidget> box = f.context.aboutBox;
+        QVERIFY(box);
+        QTRY_VERIFY(box->isActiveWindow());
+        auto* ok = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QVERIFY(ok && ok->isDefault() && ok->text() == "OK");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!box);
+        QVERIFY(f.messages->shown.isEmpty());
     }
 
     // Ctrl+F typed in the page opens the find bar through the menu entry once; typing there finds.

@@ -98,8 +98,9 @@ void TestNetworkToolsWindow::startsWithTheInitialTexts() {
     QCOMPARE(w.traceTargetField->text(), QString());
     QCOMPARE(w.convertAddressField->text(), QStringLiteral("x.x.x.x"));
     QCOMPARE(w.convertAnswerField->text(), QStringLiteral("domain name"));
-    QVERIFY(!w.pingAnswerField->isEnabled());
-    QVERIFY(!w.convertAnswerField->isEnabled());
+    // The answers are read-only, not greyed out: readable, and they can be copied.
+    QVERIFY(w.pingAnswerField->isReadOnly() && w.pingAnswerField->isEnabled());
+    QVERIFY(w.convertAnswerField->isReadOnly() && w.convertAnswerField->isEnabled());
     QVERIFY(w.pingHostField->isEnabled() && w.traceTargetField->isEnabled() &&
             w.convertAddressField->isEnabled());
     QCOMPARE(w.pingButton->text(), QStringLiteral("&Ping now"));
