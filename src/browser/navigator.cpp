@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTime>
 #include <QToolBar>
@@ -148,6 +149,7 @@ void Navigator::buildControls() {
     connect(bookmarkList, &QListWidget::itemActivated, this, openListed);
 
     buildStatusBar();
+    buildKeyboardShortcuts();
 
     keepOnlineTimer.setInterval(50);
     connect(&keepOnlineTimer, &QTimer::timeout, this, [this] { pageView->SetOffline(false); });
@@ -188,13 +190,13 @@ void Navigator::buildToolbar() {
     };
     add({"stop", "Stop", "Stop", 1});
     toolbar->addSeparator();
-    add({"back", "Back", nullptr, 2});
-    add({"forward", "Forward", nullptr, 3});
+    add({"back", "Back", "Back (Alt+Left)", 2});
+    add({"forward", "Forward", "Forward (Alt+Right)", 3});
     toolbar->addSeparator();
-    add({"reload", "Reload", nullptr, 4});
+    add({"reload", "Reload", "Reload (F5)", 4});
     add({"search", "Search", "Find on Quintra.Net", 5});
     toolbar->addSeparator();
-    add({"home", "Home", nullptr, 7});
+    add({"home", "Home", "Home (Alt+Home)", 7});
 
     // The bookmark button: a click toggles the list; its arrow opens the two entries.
     QAction* bookmarks = add({"bookmarks", "Bookmarks", nullptr, 6});
@@ -230,6 +232,30 @@ void Navigator::buildToolbar() {
         if (on)
             onNormalSelected();
     });
+}
+
+void Navigator::buildKeyboardShortcuts() {
+    // The usual browser keys, none of them taken by the menu (whose Ctrl+P stays Print).
+    auto bind = [this](std::initializer_list<QKeySequence> keys, auto act) {
+        for (const QKeySequence& key : keys)
+            connect(new QShortcut(key, this), &QShortcut::activated, this, act);
+    };
+    bind({QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::ALT | Qt::Key_D), QKeySequence(Qt::Key_F6)},
+         [this] {
+             addressBox->setFocus(Qt::ShortcutFocusReason);
+             addressBox->lineEdit()->selectAll();
+         });
+    bind({QKeySequence(Qt::ALT | Qt::Key_Left)}, [this] { onToolbarButton(QStringLiteral("back")); });
+    bind({QKeySequence(Qt::ALT | Qt::Key_Right)}, [this] { onToolbarButton(QStringLiteral("forward")); });
+    bind({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)},
+         [this] { onToolbarButton(QStringLiteral("reload")); });
+    bind({QKeySequence(Qt::ALT | Qt::Key_Home)}, [this] { onToolbarButton(QStringLiteral("home")); });
+    // Zoom belongs to this window's page alone.
+    auto zoom = [this](double factor) { pageView->setZoomFactor(qBound(0.25, factor, 5.0)); };
+    bind({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+         [this, zoom] { zoom(pageView->zoomFactor() * 1.1); });
+    bind({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this, zoom] { zoom(pageView->zoomFactor() / 1.1); });
+    bind({QKeySequence(Qt::CTRL | Qt::Key_0)}, [zoom] { zoom(1.0); });
 }
 
 void Navigator::buildStatusBar() {

@@ -156,6 +156,7 @@ private:
     void buildMenu();
     void buildToolbar();
     void buildStatusBar();
+    void buildKeyboardShortcuts();
     void setUp();
     void layOut();
     void updateClock();

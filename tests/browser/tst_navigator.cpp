@@ -232,6 +232,42 @@ private slots:
         add->close();
     }
 
+    // The usual browser keys act on this window only.
+    void keyboardShortcuts() {
+        WriteSetting("op", "paub", "False");
+        BrowserFixture f;
+        f.site.setAnswer("/one.html", SiteServer::html("<title>one</title>"));
+        f.site.setAnswer("/two.html", SiteServer::html("<title>two</title>"));
+        Navigator* w = f.openWindow();
+        Navigator* other = f.openWindow();
+        w->activateWindow();
+        QTRY_VERIFY(w->isActiveWindow());
+        w->pageView->Navigate(f.site.root() + "/one.html");
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("one"), 20000);
+        w->pageView->Navigate(f.site.root() + "/two.html");
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("two"), 20000);
+        w->pageView->setFocus();
+
+        QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), w->addressBox);
+        QCOMPARE(w->addressBox->lineEdit()->selectedText(), w->addressBox->currentText());
+
+        QTest::keyClick(w, Qt::Key_Left, Qt::AltModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("one"), 20000);
+        QTest::keyClick(w, Qt::Key_Right, Qt::AltModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("two"), 20000);
+        QSignalSpy reloads(w->pageView, &QWebEngineView::loadStarted);
+        QTest::keyClick(w, Qt::Key_F5);
+        QTRY_COMPARE_WITH_TIMEOUT(reloads.count(), 1, 20000);
+
+        QTest::keyClick(w, Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY(w->pageView->zoomFactor() > 1.05);
+        QCOMPARE(other->pageView->zoomFactor(), 1.0);
+        QTest::keyClick(w, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(w->pageView->zoomFactor(), 1.0);
+        QVERIFY(f.messages->shown.isEmpty());
+    }
+
     void flashingAlternates() {
         BrowserFixture f;
         Navigator* w = f.openWindow();
