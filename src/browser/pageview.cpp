@@ -1,14 +1,19 @@
 #include "browser/pageview.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolButton>
 #include <QVariantMap>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
@@ -210,28 +215,67 @@ bool PageView::RunCommand(int command) {
 }
 
 void PageView::ShowFind() {
-    if (!m_find) {
-        m_find = new QLineEdit(this);
+    if (!m_findPanel) {
+        // The panel over the page's top right corner: the text, "n of m", previous, next, match case.
+        m_findPanel = new QFrame(this);
+        m_findPanel->setObjectName(QStringLiteral("findPanel"));
+        m_findPanel->setFrameShape(QFrame::StyledPanel);
+        m_findPanel->setAutoFillBackground(true);
+        auto* row = new QHBoxLayout(m_findPanel);
+        row->setContentsMargins(4, 2, 4, 2);
+        m_find = new QLineEdit(m_findPanel);
         m_find->setObjectName(QStringLiteral("findBar"));
         m_find->setPlaceholderText(QStringLiteral("Find on this page"));
+        m_find->setAccessibleName(QStringLiteral("Find on this page"));
         m_find->setClearButtonEnabled(true);
-        m_find->setFixedWidth(260);
+        m_find->setFixedWidth(200);
+        m_findCount = new QLabel(m_findPanel);
+        m_findCount->setObjectName(QStringLiteral("findCount"));
+        m_findCount->setMinimumWidth(
+            m_findCount->fontMetrics().horizontalAdvance(QStringLiteral("000 of 000")));
+        auto* previous = new QToolButton(m_findPanel);
+        previous->setObjectName(QStringLiteral("findPrevious"));
+        previous->setArrowType(Qt::UpArrow);
+        previous->setToolTip(QStringLiteral("Previous match (Shift+Enter)"));
+        previous->setAccessibleName(QStringLiteral("Previous match"));
+        auto* next = new QToolButton(m_findPanel);
+        next->setObjectName(QStringLiteral("findNext"));
+        next->setArrowType(Qt::DownArrow);
+        next->setToolTip(QStringLiteral("Next match (Enter)"));
+        next->setAccessibleName(QStringLiteral("Next match"));
+        m_findMatchCase = new QCheckBox(QStringLiteral("Match case"), m_findPanel);
+        m_findMatchCase->setObjectName(QStringLiteral("findMatchCase"));
+        for (QWidget* part :
+             std::initializer_list<QWidget*>{m_find, m_findCount, previous, next, m_findMatchCase})
+            row->addWidget(part);
         connect(m_find, &QLineEdit::returnPressed, this,
                 [this] { findNext(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
         connect(m_find, &QLineEdit::textChanged, this, [this] { findNext(false); });
-        auto* close =
-            new QShortcut(QKeySequence(Qt::Key_Escape), m_find, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(previous, &QToolButton::clicked, this, [this] { findNext(true); });
+        connect(next, &QToolButton::clicked, this, [this] { findNext(false); });
+        // The engine keeps the options of a search while its text stays: end it, then search anew.
+        connect(m_findMatchCase, &QCheckBox::toggled, this, [this] {
+            findText(QString());
+            findNext(false);
+        });
+        auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), m_findPanel, nullptr, nullptr,
+                                    Qt::WidgetWithChildrenShortcut);
         connect(close, &QShortcut::activated, this, [this] {
             findText(QString());
-            m_find->hide();
+            m_findPanel->hide();
             setFocus();
         });
     }
-    m_find->move(width() - m_find->width() - 8, 8);
-    m_find->show();
-    m_find->raise();
+    placeFindPanel();
+    m_findPanel->show();
+    m_findPanel->raise();
     m_find->setFocus();
     m_find->selectAll();
+}
+
+void PageView::placeFindPanel() {
+    m_findPanel->adjustSize();
+    m_findPanel->move(qMax(0, width() - m_findPanel->width() - 8), 8);
 }
 
 QWidget* PageView::FindBar() const {
@@ -241,25 +285,31 @@ QWidget* PageView::FindBar() const {
 void PageView::findNext(bool backward) {
     const QString text = m_find->text();
     QPointer<QLineEdit> bar(m_find);
-    findText(
-        text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags(),
-        [bar, text](const QWebEngineFindTextResult& result) {
-            // Text that is nowhere on the page turns the bar red, as browsers do.
-            if (!bar || bar->text() != text)
-                return;
-            const bool missing = !text.isEmpty() && result.numberOfMatches() == 0;
-            bar->setStyleSheet(missing ? QStringLiteral("QLineEdit { background: #FFC0C0; }") : QString());
-            bar->setToolTip(
-                text.isEmpty()
-                    ? QString()
-                    : QStringLiteral("%1 of %2").arg(result.activeMatch()).arg(result.numberOfMatches()));
-        });
+    QPointer<QLabel> count(m_findCount);
+    QWebEnginePage::FindFlags flags;
+    if (backward)
+        flags |= QWebEnginePage::FindBackward;
+    if (m_findMatchCase->isChecked())
+        flags |= QWebEnginePage::FindCaseSensitively;
+    findText(text, flags, [bar, count, text](const QWebEngineFindTextResult& result) {
+        // Text that is nowhere on the page turns the bar red, as browsers do.
+        if (!bar || !count || bar->text() != text)
+            return;
+        const bool missing = !text.isEmpty() && result.numberOfMatches() == 0;
+        bar->setStyleSheet(missing ? QStringLiteral("QLineEdit { background: #FFC0C0; }") : QString());
+        const QString where =
+            text.isEmpty()
+                ? QString()
+                : QStringLiteral("%1 of %2").arg(result.activeMatch()).arg(result.numberOfMatches());
+        bar->setToolTip(where);
+        count->setText(where);
+    });
 }
 
 void PageView::resizeEvent(QResizeEvent* event) {
     QWebEngineView::resizeEvent(event);
-    if (m_find)
-        m_find->move(width() - m_find->width() - 8, 8);
+    if (m_findPanel)
+        placeFindPanel();
 }
 
 QString PageView::CurrentAddress() const {

@@ -64,8 +64,9 @@ public:
     using DialogHandler = std::function<bool(PageView*, int command)>;
     void setDialogHandler(DialogHandler handler) { m_dialogHandler = std::move(handler); }
 
-    // The page's find bar: shown with the keyboard focus in it; Enter looks for the next match,
-    // Shift+Enter for the previous one, Escape closes it.
+    // The page's find bar: shown with the keyboard focus in it, beside the "n of m" count, previous and
+    // next buttons and "Match case"; Enter looks for the next match, Shift+Enter for the previous
+    // one, Escape closes it. FindBar() is the text field.
     void ShowFind();
     QWidget* FindBar() const;
 
@@ -105,7 +106,11 @@ private:
 
     DocumentInfo m_document;
     AnonymousGuard* m_guard = nullptr;
+    void placeFindPanel();
+    class QFrame* m_findPanel = nullptr;
     class QLineEdit* m_find = nullptr;
+    class QLabel* m_findCount = nullptr;
+    class QCheckBox* m_findMatchCase = nullptr;
     DialogHandler m_dialogHandler;
     bool m_offline = false;
     bool m_loading = false;

@@ -2,10 +2,12 @@
 // against the loopback site. The page's modal dialogs, message boxes and file dialogs are recorders.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -319,6 +321,31 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(!box);
         QVERIFY(f.messages->shown.isEmpty());
+    }
+
+    // The find bar shows where it is ("n of m"), steps with its buttons, and can match case.
+    void findBarCountsStepsAndMatchesCase() {
+        BrowserFixture f;
+        Navigator* w = openOnCommandPage(f);
+        QVERIFY(w);
+        w->onMenuCommand(Navigator::MenuFind);
+        auto* bar = qobject_cast<QLineEdit*>(w->pageView->FindBar());
+        QVERIFY(bar);
+        auto* count = w->pageView->findChild<QLabel*>("findCount");
+        auto* next = w->pageView->findChild<QToolButton*>("findNext");
+        auto* previous = w->pageView->findChild<QToolButton*>("findPrevious");
+        auto* matchCase = w->pageView->findChild<QCheckBox*>("findMatchCase");
+        QVERIFY(count && next && previous && matchCase);
+        QVERIFY(count->isVisible() && next->isVisible() && matchCase->isVisible());
+        QTest::keyClicks(bar, "NEEDLE");
+        QTRY_COMPARE_WITH_TIMEOUT(count->text(), QString("1 of 3"), 10000);
+        next->click();
+        QTRY_COMPARE_WITH_TIMEOUT(count->text(), QString("2 of 3"), 10000);
+        previous->click();
+        QTRY_COMPARE_WITH_TIMEOUT(count->text(), QString("1 of 3"), 10000);
+        matchCase->setChecked(true);
+        QTRY_COMPARE_WITH_TIMEOUT(count->text(), QString("0 of 0"), 10000);
+        QVERIFY(!bar->styleSheet().isEmpty());
     }
 
     // Ctrl+F typed in the page opens the find bar through the menu entry once; typing there finds.
