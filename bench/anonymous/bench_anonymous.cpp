@@ -145,7 +145,10 @@ int main(int argc, char** argv) {
     context.onlineProbe = QUrl(root);
     {
         LoadingWindow loading(context);
-        loading.run(QString());
+        QEventLoop loop;
+        QObject::connect(&loading, &LoadingWindow::finished, &loop, &QEventLoop::quit);
+        loading.start(QString());
+        loop.exec();
     }
     auto* window = new Navigator(context);
     context.firstWindow = window;

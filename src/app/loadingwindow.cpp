@@ -16,6 +16,7 @@
 LoadingWindow::LoadingWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_context(context) {
     setObjectName(QStringLiteral("LoadingWindow"));
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Loading..."));
     setFixedSize(Twips(4200), Twips(2370));
     setAutoFillBackground(true);
@@ -66,11 +67,41 @@ void LoadingWindow::setLabel(const QString& text) {
     emit progress(text);
 }
 
-void LoadingWindow::yieldOnce() {
-    QCoreApplication::processEvents();
-}
+LoadingWindow::~LoadingWindow() = default;
 
-void LoadingWindow::run(const QString& argumentText) {
+namespace {
+// The eight start-up documents, in the order they are fetched, with the label shown before each one
+// (none: the label stays) and the way each is reached.
+struct StartupFetch {
+    const char* label;
+    const char* path;
+    HttpFetcher::Access access;
+    void (*keep)(StartupValues& values, QString& remoteProxy, const QString& text);
+};
+using A = HttpFetcher::Access;
+const StartupFetch StartupFetches[] = {
+    {"checking for new version", "/browser/verif/redirecteng.txt", A::SystemDefault,
+     [](StartupValues& v, QString&, const QString& t) { v.RedirectPlain = Startup::AddressOrEmpty(t); }},
+    {nullptr, "/browser/verif/redirectseng.txt", A::SystemDefault,
+     [](StartupValues& v, QString&, const QString& t) { v.RedirectSecure = Startup::AddressOrEmpty(t); }},
+    {nullptr, "/browser/verif/redirect_free.txt", A::SystemDefault,
+     [](StartupValues& v, QString&, const QString& t) { v.RedirectFreePlain = Startup::AddressOrEmpty(t); }},
+    {nullptr, "/browser/verif/redirects_free.txt", A::SystemDefault,
+     [](StartupValues& v, QString&, const QString& t) { v.RedirectFreeSecure = Startup::AddressOrEmpty(t); }},
+    {nullptr, "/browser/eng/version.txt", A::Direct,
+     [](StartupValues& v, QString&, const QString& t) { v.VersionText = t; }},
+    {"downloading connection informations...", "/browser/eng/proxy.txt", A::Direct,
+     [](StartupValues&, QString& proxy, const QString& t) { proxy = t; }},
+    {"downloading menus", "/browser/eng/message.txt", A::SystemDefault,
+     [](StartupValues& v, QString&, const QString& t) { v.MessageText = t; }},
+    {nullptr, "/browser/eng/pub_url.txt", A::SystemDefault,
+     [](StartupValues& v, QString&, const QString& t) { v.MessageUrl = Startup::AddressOrEmpty(t); }},
+};
+constexpr int StartupFetchCount = int(sizeof StartupFetches / sizeof StartupFetches[0]);
+} // namespace
+
+void LoadingWindow::start(const QString& argumentText) {
+    m_budget = QDeadlineTimer(StartupBudgetMs, Qt::PreciseTimer);
     StartupValues& values = m_context.values;
     Startup::SetSiteAddresses(values, m_context.site);
     labelBlinkState = 1;
@@ -83,46 +114,54 @@ void LoadingWindow::run(const QString& argumentText) {
     m_context.history.Load(AppContext::historyFileName());
 
     show();
-    yieldOnce();
 
-    std::shared_ptr<OnlineTest> onlineTest = std::move(m_context.startupOnlineTest);
-    if (!onlineTest)
-        onlineTest = std::make_shared<OnlineTest>(m_context.onlineProbe);
-    if (onlineTest->Result()) {
-        const SiteAddress& site = m_context.site;
-        // One fetcher per kind of access for all eight documents: their connections are reused.
-        using A = HttpFetcher::Access;
-        HttpFetcher direct(A::Direct), systemDefault(A::SystemDefault);
-        auto fetch = [&](const char* path, A access) {
-            return (access == A::Direct ? direct : systemDefault)
-                .Fetch(QUrl(site.url(QString::fromLatin1(path))));
-        };
-        setLabel(QStringLiteral("checking for new version"));
-        yieldOnce();
-        values.RedirectPlain =
-            Startup::AddressOrEmpty(fetch("/browser/verif/redirecteng.txt", A::SystemDefault));
-        values.RedirectSecure =
-            Startup::AddressOrEmpty(fetch("/browser/verif/redirectseng.txt", A::SystemDefault));
-        values.RedirectFreePlain =
-            Startup::AddressOrEmpty(fetch("/browser/verif/redirect_free.txt", A::SystemDefault));
-        values.RedirectFreeSecure =
-            Startup::AddressOrEmpty(fetch("/browser/verif/redirects_free.txt", A::SystemDefault));
-        values.VersionText = fetch("/browser/eng/version.txt", A::Direct);
-        setLabel(QStringLiteral("downloading connection informations..."));
-        yieldOnce();
-        const QString remoteProxy = fetch("/browser/eng/proxy.txt", A::Direct);
-        setLabel(QStringLiteral("downloading menus"));
-        yieldOnce();
-        values.MessageText = fetch("/browser/eng/message.txt", A::SystemDefault);
-        values.MessageUrl = Startup::AddressOrEmpty(fetch("/browser/eng/pub_url.txt", A::SystemDefault));
+    m_onlineTest = std::move(m_context.startupOnlineTest);
+    if (!m_onlineTest)
+        m_onlineTest = std::make_shared<OnlineTest>(m_context.onlineProbe);
+    // The test is bounded by its own 3 s, well inside the budget.
+    m_onlineTest->WhenKnown([this](bool online) {
+        // Not from inside the socket's signal: the test is released on the way.
+        QTimer::singleShot(0, this, [this, online] {
+            m_onlineTest.reset();
+            if (!online) {
+                finish();
+                return;
+            }
+            m_direct = std::make_unique<HttpFetcher>(HttpFetcher::Access::Direct);
+            m_systemDefault = std::make_unique<HttpFetcher>(HttpFetcher::Access::SystemDefault);
+            m_direct->SetDeadline(m_budget);
+            m_systemDefault->SetDeadline(m_budget);
+            fetchStep(0);
+        });
+    });
+}
+
+void LoadingWindow::fetchStep(int index) {
+    if (index == StartupFetchCount) {
         setLabel(QStringLiteral("done."));
-        yieldOnce();
-        if (Startup::AdoptRemoteProxyPrefix(values, remoteProxy))
-            m_context.messages().Show(this, QStringLiteral("update complete!"), QStringLiteral("..."),
+        if (Startup::AdoptRemoteProxyPrefix(m_context.values, m_remoteProxy))
+            // Parentless: it stays up for the user after this window has closed and the browser is open.
+            m_context.messages().Show(nullptr, QStringLiteral("update complete!"), QStringLiteral("..."),
                                       Messages::Icon::Information);
+        finish();
+        return;
     }
+    const StartupFetch& step = StartupFetches[index];
+    if (step.label)
+        setLabel(QString::fromLatin1(step.label));
+    HttpFetcher& fetcher = step.access == HttpFetcher::Access::Direct ? *m_direct : *m_systemDefault;
+    fetcher.Get(QUrl(m_context.site.url(QString::fromLatin1(step.path))),
+                [this, index](const HttpFetcher::Result& result) {
+                    StartupFetches[index].keep(m_context.values, m_remoteProxy, result.text);
+                    fetchStep(index + 1);
+                });
+}
 
+void LoadingWindow::finish() {
+    StartupValues& values = m_context.values;
     values.NewVersion = Startup::IsNewerVersion(values.VersionText, values.CurrentVersion);
     blinkTimer.stop();
+    // The first main window opens before this one closes, so there is never a moment without a window.
+    emit finished();
     close();
 }

@@ -1,20 +1,32 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 class AppContext;
+class HttpFetcher;
+class OnlineTest;
 class QLabel;
 
 // The loading window: shown while start-up prepares the process-wide values and fetches the remote
-// resources; closed before the first main window opens.
+// resources; closed before the first main window opens. Everything it waits for is asynchronous: the
+// window paints, blinks and can be closed throughout, and the whole wait for the maker's site is
+// bounded by StartupBudgetMs.
 class LoadingWindow : public QWidget {
     Q_OBJECT
 public:
     explicit LoadingWindow(AppContext& context, QWidget* parent = nullptr);
+    ~LoadingWindow() override;
 
-    // The whole start-up, steps 1 to 11: gives when the loading window has closed again.
-    void run(const QString& argumentText);
+    // The most start-up waits for the maker's site, connectivity test and fetches together; what has
+    // not come by then counts as the empty text, as when offline.
+    static constexpr int StartupBudgetMs = 10000;
+
+    // Starts the whole start-up, steps 1 to 11, and returns at once; finished() tells when the values
+    // are ready and the loading window has closed again. Destroying the window drops the rest.
+    void start(const QString& argumentText);
 
     QLabel* statusLabel = nullptr;
     QTimer blinkTimer; // 500 ms: blinks statusLabel
@@ -25,10 +37,19 @@ public:
 signals:
     // The progress text changed (also seen by tests, which cannot watch a label repaint).
     void progress(const QString& text);
+    // Start-up is over: every value is in place; the window closes right after. A slot must not
+    // delete the window (deleteLater is fine).
+    void finished();
 
 private:
     void setLabel(const QString& text);
-    void yieldOnce();
+    void fetchStep(int index);
+    void finish();
 
     AppContext& m_context;
+    QDeadlineTimer m_budget;
+    std::shared_ptr<OnlineTest> m_onlineTest;
+    std::unique_ptr<HttpFetcher> m_direct;        // one fetcher per kind of access for all eight
+    std::unique_ptr<HttpFetcher> m_systemDefault; // documents: their connections are reused
+    QString m_remoteProxy;
 };

@@ -139,28 +139,28 @@ int main(int argc, char** argv) {
     // helper processes come up while start-up fetches. Loading anything into it only costs time.
     auto* warmUp = new QWebEnginePage(QWebEngineProfile::defaultProfile(), &app);
 
-    {
-        LoadingWindow loading(context);
-        loading.run(parser.positionalArguments().join(QLatin1Char(' ')));
-    }
-
-    auto* window = new Navigator(context);
-    context.firstWindow = window;
-    window->show();
-    window->setWindowState(Qt::WindowMaximized);
-    InstallRunHooks(context, window, &app);
-    // Addresses given on the command line (a link clicked on the desktop): the first replaces the start
-    // page, each further one opens in a main window of its own.
-    const QStringList given = Startup::AddressesToOpen(parser.positionalArguments());
-    for (int i = 0; i < given.size(); ++i) {
-        Navigator* target = window;
-        if (i > 0) {
-            target = new Navigator(context);
-            target->show();
+    // Start-up runs inside the event loop, so that a signal or a closed window ends it at any moment.
+    LoadingWindow loading(context);
+    QObject::connect(&loading, &LoadingWindow::finished, &app, [&] {
+        auto* window = new Navigator(context);
+        context.firstWindow = window;
+        window->show();
+        window->setWindowState(Qt::WindowMaximized);
+        InstallRunHooks(context, window, &app);
+        // Addresses given on the command line (a link clicked on the desktop): the first replaces the
+        // start page, each further one opens in a main window of its own.
+        const QStringList given = Startup::AddressesToOpen(parser.positionalArguments());
+        for (int i = 0; i < given.size(); ++i) {
+            Navigator* target = window;
+            if (i > 0) {
+                target = new Navigator(context);
+                target->show();
+            }
+            target->OpenGivenAddress(given.at(i));
         }
-        target->OpenGivenAddress(given.at(i));
-    }
-    QObject::connect(window->pageView, &PageView::PageLoadFinished, warmUp, &QObject::deleteLater,
-                     Qt::SingleShotConnection);
+        QObject::connect(window->pageView, &PageView::PageLoadFinished, warmUp, &QObject::deleteLater,
+                         Qt::SingleShotConnection);
+    });
+    loading.start(parser.positionalArguments().join(QLatin1Char(' ')));
     return app.exec();
 }

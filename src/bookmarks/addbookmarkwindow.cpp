@@ -126,7 +126,7 @@ void AddBookmarkWindow::onRefreshDelayEnded() {
     }
     unsetCursor();
     updatingLabel->hide();
-    m_context.messages().Show(this, QStringLiteral("Redemarrez Varlo pour les changements prennent effet"),
+    m_context.messages().Show(nullptr, QStringLiteral("Redemarrez Varlo pour les changements prennent effet"),
                               QStringLiteral("favoris"), Messages::Icon::Information);
     close();
 }

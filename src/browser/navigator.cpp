@@ -618,7 +618,13 @@ void Navigator::ShowCookiesPage() {
 
 void Navigator::sendUsageLog() {
     usageLogTimer.stop();
-    if (IsOnline(m_context.onlineProbe))
-        HttpFetcher(HttpFetcher::Access::Direct)
-            .Fetch(QUrl(m_context.site.url(QStringLiteral("/browser/log/log_v_2_6/eng/log.php"))));
+    m_usageOnlineTest = std::make_unique<OnlineTest>(m_context.onlineProbe);
+    m_usageOnlineTest->WhenKnown([this](bool online) {
+        if (!online)
+            return;
+        m_usageFetcher = std::make_unique<HttpFetcher>(HttpFetcher::Access::Direct);
+        // Nobody reads the answer: the request is the log.
+        m_usageFetcher->Get(QUrl(m_context.site.url(QStringLiteral("/browser/log/log_v_2_6/eng/log.php"))),
+                            [](const HttpFetcher::Result&) {});
+    });
 }

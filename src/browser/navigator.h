@@ -3,12 +3,15 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "browser/documentinfo.h"
 
 class AppContext;
+class HttpFetcher;
 class MenuBar;
+class OnlineTest;
 class PageView;
 class QComboBox;
 class QFrame;
@@ -178,4 +181,7 @@ private:
     QList<QLabel*> m_panels;
     QTimer m_clock;
     bool m_closed = false;
+    // The usage log's connectivity test and request: they go with the window, answer unread.
+    std::unique_ptr<OnlineTest> m_usageOnlineTest;
+    std::unique_ptr<HttpFetcher> m_usageFetcher;
 };

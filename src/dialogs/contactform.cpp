@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "browser/navigator.h"
@@ -77,21 +78,35 @@ ContactForm::ContactForm(AppContext& context, QWidget* parent)
     connect(closeAction, &QAction::triggered, this, &ContactForm::onCancelClicked);
 }
 
+ContactForm::~ContactForm() = default;
+
 void ContactForm::onSendClicked() {
+    if (m_fetcher)
+        return; // one send at a time
     setCursor(Qt::WaitCursor);
+    sendButton->setEnabled(false);
     const QUrl address =
         ContactQueryUrl(m_context.site, nameField->text(), emailField->text(), messageField->toPlainText());
-    const HttpFetcher::Result answer = HttpFetcher(HttpFetcher::Access::SystemDefault).Get(address);
+    m_fetcher = std::make_unique<HttpFetcher>(HttpFetcher::Access::SystemDefault);
+    m_fetcher->Get(address, [this](const HttpFetcher::Result& answer) {
+        // Only a successful answer with a body counts: an error page from the server is no receipt.
+        onAnswer(answer.ok && !answer.text.isEmpty());
+    });
+}
+
+void ContactForm::onAnswer(bool sent) {
     unsetCursor();
-    // Only a successful answer with a body counts: an error page from the server is no receipt.
-    if (answer.ok && !answer.text.isEmpty())
-        m_context.messages().Show(this, QStringLiteral("Message sent..."), Messages::ApplicationTitle(),
+    // The form closes with the answer; the message stays, so it has no parent.
+    if (sent)
+        m_context.messages().Show(nullptr, QStringLiteral("Message sent..."), Messages::ApplicationTitle(),
                                   Messages::Icon::None);
     else
         m_context.messages().Show(
-            this, QStringLiteral("Message not sent...Please verify your internet connection."),
+            nullptr, QStringLiteral("Message not sent...Please verify your internet connection."),
             QStringLiteral("erreur..."), Messages::Icon::Critical);
-    close();
+    // Deleted later (it deletes on close): the fetcher whose answer this is must outlive the call.
+    hide();
+    QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void ContactForm::onCancelClicked() {

@@ -51,11 +51,13 @@ UpdateWindow::UpdateWindow(AppContext& context, QWidget* parent)
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 
-    // A failed fetch leaves the list empty; the download still works.
-    functionsList->setPlainText(
-        HttpFetcher(HttpFetcher::Access::Direct)
-            .Fetch(QUrl(m_context.site.url(QStringLiteral("/browser/eng/fonctions.txt")))));
+    // A failed fetch leaves the list empty; the download works meanwhile and after.
+    m_fetcher = std::make_unique<HttpFetcher>(HttpFetcher::Access::Direct);
+    m_fetcher->Get(QUrl(m_context.site.url(QStringLiteral("/browser/eng/fonctions.txt"))),
+                   [this](const HttpFetcher::Result& answer) { functionsList->setPlainText(answer.text); });
 }
+
+UpdateWindow::~UpdateWindow() = default;
 
 void UpdateWindow::onDownloadClicked() {
     // Straight from the site, never through the proxy; the download manager asks where to save it.

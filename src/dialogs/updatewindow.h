@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 class AppContext;
+class HttpFetcher;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -12,8 +14,9 @@ class QPushButton;
 class UpdateWindow : public QWidget {
     Q_OBJECT
 public:
-    // Fetches the list before it returns; the window is shown by the caller.
+    // Starts fetching the list, which fills in when it comes; the window is shown by the caller.
     explicit UpdateWindow(AppContext& context, QWidget* parent = nullptr);
+    ~UpdateWindow() override;
 
     QLabel* functionsLabel = nullptr;
     QPlainTextEdit* functionsList = nullptr;
@@ -25,4 +28,5 @@ public:
 
 private:
     AppContext& m_context;
+    std::unique_ptr<HttpFetcher> m_fetcher;
 };

@@ -1,12 +1,13 @@
 #include "remote/httpfetcher.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -23,13 +24,19 @@ public:
 
 HttpFetcher::HttpFetcher(Access access, int timeoutMs) : m_access(access), m_timeoutMs(timeoutMs) {}
 
-HttpFetcher::~HttpFetcher() = default;
+HttpFetcher::~HttpFetcher() {
+    if (!m_manager)
+        return;
+    // Cut the replies loose first: aborting or deleting them must not reach a callback whose owner
+    // is going away with this fetcher.
+    const QList<QNetworkReply*> replies = m_manager->findChildren<QNetworkReply*>();
+    for (QNetworkReply* reply : replies) {
+        QObject::disconnect(reply, nullptr, nullptr, nullptr);
+        reply->abort();
+    }
+}
 
-HttpFetcher::Result HttpFetcher::Get(const QUrl& url) {
-    Result result;
-    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
-        return result;
-
+QNetworkAccessManager& HttpFetcher::manager() {
     if (!m_manager) {
         m_manager = std::make_unique<QNetworkAccessManager>();
         if (m_access == Access::Direct)
@@ -37,72 +44,113 @@ HttpFetcher::Result HttpFetcher::Get(const QUrl& url) {
         else
             m_manager->setProxyFactory(new SystemProxyFactory); // the manager owns it
     }
+    return *m_manager;
+}
+
+void HttpFetcher::SetDeadline(QDeadlineTimer deadline) {
+    m_deadline = deadline;
+    if (!m_manager)
+        return;
+    const QList<QNetworkReply*> replies = m_manager->findChildren<QNetworkReply*>();
+    for (QNetworkReply* reply : replies)
+        QTimer::singleShot(std::max<qint64>(0, deadline.remainingTime()), reply, &QNetworkReply::abort);
+}
+
+void HttpFetcher::failLater(const Done& done) {
+    // Queued on the manager, so that it is dropped with the fetcher like any answer.
+    ++m_running;
+    QTimer::singleShot(0, &manager(), [this, done] {
+        --m_running;
+        done(Result());
+    });
+}
+
+void HttpFetcher::Get(const QUrl& url, Done done) {
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) ||
+        m_deadline.hasExpired()) {
+        failLater(done);
+        return;
+    }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(m_timeoutMs);
+    const int limitMs = m_deadline.isForever()
+                            ? m_timeoutMs
+                            : int(std::clamp<qint64>(m_deadline.remainingTime(), 1, m_timeoutMs));
+    request.setTransferTimeout(limitMs);
 
-    QNetworkReply* reply = m_manager->get(request);
-    QByteArray body;
-    bool tooLarge = false;
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        body += reply->readAll();
-        if (body.size() > MaxBodyBytes) {
-            tooLarge = true;
+    QNetworkReply* reply = manager().get(request);
+    ++m_running;
+    auto body = std::make_shared<QByteArray>();
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, tooLarge] {
+        *body += reply->readAll();
+        if (body->size() > MaxBodyBytes) {
+            *tooLarge = true;
             reply->abort();
         }
     });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // The transfer time-out covers stalls; this one bounds a trickling answer as a whole.
-    QTimer::singleShot(m_timeoutMs, &loop, [&] { reply->abort(); });
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    if (!tooLarge && reply->isOpen()) // an aborted reply is closed
-        body += reply->readAll();
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool fine = reply->error() == QNetworkReply::NoError && !tooLarge && result.status >= 200 &&
-                      result.status < 300 && body.size() <= MaxBodyBytes;
-    reply->deleteLater();
-    if (fine) {
-        result.ok = true;
-        result.text = QString::fromUtf8(body);
-    }
-    return result;
+    QTimer::singleShot(limitMs, reply, &QNetworkReply::abort);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, body, tooLarge, done] {
+        --m_running;
+        if (!*tooLarge && reply->isOpen()) // an aborted reply is closed
+            *body += reply->readAll();
+        Result result;
+        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool fine = reply->error() == QNetworkReply::NoError && !*tooLarge && result.status >= 200 &&
+                          result.status < 300 && body->size() <= MaxBodyBytes;
+        reply->deleteLater();
+        if (fine) {
+            result.ok = true;
+            result.text = QString::fromUtf8(*body);
+        }
+        done(result);
+    });
 }
 
-OnlineTest::OnlineTest(const QUrl& address, int timeoutMs) : m_deadline(timeoutMs, Qt::PreciseTimer) {
+OnlineTest::OnlineTest(const QUrl& address, int timeoutMs) {
     if (!address.isValid() || address.host().isEmpty()) {
         m_result = false;
         return;
     }
     m_socket = std::make_unique<QTcpSocket>();
     m_socket->setProxy(QNetworkProxy::NoProxy);
-    // A peer that accepts and closes again before the result is read still answered.
-    QObject::connect(m_socket.get(), &QTcpSocket::connected, m_socket.get(), [this] { m_connected = true; });
+    QObject::connect(m_socket.get(), &QTcpSocket::connected, m_socket.get(), [this] { settle(true); });
+    QObject::connect(m_socket.get(), &QTcpSocket::errorOccurred, m_socket.get(), [this] { settle(false); });
+    // The bound covers the name lookup and the connection together. It is a precise timer: a coarse
+    // one may run 5% over.
+    m_bound = std::make_unique<QTimer>();
+    m_bound->setSingleShot(true);
+    m_bound->setTimerType(Qt::PreciseTimer);
+    QObject::connect(m_bound.get(), &QTimer::timeout, m_bound.get(), [this] { settle(false); });
+    m_bound->start(timeoutMs);
     m_socket->connectToHost(address.host(),
                             quint16(address.port(address.scheme() == QLatin1String("https") ? 443 : 80)));
 }
 
-OnlineTest::~OnlineTest() = default;
-
-bool OnlineTest::Result() {
-    if (m_result)
-        return *m_result;
-    // waitForConnected() would look the name up without any limit; a local loop bounds the lookup
-    // and the connection together. The bound is a precise timer: a coarse one may run 5% over.
-    if (!m_connected && m_socket->state() != QAbstractSocket::UnconnectedState && !m_deadline.hasExpired()) {
-        QEventLoop loop;
-        QObject::connect(m_socket.get(), &QTcpSocket::connected, &loop, &QEventLoop::quit);
-        QObject::connect(m_socket.get(), &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
-        QTimer::singleShot(m_deadline.remainingTime(), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+OnlineTest::~OnlineTest() {
+    if (m_socket) {
+        QObject::disconnect(m_socket.get(), nullptr, nullptr, nullptr);
+        m_socket->abort();
     }
-    m_result = m_connected;
-    m_socket->abort();
-    return *m_result;
 }
 
-bool IsOnline(const QUrl& address, int timeoutMs) {
-    return OnlineTest(address, timeoutMs).Result();
+void OnlineTest::settle(bool online) {
+    if (m_result)
+        return;
+    m_result = online;
+    m_bound->stop();
+    // Closing from inside the socket's own signal is safe only later.
+    QTimer::singleShot(0, m_socket.get(), [socket = m_socket.get()] { socket->abort(); });
+    const std::vector<std::function<void(bool)>> waiting = std::move(m_waiting);
+    m_waiting.clear();
+    for (const auto& done : waiting)
+        done(online);
+}
+
+void OnlineTest::WhenKnown(std::function<void(bool)> done) {
+    if (m_result)
+        done(*m_result);
+    else
+        m_waiting.push_back(std::move(done));
 }

@@ -177,6 +177,49 @@ private slots:
         QVERIFY(registryValues().isEmpty());
         QFile::remove(machine + "/Varlo");
     }
+
+    // SIGTERM at any moment ends the program promptly and in order: during the start-up fetches (the
+    // site holds one answer back) and with the "update complete!" box open over the browser.
+    void terminationAtAnyMoment_data() {
+        QTest::addColumn<bool>("duringFetches");
+        // clang-format off
+        QTest::newRow("during the start-up fetches") << true;
+        QTest::newRow("with update complete! open") << false;
+        // clang-format on
+    }
+    void terminationAtAnyMoment() {
+        QFETCH(bool, duringFetches);
+        SiteServer site;
+        QVERIFY(site.listen());
+        if (duringFetches) {
+            SiteServer::Answer silent = SiteServer::text("never");
+            silent.delayMs = 600000;
+            site.setAnswer("/browser/eng/message.txt", silent);
+        }
+        // A stored prefix other than the site's: the site's one is new, and announced.
+        WriteSetting("op", "proxy",
+                     ShiftText("http://192.0.2.1/nph-proxy.cgi/000000A/http/", ProxyShiftKey, 0));
+        WriteSetting("op", "keep", "this value");
+        QProcess varlo;
+        start(varlo, {"--site", site.root(), "--online-probe", site.root()});
+        if (duringFetches)
+            QTRY_COMPARE_WITH_TIMEOUT(site.requestsFor("/browser/eng/message.txt").size(), 1, 30000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(site.requestsFor("/browser/eng/pub.html").size(), 1, 30000);
+        QTest::qWait(300);
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(pid_t(varlo.processId()), SIGTERM);
+        QVERIFY(varlo.waitForFinished(20000));
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(varlo.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(varlo.exitCode(), 0);
+        QCOMPARE(ReadSetting("op", "keep", ""), QString("this value"));
+        if (!duringFetches) {
+            QCOMPARE(ReadSetting("op", "proxy", ""), ShiftText(site.proxyPrefix(), ProxyShiftKey, 0));
+            QCOMPARE(ReadSetting("op", "paub", ""), QString("False"));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProgram)

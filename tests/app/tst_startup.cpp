@@ -10,6 +10,7 @@
 #include "app/startup.h"
 
 #include "browserfixture.h"
+#include "inputprobe.h"
 #include "recordingmessages.h"
 #include "remote/shifttext.h"
 #include "settings/settings.h"
@@ -226,6 +227,50 @@ private slots:
         QVERIFY(f.context.values.StartReduced);
         QCOMPARE(f.context.values.ProxyPrefix, Startup::BuiltInProxyPrefix());
         QVERIFY(!f.context.values.RedirectPlain.isEmpty());
+    }
+
+    // A site that trickles, stalls after the headers or never answers holds start-up for the budget at
+    // most; what came by then is kept, the rest is empty as when offline, and input is taken throughout.
+    void slowSiteIsBoundedByTheBudget_data() {
+        QTest::addColumn<QString>("kind");
+        // clang-format off
+        QTest::newRow("trickles one byte a second") << "trickle";
+        QTest::newRow("stalls after the headers") << "stall";
+        QTest::newRow("accepts and never answers") << "silent";
+        // clang-format on
+    }
+    void slowSiteIsBoundedByTheBudget() {
+        QFETCH(QString, kind);
+        BrowserFixture f;
+        f.site.setText(StartupPaths.first(), (f.site.root() + "/proxy/nph-proxy.cgi/000000A/http/").toUtf8());
+        SiteServer::Answer slow = SiteServer::text(QByteArray(200, 'x'));
+        slow.trickle = kind == "trickle";
+        slow.stallAfterHeaders = kind == "stall";
+        slow.delayMs = kind == "silent" ? 600000 : 0;
+        for (const QString& path : StartupPaths.mid(1))
+            f.site.setAnswer(path, slow);
+
+        InputProbe probe;
+        probe.start();
+        LoadingWindow loading(f.context);
+        QSignalSpy done(&loading, &LoadingWindow::finished);
+        QElapsedTimer clock;
+        clock.start();
+        loading.start(QString());
+        QVERIFY(done.wait(LoadingWindow::StartupBudgetMs + 5000));
+        const qint64 took = clock.elapsed();
+        probe.stop();
+        QVERIFY2(took >= LoadingWindow::StartupBudgetMs - 500 && took < LoadingWindow::StartupBudgetMs + 1500,
+                 qPrintable(QString::number(took)));
+        QVERIFY2(probe.handled() > 100, qPrintable(QString::number(probe.handled())));
+        QVERIFY2(probe.longestWaitMs() < 100, qPrintable(QString::number(probe.longestWaitMs())));
+        const StartupValues& v = f.context.values;
+        QCOMPARE(v.RedirectPlain, f.site.root() + "/proxy/nph-proxy.cgi/000000A/http/");
+        QVERIFY(v.RedirectSecure.isEmpty());
+        QVERIFY(v.MessageText.isEmpty());
+        QCOMPARE(v.ProxyPrefix, Startup::BuiltInProxyPrefix());
+        QVERIFY(!v.NewVersion);
+        QVERIFY(f.messages->shown.isEmpty());
     }
 };
 

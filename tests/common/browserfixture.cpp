@@ -31,7 +31,10 @@ BrowserFixture::~BrowserFixture() {
 
 void BrowserFixture::runStartup(const QString& argumentText) {
     LoadingWindow loading(context);
-    loading.run(argumentText);
+    QSignalSpy done(&loading, &LoadingWindow::finished);
+    loading.start(argumentText);
+    if (done.isEmpty())
+        done.wait(LoadingWindow::StartupBudgetMs + 20000);
 }
 
 Navigator* BrowserFixture::openWindow() {

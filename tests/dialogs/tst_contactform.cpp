@@ -110,8 +110,9 @@ private slots:
         form->emailField->setText(mail);
         form->messageField->setPlainText(message);
         form->sendButton->click();
+        QVERIFY(f.messages->shown.isEmpty()); // the send runs on; nothing waits for it
 
-        QCOMPARE(f.messages->shown.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.messages->shown.size(), 1, 20000);
         const RecordingMessages::Shown shown = f.messages->shown.first();
         if (sent) {
             QCOMPARE(shown.text, SentText);

@@ -79,7 +79,7 @@ private slots:
         QVERIFY(window);
         QVERIFY(window->isVisible());
         QCOMPARE(window->windowTitle(), QString("A new version is available"));
-        QCOMPARE(window->functionsList->toPlainText(), QString::fromUtf8(siteFile(ListPath)));
+        QTRY_COMPARE(window->functionsList->toPlainText(), QString::fromUtf8(siteFile(ListPath)));
         QCOMPARE(chooseVersion(f, w), window.data());
         QCOMPARE(f.site.requestsFor(ListPath).size(), 1);
         QVERIFY(f.messages->shown.isEmpty());
@@ -87,7 +87,7 @@ private slots:
         window->declineButton->click(); // "Non merci"
         QTRY_VERIFY(!window);
         QVERIFY(chooseVersion(f, w));
-        QCOMPARE(f.site.requestsFor(ListPath).size(), 2);
+        QTRY_COMPARE(f.site.requestsFor(ListPath).size(), 2);
     }
 
     void failedListLeavesTheBoxEmpty() {
@@ -100,6 +100,8 @@ private slots:
         Navigator* w = f.openWindow();
         UpdateWindow* window = chooseVersion(f, w);
         QVERIFY(window);
+        QTRY_COMPARE(f.site.requestsFor(ListPath).size(), 1);
+        QTest::qWait(200);
         QVERIFY(window->functionsList->toPlainText().isEmpty());
     }
 

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "fetchandwait.h"
 #include "remote/httpfetcher.h"
 #include "siteserver.h"
 
@@ -102,7 +103,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, expected);
         answer("/res.txt", body);
-        const HttpFetcher::Result result = HttpFetcher().Get(at("/res.txt"));
+        const HttpFetcher::Result result = FetchAndWait(HttpFetcher(), at("/res.txt"));
         QCOMPARE(result.text, expected);
         QCOMPARE(result.status, 200);
         QVERIFY(result.ok);
@@ -110,7 +111,7 @@ private slots:
     }
 
     void builtInResource() {
-        QCOMPARE(HttpFetcher().Fetch(at("/browser/eng/proxy.txt")), m_site->proxyPrefix());
+        QCOMPARE(FetchAndWait(HttpFetcher(), at("/browser/eng/proxy.txt")).text, m_site->proxyPrefix());
     }
 
     void errorStatusGivesEmpty_data() {
@@ -125,14 +126,14 @@ private slots:
     void errorStatusGivesEmpty() {
         QFETCH(int, status);
         answer("/bad.txt", "an error page that must not be taken for the resource", status);
-        const HttpFetcher::Result result = HttpFetcher().Get(at("/bad.txt"));
+        const HttpFetcher::Result result = FetchAndWait(HttpFetcher(), at("/bad.txt"));
         QVERIFY(result.text.isEmpty());
         QCOMPARE(result.status, status);
         QVERIFY(!result.ok);
     }
 
     void unknownPathGivesEmpty() {
-        QVERIFY(HttpFetcher().Fetch(at("/browser/eng/none.txt")).isEmpty());
+        QVERIFY(FetchAndWait(HttpFetcher(), at("/browser/eng/none.txt")).text.isEmpty());
         QCOMPARE(m_site->requestsFor("/browser/eng/none.txt").size(), 1);
     }
 
@@ -150,7 +151,7 @@ private slots:
         QFETCH(bool, kept);
         QCOMPARE(HttpFetcher::MaxBodyBytes, qint64(1024 * 1024));
         answer("/big.txt", QByteArray(size, 'v'));
-        const HttpFetcher::Result result = HttpFetcher().Get(at("/big.txt"));
+        const HttpFetcher::Result result = FetchAndWait(HttpFetcher(), at("/big.txt"));
         QCOMPARE(result.ok, kept);
         QCOMPARE(result.text.size(), kept ? size : 0);
     }
@@ -162,11 +163,12 @@ private slots:
         m_site->setAnswer("/slow.txt", slow);
         QElapsedTimer clock;
         clock.start();
-        const QString text = HttpFetcher(HttpFetcher::Access::Direct, 500).Fetch(at("/slow.txt"));
+        const QString text =
+            FetchAndWait(HttpFetcher(HttpFetcher::Access::Direct, 500), at("/slow.txt")).text;
         QVERIFY(text.isEmpty());
         QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
         // The server is still fine for the next client, and the late answer harms no one.
-        QCOMPARE(HttpFetcher().Fetch(at("/browser/eng/version.txt")), QString("9"));
+        QCOMPARE(FetchAndWait(HttpFetcher(), at("/browser/eng/version.txt")).text, QString("9"));
     }
 
     void slowAnswerWithinTheLimitIsKept() {
@@ -174,7 +176,7 @@ private slots:
         slow.body = "late but fine";
         slow.delayMs = 300;
         m_site->setAnswer("/slow.txt", slow);
-        QCOMPARE(HttpFetcher(HttpFetcher::Access::Direct, 5000).Fetch(at("/slow.txt")),
+        QCOMPARE(FetchAndWait(HttpFetcher(HttpFetcher::Access::Direct, 5000), at("/slow.txt")).text,
                  QString("late but fine"));
     }
 
@@ -186,7 +188,8 @@ private slots:
         m_site->setAnswer("/trickle.txt", trickle);
         QElapsedTimer clock;
         clock.start();
-        const QString text = HttpFetcher(HttpFetcher::Access::Direct, 2500).Fetch(at("/trickle.txt"));
+        const QString text =
+            FetchAndWait(HttpFetcher(HttpFetcher::Access::Direct, 2500), at("/trickle.txt")).text;
         QVERIFY(text.isEmpty());
         QVERIFY2(clock.elapsed() >= 2000 && clock.elapsed() < 6000,
                  qPrintable(QString::number(clock.elapsed())));
@@ -197,14 +200,15 @@ private slots:
         trickle.body = "ab";
         trickle.trickle = true;
         m_site->setAnswer("/trickle.txt", trickle);
-        QCOMPARE(HttpFetcher(HttpFetcher::Access::Direct, 8000).Fetch(at("/trickle.txt")), QString("ab"));
+        QCOMPARE(FetchAndWait(HttpFetcher(HttpFetcher::Access::Direct, 8000), at("/trickle.txt")).text,
+                 QString("ab"));
     }
 
     void droppedConnectionGivesEmpty() {
         SiteServer::Answer dropped;
         dropped.closeEarly = true;
         m_site->setAnswer("/drop.txt", dropped);
-        const HttpFetcher::Result result = HttpFetcher().Get(at("/drop.txt"));
+        const HttpFetcher::Result result = FetchAndWait(HttpFetcher(), at("/drop.txt"));
         QVERIFY(result.text.isEmpty());
         QCOMPARE(result.status, 0);
         QVERIFY(!m_site->requestsFor("/drop.txt").isEmpty());
@@ -216,7 +220,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         const HttpFetcher::Result result =
-            HttpFetcher().Get(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(port)));
+            FetchAndWait(HttpFetcher(), QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(port)));
         QVERIFY(result.text.isEmpty());
         QCOMPARE(result.status, 0);
         QVERIFY(clock.elapsed() < 5000);
@@ -233,7 +237,7 @@ private slots:
     }
     void unusableAddressGivesEmpty() {
         QFETCH(QUrl, url);
-        QVERIFY(HttpFetcher().Fetch(url).isEmpty());
+        QVERIFY(FetchAndWait(HttpFetcher(), url).text.isEmpty());
     }
 
     // The redirect page sends the client to the proxy form, which fetches the page on loopback.
@@ -245,7 +249,7 @@ private slots:
         const QUrl redirect =
             QUrl::fromEncoded(m_site->root().toUtf8() +
                               "/browser/verif/go_on_eng_free.php?OU=" + QUrl::toPercentEncoding(bare));
-        const HttpFetcher::Result result = HttpFetcher().Get(redirect);
+        const HttpFetcher::Result result = FetchAndWait(HttpFetcher(), redirect);
         QCOMPARE(result.text, QString("through the proxy"));
         QCOMPARE(result.status, 200);
         QCOMPARE(target.requestsFor("/page.txt").size(), 1);
@@ -261,7 +265,7 @@ private slots:
     void accessTypes() {
         QFETCH(HttpFetcher::Access, access);
         const bool processWide = QNetworkProxyFactory::usesSystemConfiguration();
-        QCOMPARE(HttpFetcher(access).Fetch(at("/browser/eng/version.txt")), QString("9"));
+        QCOMPARE(FetchAndWait(HttpFetcher(access), at("/browser/eng/version.txt")).text, QString("9"));
         // The choice belongs to this one fetch; the rest of the process keeps its own.
         QCOMPARE(QNetworkProxyFactory::usesSystemConfiguration(), processWide);
     }
@@ -276,9 +280,10 @@ private slots:
         qputenv("http_proxy", proxy.root().toUtf8());
         qunsetenv("no_proxy");
         const QString viaSystem =
-            HttpFetcher(HttpFetcher::Access::SystemDefault).Fetch(at("/browser/eng/version.txt"));
+            FetchAndWait(HttpFetcher(HttpFetcher::Access::SystemDefault), at("/browser/eng/version.txt"))
+                .text;
         const QString viaDirect =
-            HttpFetcher(HttpFetcher::Access::Direct).Fetch(at("/browser/eng/version.txt"));
+            FetchAndWait(HttpFetcher(HttpFetcher::Access::Direct), at("/browser/eng/version.txt")).text;
         if (saved.isNull())
             qunsetenv("http_proxy");
         else
@@ -288,6 +293,98 @@ private slots:
         QCOMPARE(viaSystem, QString("from the proxy"));
         QCOMPARE(viaDirect, QString("9"));
         QCOMPARE(proxy.requests().size(), 1);
+    }
+
+    // The caller never waits: Get returns at once, and the answer comes later on the event loop even
+    // when it is known straight away (an unusable address).
+    void getNeverBlocksTheCaller() {
+        SiteServer::Answer slow;
+        slow.body = "late";
+        slow.delayMs = 1500;
+        m_site->setAnswer("/slow.txt", slow);
+        HttpFetcher fetcher;
+        int answers = 0;
+        QElapsedTimer clock;
+        clock.start();
+        fetcher.Get(at("/slow.txt"), [&](const HttpFetcher::Result& result) {
+            ++answers;
+            QCOMPARE(result.text, QString("late"));
+        });
+        fetcher.Get(QUrl("ftp://127.0.0.1/x"), [&](const HttpFetcher::Result& result) {
+            ++answers;
+            QVERIFY(!result.ok);
+        });
+        QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(answers, 0);
+        QCOMPARE(fetcher.Running(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(answers, 2, 10000);
+        QCOMPARE(fetcher.Running(), 0);
+    }
+
+    // An owner that goes away with its fetcher is never called back, whatever state the request is in.
+    void destroyedFetcherDropsItsAnswers_data() {
+        QTest::addColumn<QString>("path");
+        // clang-format off
+        QTest::newRow("waiting for the answer") << "/slow.txt";
+        QTest::newRow("answer half received") << "/trickle.txt";
+        QTest::newRow("unusable address") << "";
+        // clang-format on
+    }
+    void destroyedFetcherDropsItsAnswers() {
+        QFETCH(QString, path);
+        SiteServer::Answer slow;
+        slow.body = "late";
+        slow.delayMs = 300;
+        m_site->setAnswer("/slow.txt", slow);
+        SiteServer::Answer trickle;
+        trickle.body = "abcdef";
+        trickle.trickle = true;
+        m_site->setAnswer("/trickle.txt", trickle);
+        bool called = false;
+        {
+            HttpFetcher fetcher;
+            fetcher.Get(path.isEmpty() ? QUrl() : at(path),
+                        [&](const HttpFetcher::Result&) { called = true; });
+            if (!path.isEmpty())
+                QTest::qWait(path == "/trickle.txt" ? 1500 : 50);
+        }
+        QTest::qWait(600);
+        QVERIFY(!called);
+    }
+
+    // A deadline ends the running request there and fails later ones at once.
+    void deadlineBoundsEveryRequest() {
+        SiteServer::Answer silent;
+        silent.body = "never";
+        silent.delayMs = 60000;
+        m_site->setAnswer("/silent.txt", silent);
+        HttpFetcher fetcher;
+        std::optional<HttpFetcher::Result> first;
+        QElapsedTimer clock;
+        clock.start();
+        fetcher.Get(at("/silent.txt"), [&](const HttpFetcher::Result& result) { first = result; });
+        fetcher.SetDeadline(QDeadlineTimer(700));
+        QTRY_VERIFY_WITH_TIMEOUT(first.has_value(), 5000);
+        QVERIFY(!first->ok);
+        QVERIFY2(clock.elapsed() >= 600 && clock.elapsed() < 2000,
+                 qPrintable(QString::number(clock.elapsed())));
+        const HttpFetcher::Result later = FetchAndWait(fetcher, at("/browser/eng/version.txt"));
+        QVERIFY(!later.ok);
+        QCOMPARE(m_site->requestsFor("/browser/eng/version.txt").size(), 0);
+    }
+
+    // A connectivity test destroyed before its answer drops its callbacks.
+    void destroyedOnlineTestDropsItsAnswer() {
+        FullListener full;
+        if (full.port() == 0)
+            QSKIP("This kernel answered every connection; no unanswered port to test with");
+        bool called = false;
+        {
+            OnlineTest test(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(full.port())), 300);
+            test.WhenKnown([&](bool) { called = true; });
+        }
+        QTest::qWait(600);
+        QVERIFY(!called);
     }
 
     void isOnline_data() {
@@ -314,7 +411,7 @@ private slots:
         QVERIFY(port != 0);
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(IsOnline(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), 800), online);
+        QCOMPARE(IsOnlineWait(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), 800), online);
         QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     }
 
@@ -337,14 +434,14 @@ private slots:
         clock.start();
         OnlineTest test(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), 1500);
         QTest::qWait(1000); // other start-up work, with the event loop turning
-        QCOMPARE(test.Result(), answered);
+        QCOMPARE(OnlineAndWait(test), answered);
         QVERIFY2(clock.elapsed() < 2300, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(test.Result(), answered); // read again: the same answer, at once
+        QCOMPARE(OnlineAndWait(test), answered); // read again: the same answer, at once
     }
 
     void isOnlineRefusesUnusableAddresses() {
-        QVERIFY(!IsOnline(QUrl()));
-        QVERIFY(!IsOnline(QUrl("http:///nohost")));
+        QVERIFY(!IsOnlineWait(QUrl()));
+        QVERIFY(!IsOnlineWait(QUrl("http:///nohost")));
     }
 };
 

@@ -215,6 +215,10 @@ void SiteServer::Private::serveAnswer(const Incoming& in, const Client& client, 
             client.socket->abort();
             return;
         }
+        if (answer.stallAfterHeaders) {
+            writeHead(client, answer.status, answer.contentType, body.size(), answer.headers);
+            return;
+        }
         if (!answer.trickle) {
             reply(client, in.method, answer.status, answer.contentType, body, answer.headers);
             return;

@@ -48,9 +48,10 @@ public:
         int status = 200; // a standard HTTP status; any other code answers 500
         QByteArray body;  // {{SITE}} is replaced when the content type is text/*
         QByteArray contentType = "text/plain; charset=utf-8";
-        int delayMs = 0;         // wait before answering
-        bool trickle = false;    // send the body one byte a second (at most MaxTrickleBytes)
-        bool closeEarly = false; // close the connection without an answer
+        int delayMs = 0;                // wait before answering
+        bool trickle = false;           // send the body one byte a second (at most MaxTrickleBytes)
+        bool closeEarly = false;        // close the connection without an answer
+        bool stallAfterHeaders = false; // send the status and headers, then nothing more
         QList<QPair<QByteArray, QByteArray>> headers; // further headers (Location, Set-Cookie, ...)
     };
 

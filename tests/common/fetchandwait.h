@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QTest>
+#include <optional>
+
+#include "remote/httpfetcher.h"
+
+// Tests read the asynchronous fetcher's answer in line: start the request, turn the event loop until
+// the answer came (bounded), give it.
+template <class Fetcher>
+HttpFetcher::Result FetchAndWait(Fetcher&& fetcher, const QUrl& url, int waitMs = 120000) {
+    std::optional<HttpFetcher::Result> answer;
+    fetcher.Get(url, [&answer](const HttpFetcher::Result& result) { answer = result; });
+    const QDeadlineTimer deadline(waitMs);
+    while (!answer && !deadline.hasExpired())
+        QTest::qWait(5);
+    return answer.value_or(HttpFetcher::Result());
+}
+
+// The same for a connectivity test: its answer, read once it is known.
+inline bool OnlineAndWait(OnlineTest& test, int waitMs = 30000) {
+    std::optional<bool> answer;
+    test.WhenKnown([&answer](bool online) { answer = online; });
+    const QDeadlineTimer deadline(waitMs);
+    while (!answer && !deadline.hasExpired())
+        QTest::qWait(5);
+    return answer.value_or(false);
+}
+
+inline bool IsOnlineWait(const QUrl& address, int timeoutMs = OnlineTestTimeoutMs) {
+    OnlineTest test(address, timeoutMs);
+    return OnlineAndWait(test);
+}
