@@ -23,6 +23,8 @@
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
+#include "dialogs/widgetmessages.h"
+#include <QMessageBox>
 #include "core/appcontext.h"
 #include "core/filechooser.h"
 #include "recordingmessages.h"
@@ -306,6 +308,30 @@ private slots:
         QCOMPARE(f.pageDialogs->names(), QStringList{"Print"});
         QVERIFY(!f.context.aboutBox);
         QVERIFY(w->menus->Action(Navigator::MenuAbout)->text().endsWith("\tCtrl+P"));
+    }
+
+    // Closing the about box while its "System Info" message is up takes the message along; nothing of
+    // the box runs afterwards (the real message box here, not the recorder).
+    void aboutBoxClosedWithItsMessageOpen() {
+        BrowserFixture f;
+        f.context.setMessages(std::make_unique<WidgetMessages>());
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", "/nonexistent"); // no system-information tool: the message comes
+        Navigator* w = f.openWindow();
+        w->onMenuCommand(Navigator::MenuAbout);
+        QPointer<QWidget> about = f.context.aboutBox;
+        QVERIFY(about);
+        auto* info = about->findChild<QPushButton*>("cmdSysInfo");
+        QVERIFY(info);
+        info->click();
+        qputenv("PATH", path);
+        QPointer<QMessageBox> message = about->findChild<QMessageBox*>();
+        QVERIFY(message);
+        QTRY_VERIFY(message->isVisible());
+        about->close();
+        QTRY_VERIFY(!about);
+        QVERIFY(!message);
+        QVERIFY(w->isVisible());
     }
 
     // The about box opens with OK as its default and focused button, so Enter closes it.

@@ -7,6 +7,7 @@
 
 #include "browser/navigator.h"
 #include "browserfixture.h"
+#include "inputprobe.h"
 #include "dialogs/contactform.h"
 #include "dialogs/contactquery.h"
 #include "recordingmessages.h"
@@ -137,6 +138,32 @@ private slots:
             typedMessage.replace("\r\n", "\n");
             QCOMPARE(decodedItems(requests.first().query), expectedItems(name, mail, typedMessage));
         }
+    }
+
+    // The program may end while a send runs: File > Quit closes every window, the form among them, and
+    // the late answer finds no one (no message, no crash). Meanwhile the browser takes input.
+    void quitWhileSending() {
+        BrowserFixture f;
+        SiteServer::Answer slow = SiteServer::text("late");
+        slow.delayMs = 1500;
+        f.site.setAnswer(FaqPath, slow);
+        Navigator* w = f.openWindow();
+        w->onMenuCommand(Navigator::MenuContact);
+        QPointer<ContactForm> form = qobject_cast<ContactForm*>(f.context.contactForm.data());
+        QVERIFY(form);
+        InputProbe probe;
+        probe.start();
+        form->sendButton->click();
+        QTRY_COMPARE(f.site.requestsFor(FaqPath).size(), 1);
+        QTest::qWait(300);
+        probe.stop();
+        QVERIFY2(probe.longestWaitMs() < 100, qPrintable(QString::number(probe.longestWaitMs())));
+        QPointer<Navigator> main = w;
+        w->onMenuCommand(Navigator::MenuQuit);
+        QTRY_VERIFY(!form);
+        QTRY_VERIFY(!main);
+        QTest::qWait(2000); // past the answer
+        QVERIFY(f.messages->shown.isEmpty());
     }
 
     void cancelAndCloseSendNothing_data() {

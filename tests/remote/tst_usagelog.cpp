@@ -3,6 +3,7 @@
 
 #include "browser/navigator.h"
 #include "browserfixture.h"
+#include "inputprobe.h"
 #include "settings/settings.h"
 
 namespace {
@@ -51,6 +52,26 @@ private slots:
             // Never again for that window.
             QVERIFY(!windows.at(i)->usageLogTimer.isActive());
         }
+    }
+
+    // A site that trickles its answer holds nothing: the browser takes input while the log request
+    // runs, and closing the window drops it.
+    void slowSiteLeavesTheWindowResponsive() {
+        BrowserFixture f;
+        SiteServer::Answer trickle = SiteServer::text("logged");
+        trickle.trickle = true;
+        f.site.setAnswer(LogPath, trickle);
+        QPointer<Navigator> window = f.openWindow();
+        window->usageLogTimer.setInterval(0); // the log goes out now instead of in 5 s
+        window->usageLogTimer.start();
+        InputProbe probe;
+        probe.start();
+        QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(LogPath).size(), 1, 5000);
+        QTest::qWait(2500); // two bytes of the answer
+        probe.stop();
+        QVERIFY2(probe.longestWaitMs() < 100, qPrintable(QString::number(probe.longestWaitMs())));
+        window->close();
+        QTRY_VERIFY(!window);
     }
 
     // A window set up offline sends nothing, also once the site can be reached again; a window
