@@ -4,9 +4,8 @@
 #include "nettools/networktools.h"
 #include "nettools/wrappingbutton.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,9 +16,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPromise>
 #include <QPushButton>
 #include <QScreen>
+#include <QThreadPool>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 
 namespace {
@@ -87,22 +89,49 @@ QPixmap Illustration(const QSize& size) {
 } // namespace
 
 NetworkToolsWindow::NetworkToolsWindow(Messages& messages, QWidget* parent)
-    : NetworkToolsWindow(messages, Resolver::System(), parent) {}
+    : NetworkToolsWindow(messages, Resolver::System(), nullptr, parent) {}
 
-NetworkToolsWindow::NetworkToolsWindow(Messages& messages, Resolver& resolver, QWidget* parent)
+NetworkToolsWindow::NetworkToolsWindow(Messages& messages, Resolver& resolver, QThreadPool* workers,
+                                       QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_messages(messages), m_resolver(resolver) {
+      m_messages(messages), m_resolver(resolver), m_workers(workers ? *workers : Workers()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Internet Tools:"));
     BuildControls();
+    // The watchers are children: a closed window takes them along, and answers still on their way
+    // reach no one.
+    m_ping = new QFutureWatcher<PingOutcome>(this);
+    m_convert = new QFutureWatcher<QString>(this);
+    m_trace = new QFutureWatcher<QString>(this);
+    connect(m_ping, &QFutureWatcherBase::finished, this, &NetworkToolsWindow::onPingAnswer);
+    connect(m_convert, &QFutureWatcherBase::finished, this, [this] {
+        const QString name = m_convert->future().resultCount() > 0 ? m_convert->result() : QString();
+        convertAnswerField->setText(name.isEmpty() ? QStringLiteral("Injoinable...") : name);
+        ShowBusy();
+    });
+    connect(m_trace, &QFutureWatcherBase::resultsReadyAt, this, &NetworkToolsWindow::onTraceLines);
+    connect(m_trace, &QFutureWatcherBase::finished, this, &NetworkToolsWindow::ShowBusy);
     connect(pingButton, &QPushButton::clicked, this, &NetworkToolsWindow::onPingClicked);
     connect(traceButton, &QPushButton::clicked, this, &NetworkToolsWindow::onTraceClicked);
     connect(convertButton, &QPushButton::clicked, this, &NetworkToolsWindow::onConvertClicked);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
 }
 
-NetworkToolsWindow::~NetworkToolsWindow() = default;
+NetworkToolsWindow::~NetworkToolsWindow() {
+    // The trace stops after its current probe; a ping or lookup ends by its own limit.
+    m_trace->cancel();
+}
+
+QThreadPool& NetworkToolsWindow::Workers() {
+    // Deliberately never deleted, so never waited for at exit (the global pool would be).
+    static QThreadPool* const workers = [] {
+        auto* pool = new QThreadPool;
+        pool->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
+        return pool;
+    }();
+    return *workers;
+}
 
 void NetworkToolsWindow::BuildControls() {
     auto* outer = new QVBoxLayout(this);
@@ -187,94 +216,105 @@ void NetworkToolsWindow::BuildControls() {
     setFixedSize(sizeHint());
 }
 
-void NetworkToolsWindow::BeginBusy() {
-    if (m_busy++ == 0)
-        setCursor(Qt::WaitCursor);
+bool NetworkToolsWindow::IsBusy() const {
+    return m_wasBusy;
 }
 
-void NetworkToolsWindow::EndBusy() {
-    if (--m_busy == 0)
+void NetworkToolsWindow::ShowBusy() {
+    // A finished action counts as running until its watcher has handed the answer over.
+    auto running = [](const QFutureWatcherBase* watcher) { return watcher->isRunning(); };
+    const bool busy = running(m_ping) || running(m_convert) || running(m_trace);
+    if (busy == m_wasBusy)
+        return;
+    m_wasBusy = busy;
+    if (busy) {
+        setCursor(Qt::WaitCursor);
+    } else {
         unsetCursor();
+        emit idle();
+    }
 }
 
 void NetworkToolsWindow::onPingClicked() {
-    BeginBusy();
-    try {
-        const QString answer = NetworkTools::PingTarget(
-            NetworkTools::DottedAddressOf(pingHostField->text(), m_resolver), m_resolver);
-        pingAnswerField->setText(QStringLiteral("Temps de Réponse: ") + answer);
-        // The echo gives 0 for every failure it has no code for, so "0 ms" is not a real answer.
-        if (answer == QLatin1String("0 ms"))
-            pingAnswerField->setText(QStringLiteral("Erreur"));
-    } catch (const std::exception&) {
-        EndBusy();
+    // A new ping replaces the answer of one still running.
+    const QString host = pingHostField->text();
+    Resolver* resolver = &m_resolver;
+    m_ping->setFuture(QtConcurrent::run(&m_workers, [host, resolver] {
+        PingOutcome outcome;
+        try {
+            outcome.answer =
+                NetworkTools::PingTarget(NetworkTools::DottedAddressOf(host, *resolver), *resolver);
+        } catch (const std::exception&) {
+            outcome.unreachable = true;
+        }
+        return outcome;
+    }));
+    ShowBusy();
+}
+
+void NetworkToolsWindow::onPingAnswer() {
+    if (m_ping->future().resultCount() == 0) {
+        ShowBusy();
+        return;
+    }
+    const PingOutcome outcome = m_ping->result();
+    ShowBusy();
+    if (outcome.unreachable) {
         m_messages.Show(this, QStringLiteral("Impossible de joindre la machine distante"),
                         QStringLiteral("erreur"), Messages::Icon::Critical);
         return;
     }
-    EndBusy();
+    // The echo gives 0 for every failure it has no code for, so "0 ms" is not a real answer.
+    pingAnswerField->setText(outcome.answer == QLatin1String("0 ms")
+                                 ? QStringLiteral("Erreur")
+                                 : QStringLiteral("Temps de Réponse: ") + outcome.answer);
 }
 
 void NetworkToolsWindow::onTraceClicked() {
-    BeginBusy();
-    const quint64 number = ++m_traceNumber;
-    ++m_tracesRunning;
+    // A running trace stops after its current probe; its later lines never show.
+    m_trace->cancel();
     traceList->clear();
     QFont font = traceList->font();
     font.setFamily(QStringLiteral("Courier New"));
     // Keep the columns lined up where that font is missing.
     font.setStyleHint(QFont::TypeWriter);
     traceList->setFont(font);
-    auto stillWanted = [this, number] { return number == m_traceNumber && !m_closing; };
-    try {
-        NetworkTools::TraceRoute(
-            traceTargetField->text(), MostHops,
-            [this, &stillWanted](const QString& line) {
-                if (!stillWanted())
-                    return false;
-                traceList->addItem(line);
-                traceList->setCurrentRow(traceList->count() - 1);
-                // Repaint and stay responsive between probes; a close or a new trace lands here.
-                QCoreApplication::processEvents();
-                return stillWanted();
-            },
-            m_resolver);
-    } catch (const std::exception&) {
-        // A trace that cannot go on keeps the lines it has written.
-    }
-    --m_tracesRunning;
-    EndBusy();
-    if (m_tracesRunning == 0 && m_deleteWhenIdle)
-        deleteLater();
+    m_trace->setFuture(QtConcurrent::run(
+        &m_workers,
+        [](QPromise<QString>& promise, const QString& target, Resolver* resolver) {
+            try {
+                NetworkTools::TraceRoute(
+                    target, MostHops,
+                    [&promise](const QString& line) {
+                        if (promise.isCanceled())
+                            return false;
+                        promise.addResult(line);
+                        return !promise.isCanceled();
+                    },
+                    *resolver);
+            } catch (const std::exception&) {
+                // A trace that cannot go on keeps the lines it has written.
+            }
+        },
+        traceTargetField->text(), &m_resolver));
+    ShowBusy();
+}
+
+void NetworkToolsWindow::onTraceLines(int begin, int end) {
+    for (int i = begin; i < end; ++i)
+        traceList->addItem(m_trace->resultAt(i));
+    traceList->setCurrentRow(traceList->count() - 1);
 }
 
 void NetworkToolsWindow::onConvertClicked() {
-    BeginBusy();
-    const QString name = NetworkTools::HostNameOf(convertAddressField->text(), m_resolver);
-    convertAnswerField->setText(name.isEmpty() ? QStringLiteral("Injoinable...") : name);
-    EndBusy();
-}
-
-void NetworkToolsWindow::closeEvent(QCloseEvent* event) {
-    if (m_tracesRunning > 0) {
-        // A trace is still on the call stack: deleting now would pull the window from under it.
-        // It stops after its current hop and the window goes then.
-        m_closing = true;
-        if (testAttribute(Qt::WA_DeleteOnClose)) {
-            setAttribute(Qt::WA_DeleteOnClose, false);
-            m_deleteWhenIdle = true;
-        }
-    }
-    QWidget::closeEvent(event);
+    const QString typed = convertAddressField->text();
+    Resolver* resolver = &m_resolver;
+    m_convert->setFuture(QtConcurrent::run(
+        &m_workers, [typed, resolver] { return NetworkTools::HostNameOf(typed, *resolver); }));
+    ShowBusy();
 }
 
 void NetworkToolsWindow::showEvent(QShowEvent* event) {
-    if (m_deleteWhenIdle) {
-        // Shown again before the stopped trace returned: stay.
-        m_deleteWhenIdle = false;
-        setAttribute(Qt::WA_DeleteOnClose);
-    }
-    m_closing = false;
     if (!m_centred) {
         m_centred = true;
         if (QScreen* where = screen())

@@ -5,6 +5,8 @@
 class Messages;
 class Resolver;
 class QAction;
+class QThreadPool;
+template <typename T> class QFutureWatcher;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -15,15 +17,26 @@ class QPushButton;
 
 // The "Internet Tools:" window: a ping of one host, a trace route drawn hop by hop into a list,
 // and the conversion of an address into its host name. Modeless, fixed size, deleted when closed
-// so that the next opening starts from the initial texts. The controls keep their classic names so
-// the window and its behaviour can be read side by side; they are public for the tests.
+// so that the next opening starts from the initial texts. Lookups, pings and traces run on worker
+// threads and post their answers back: the window repaints, takes input and closes at any time (a
+// closed window drops what is still on its way; a running trace stops after its current probe).
+// The controls are public for the tests.
 class NetworkToolsWindow : public QWidget {
     Q_OBJECT
 public:
     explicit NetworkToolsWindow(Messages& messages, QWidget* parent = nullptr);
-    // The same window with its name lookups going through resolver, which must outlive it.
-    NetworkToolsWindow(Messages& messages, Resolver& resolver, QWidget* parent = nullptr);
+    // The same window with its name lookups going through resolver and its work done on workers;
+    // both must outlive the work (see Workers()).
+    NetworkToolsWindow(Messages& messages, Resolver& resolver, QThreadPool* workers = nullptr,
+                       QWidget* parent = nullptr);
     ~NetworkToolsWindow() override;
+
+    // The threads every window's work runs on by default. They are never waited for: a lookup that
+    // hangs on a silent name server must not hold the program's exit.
+    static QThreadPool& Workers();
+
+    // True from the start of a ping, a conversion or a trace until its answer is shown.
+    bool IsBusy() const;
 
     // The largest number of hops a trace probes.
     static constexpr int MostHops = 30;
@@ -58,23 +71,30 @@ public slots:
     // convertAnswerField.
     void onConvertClicked();
 
+signals:
+    // The last running action of the window has ended and its answer is shown.
+    void idle();
+
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    struct PingOutcome {
+        QString answer;
+        bool unreachable = false; // no ICMP socket at all
+    };
     void BuildControls();
-    // The hourglass stays while any action runs, also when one runs inside another's trace.
-    void BeginBusy();
-    void EndBusy();
+    // The hourglass stays while any action runs.
+    void ShowBusy();
+    void onPingAnswer();
+    void onTraceLines(int begin, int end);
 
     Messages& m_messages;
     Resolver& m_resolver;
-    int m_busy = 0;
-    // Each trace gets a number; a trace whose number is no longer the latest stops after its line.
-    quint64 m_traceNumber = 0;
-    int m_tracesRunning = 0;
-    bool m_closing = false;
-    bool m_deleteWhenIdle = false;
+    QThreadPool& m_workers;
+    QFutureWatcher<PingOutcome>* m_ping = nullptr;
+    QFutureWatcher<QString>* m_convert = nullptr;
+    QFutureWatcher<QString>* m_trace = nullptr;
+    bool m_wasBusy = false;
     bool m_centred = false;
 };

@@ -1,5 +1,5 @@
-// The network tools window: its controls and texts, the three buttons, the hourglass, and a trace
-// that grows line by line while the window keeps handling events. Host names come from a fake
+// The network tools window: its controls and texts, the three buttons, the hourglass, and work that
+// runs off the window's thread while the window keeps taking input. Host names come from a fake
 // resolver; the echoes are real (loopback, root only).
 #include <QtTest>
 
@@ -10,9 +10,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTimer>
 
 #include "fakeresolver.h"
+#include "inputprobe.h"
 #include "nettools/networktoolswindow.h"
 #include "recordingmessages.h"
 #include "withouticmprights.h"
@@ -32,6 +35,33 @@ void NeverStop(FakeResolver& resolver) {
         return FakeResolver::Address(answers[(*turn)++ % 3]);
     };
 }
+
+// Waits until the window's running action has ended and shown its answer.
+bool WaitIdle(NetworkToolsWindow* window, int timeoutMs = 30000) {
+    return QTest::qWaitFor([window] { return !window->IsBusy(); }, timeoutMs);
+}
+
+// One worker thread without any ICMP rights, for as long as it lives: the window's work runs there.
+class RightlessWorkers {
+public:
+    RightlessWorkers() {
+        pool.setMaxThreadCount(1);
+        pool.setExpiryTimeout(-1); // the same thread throughout (waitForDone would end it)
+        QSemaphore taken;
+        pool.start([this, &taken] {
+            without = std::make_unique<WithoutIcmpRights>();
+            taken.release();
+        });
+        taken.acquire();
+    }
+    ~RightlessWorkers() {
+        pool.start([this] { without.reset(); });
+        pool.waitForDone();
+    }
+    QString error() const { return without ? without->error() : QStringLiteral("not made"); }
+    QThreadPool pool;
+    std::unique_ptr<WithoutIcmpRights> without;
+};
 
 } // namespace
 
@@ -55,6 +85,8 @@ private slots:
     void traceGrowsLineByLineAndEndsAfterThirtyHops();
     void closingDuringATraceStopsItAndDeletesTheWindowAfterwards();
     void pressingTracertAgainRestartsTheTrace();
+    void silentNameServerLeavesTheWindowResponsive_data();
+    void silentNameServerLeavesTheWindowResponsive();
 
 private:
     RecordingMessages* m_messages = nullptr;
@@ -73,6 +105,8 @@ void TestNetworkToolsWindow::init() {
 
 void TestNetworkToolsWindow::cleanup() {
     delete m_window;
+    // Work still on its way uses the fake resolver.
+    QVERIFY(NetworkToolsWindow::Workers().waitForDone(30000));
     // A window closed by its test is deleted later; let that happen before its seams go.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete m_resolver;
@@ -146,7 +180,9 @@ void TestNetworkToolsWindow::convertShowsTheHostNameUnderTheHourglass() {
     m_resolver->onQuestion = [this, &cursors] { cursors << m_window->cursor().shape(); };
 
     m_window->convertAddressField->setText(typed);
+    QSignalSpy idle(m_window.data(), &NetworkToolsWindow::idle);
     QTest::mouseClick(m_window->convertButton, Qt::LeftButton);
+    QVERIFY(idle.wait(10000));
 
     QCOMPARE(m_window->convertAnswerField->text(), shown);
     QVERIFY(!cursors.isEmpty());
@@ -183,6 +219,7 @@ void TestNetworkToolsWindow::pingShowsTheAnswer() {
 
     m_window->pingHostField->setText(typed);
     QTest::mouseClick(m_window->pingButton, Qt::LeftButton);
+    QVERIFY(WaitIdle(m_window));
 
     const QString answer = m_window->pingAnswerField->text();
     QVERIFY2(QRegularExpression(QStringLiteral("^(Erreur|Temps de Réponse: (\\d+ ms|Timeout|Err))$"))
@@ -200,13 +237,15 @@ void TestNetworkToolsWindow::pingShowsTheAnswer() {
 void TestNetworkToolsWindow::pingWithoutIcmpRightsSaysTheHostCannotBeReached() {
     if (const QString why = WhyRightsCannotBeTaken(); !why.isEmpty())
         QSKIP(qPrintable(why));
+    RightlessWorkers workers;
+    QVERIFY2(workers.error().isEmpty(), qPrintable(workers.error()));
+    delete m_window;
+    m_window = new NetworkToolsWindow(*m_messages, *m_resolver, &workers.pool);
+    m_window->show();
     m_window->pingHostField->setText(QStringLiteral("127.0.0.1"));
     m_window->pingAnswerField->setText(QStringLiteral("earlier answer"));
-    {
-        WithoutIcmpRights without;
-        QVERIFY2(without.error().isEmpty(), qPrintable(without.error()));
-        QTest::mouseClick(m_window->pingButton, Qt::LeftButton);
-    }
+    QTest::mouseClick(m_window->pingButton, Qt::LeftButton);
+    QVERIFY(WaitIdle(m_window));
     QCOMPARE(m_messages->shown.size(), 1);
     QCOMPARE(m_messages->shown.first().text, kUnreachable);
     QCOMPARE(m_messages->shown.first().title, QStringLiteral("erreur"));
@@ -218,13 +257,15 @@ void TestNetworkToolsWindow::pingWithoutIcmpRightsSaysTheHostCannotBeReached() {
 void TestNetworkToolsWindow::traceWithoutIcmpRightsLeavesAnEmptyList() {
     if (const QString why = WhyRightsCannotBeTaken(); !why.isEmpty())
         QSKIP(qPrintable(why));
+    RightlessWorkers workers;
+    QVERIFY2(workers.error().isEmpty(), qPrintable(workers.error()));
+    delete m_window;
+    m_window = new NetworkToolsWindow(*m_messages, *m_resolver, &workers.pool);
+    m_window->show();
     m_window->traceList->addItem(QStringLiteral("line of an earlier trace"));
     m_window->traceTargetField->setText(QStringLiteral("127.0.0.1"));
-    {
-        WithoutIcmpRights without;
-        QVERIFY2(without.error().isEmpty(), qPrintable(without.error()));
-        QTest::mouseClick(m_window->traceButton, Qt::LeftButton);
-    }
+    QTest::mouseClick(m_window->traceButton, Qt::LeftButton);
+    QVERIFY(WaitIdle(m_window));
     QCOMPARE(m_window->traceList->count(), 0);
     QCOMPARE(m_window->traceList->font().family(), QStringLiteral("Courier New"));
     QVERIFY(m_messages->shown.isEmpty());
@@ -236,6 +277,7 @@ void TestNetworkToolsWindow::traceOfLoopbackWritesOneLineAndStops() {
         QSKIP(qPrintable(why));
     m_window->traceTargetField->setText(QStringLiteral("127.0.0.1"));
     QTest::mouseClick(m_window->traceButton, Qt::LeftButton);
+    QVERIFY(WaitIdle(m_window));
 
     QCOMPARE(m_window->traceList->count(), 1);
     const QString line = m_window->traceList->item(0)->text();
@@ -255,8 +297,10 @@ void TestNetworkToolsWindow::traceGrowsLineByLineAndEndsAfterThirtyHops() {
     if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
         QSKIP(qPrintable(why));
     NeverStop(*m_resolver);
+    // Every echo takes a little while, as beyond loopback: the lines come one by one.
+    m_resolver->onQuestion = [] { QThread::msleep(10); };
     m_window->traceTargetField->setText(QStringLiteral("far.varlo.test"));
-    // A timer that fires whenever events are handled: it sees the list after each line.
+    // A timer that fires whenever events are handled: it sees the list grow.
     QList<int> countsSeen;
     QList<Qt::CursorShape> cursors;
     QTimer watcher;
@@ -265,8 +309,9 @@ void TestNetworkToolsWindow::traceGrowsLineByLineAndEndsAfterThirtyHops() {
         countsSeen << m_window->traceList->count();
         cursors << m_window->cursor().shape();
     });
-    watcher.start();
     QTest::mouseClick(m_window->traceButton, Qt::LeftButton);
+    watcher.start();
+    QVERIFY(WaitIdle(m_window));
     watcher.stop();
 
     QCOMPARE(m_window->traceList->count(), NetworkToolsWindow::MostHops);
@@ -274,45 +319,95 @@ void TestNetworkToolsWindow::traceGrowsLineByLineAndEndsAfterThirtyHops() {
         const QString line = m_window->traceList->item(hop - 1)->text();
         QCOMPARE(line.left(4), QString::number(hop).leftJustified(4));
         QCOMPARE(line.mid(12, 16), QStringLiteral("127.0.0.2       "));
-        QVERIFY2(countsSeen.contains(hop),
-                 qPrintable(QStringLiteral("no events handled after line %1").arg(hop)));
     }
+    // Lines showed while the trace ran, not all at its end.
+    const int during = int(std::count_if(countsSeen.begin(), countsSeen.end(),
+                                         [](int n) { return n > 0 && n < NetworkToolsWindow::MostHops; }));
+    QVERIFY2(during > 0, "no line showed before the trace ended");
     QCOMPARE(m_window->traceList->currentRow(), NetworkToolsWindow::MostHops - 1);
+    cursors.removeLast(); // seen after the end
     QVERIFY(
         std::all_of(cursors.begin(), cursors.end(), [](Qt::CursorShape c) { return c == Qt::WaitCursor; }));
     QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
 }
 
+// Closing the window mid-trace deletes it at once; the trace stops after its current probe.
 void TestNetworkToolsWindow::closingDuringATraceStopsItAndDeletesTheWindowAfterwards() {
     if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
         QSKIP(qPrintable(why));
     NeverStop(*m_resolver);
+    std::atomic<int> questions{0};
+    m_resolver->onQuestion = [&questions] {
+        ++questions;
+        QThread::msleep(20);
+    };
     m_window->traceTargetField->setText(QStringLiteral("far.varlo.test"));
-    QTimer::singleShot(0, m_window->closeAction, &QAction::trigger);
     m_window->traceButton->click();
-
-    // Still here: the trace was on the stack when the window closed.
-    QVERIFY(!m_window.isNull());
-    QCOMPARE(m_window->traceList->count(), 1);
-    QVERIFY(!m_window->isVisible());
+    QTRY_VERIFY(m_window->traceList->count() >= 1);
+    m_window->closeAction->trigger();
     QTRY_VERIFY(m_window.isNull());
+    QVERIFY(NetworkToolsWindow::Workers().waitForDone(3000));
+    const int asked = questions;
+    QVERIFY2(asked < 3 * NetworkToolsWindow::MostHops, qPrintable(QString::number(asked)));
 }
 
 void TestNetworkToolsWindow::pressingTracertAgainRestartsTheTrace() {
     if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
         QSKIP(qPrintable(why));
     NeverStop(*m_resolver);
+    m_resolver->onQuestion = [] { QThread::msleep(20); };
     m_window->traceTargetField->setText(QStringLiteral("far.varlo.test"));
-    QTimer::singleShot(0, this, [this] {
-        m_window->traceTargetField->setText(QStringLiteral("127.0.0.1"));
-        m_window->traceButton->click();
-    });
     m_window->traceButton->click();
+    QTRY_VERIFY(m_window->traceList->count() >= 1);
+    m_resolver->answerName = nullptr; // plain answers for the second trace
+    m_window->traceTargetField->setText(QStringLiteral("127.0.0.1"));
+    m_window->traceButton->click();
+    QVERIFY(WaitIdle(m_window));
+    QTest::qWait(200); // a line of the first trace would show by now
 
     // The second trace ended at its first hop; the first stopped instead of writing on.
     QCOMPARE(m_window->traceList->count(), 1);
     QVERIFY(m_window->traceList->item(0)->text().contains(QStringLiteral("127.0.0.1       localhost")));
     QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+}
+
+// A name server that never answers: the lookup of a convert, a ping by name and a trace takes its
+// time on a worker while the window takes input, and a close during it is at once.
+void TestNetworkToolsWindow::silentNameServerLeavesTheWindowResponsive_data() {
+    QTest::addColumn<QString>("action");
+    // clang-format off
+    QTest::newRow("convert") << "convert";
+    QTest::newRow("ping by name") << "ping";
+    QTest::newRow("trace route") << "trace";
+    // clang-format on
+}
+void TestNetworkToolsWindow::silentNameServerLeavesTheWindowResponsive() {
+    QFETCH(QString, action);
+    m_resolver->onQuestion = [] { QThread::msleep(1500); }; // a lookup that waits for a time-out
+    InputProbe probe;
+    probe.start();
+    QElapsedTimer clock;
+    clock.start();
+    if (action == "convert") {
+        m_window->convertAddressField->setText("www.varlo.test");
+        m_window->convertButton->click();
+    } else if (action == "ping") {
+        m_window->pingHostField->setText("www.varlo.test");
+        m_window->pingButton->click();
+    } else {
+        m_window->traceTargetField->setText("www.varlo.test");
+        m_window->traceButton->click();
+    }
+    QVERIFY(clock.elapsed() < 100);
+    QVERIFY(m_window->IsBusy());
+    QTest::qWait(800);
+    QVERIFY2(probe.longestWaitMs() < 100, qPrintable(QString::number(probe.longestWaitMs())));
+    clock.restart();
+    m_window->close();
+    QTRY_VERIFY(m_window.isNull());
+    QVERIFY(clock.elapsed() < 100);
+    probe.stop();
+    QVERIFY(m_messages->shown.isEmpty());
 }
 
 QTEST_MAIN(TestNetworkToolsWindow)
