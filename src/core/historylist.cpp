@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <limits>
 
@@ -16,6 +17,9 @@ bool HistoryList::Load(const QString& path) {
     NavigationHistory.fill(QString(), Slots);
 
     QFile file(path);
+    m_textAtLoad.clear();
+    m_recordedSinceLoad.clear();
+    m_clearedSinceLoad = false;
     if (!file.exists()) {
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
             return false;
@@ -25,6 +29,7 @@ bool HistoryList::Load(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return false;
     Read(file);
+    m_textAtLoad = FileText();
     return true;
 }
 
@@ -76,15 +81,43 @@ void HistoryList::FinishRecord(const QString& address) {
     ++HistoryIndex;
     if (HistoryCount < std::numeric_limits<qint16>::max())
         ++HistoryCount;
+    m_recordedSinceLoad.append(address);
 }
 
-bool HistoryList::Save(const QString& path) const {
+bool HistoryList::Save(const QString& path) {
+    // Held while the file is read and replaced; a lock left by a crashed instance goes stale.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    lock.tryLock(2000); // without it the save still happens, as before there were locks
+    if (!m_clearedSinceLoad) {
+        QFile current(path);
+        if (current.open(QIODevice::ReadOnly)) {
+            HistoryList onDisk;
+            onDisk.Read(current);
+            if (onDisk.FileText() != m_textAtLoad) {
+                // Another instance saved meanwhile: its list, then what this one recorded.
+                for (const QString& address : std::as_const(m_recordedSinceLoad)) {
+                    onDisk.BeginRecord();
+                    onDisk.FinishRecord(address);
+                }
+                NavigationHistory = onDisk.NavigationHistory;
+                HistoryIndex = onDisk.HistoryIndex;
+                HistoryCount = onDisk.HistoryCount;
+            }
+        }
+    }
     // A folder in the file's place is refused by QSaveFile without touching it.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(FileText());
-    return file.commit();
+    const QByteArray text = FileText();
+    file.write(text);
+    if (!file.commit())
+        return false;
+    m_textAtLoad = text;
+    m_recordedSinceLoad.clear();
+    m_clearedSinceLoad = false;
+    return true;
 }
 
 QByteArray HistoryList::FileText() const {
@@ -106,6 +139,8 @@ void HistoryList::Clear() {
     for (int i = 0; i <= HistoryIndex && i < Slots; ++i)
         NavigationHistory[i].clear();
     HistoryIndex = 0;
+    m_recordedSinceLoad.clear();
+    m_clearedSinceLoad = true;
 }
 
 QString HistoryList::BuildHistoryPage() const {

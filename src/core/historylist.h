@@ -33,7 +33,10 @@ public:
     void FinishRecord(const QString& address);
 
     // Rewrites the file from slots 0..HistoryCount-1, leaving out empty ones. Gives false on failure.
-    bool Save(const QString& path) const;
+    // When another instance has saved the file since this one loaded it, its entries are kept: this
+    // session's records are replayed onto the file's list by the ring's rules, and that is written
+    // (and becomes this list). A lock file next to it keeps two saves from crossing.
+    bool Save(const QString& path);
     // What Save writes: each entry followed by CR, CR LF.
     QByteArray FileText() const;
 
@@ -46,4 +49,9 @@ public:
 
     // Writes a generated page whole (UTF-8), replacing an older file. Gives false on failure.
     static bool WritePage(const QString& path, const QString& text);
+
+private:
+    QByteArray m_textAtLoad;         // FileText() as loaded or last saved
+    QStringList m_recordedSinceLoad; // this session's records since then, in order
+    bool m_clearedSinceLoad = false; // then the file is written as this list says, merging nothing
 };

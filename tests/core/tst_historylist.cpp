@@ -89,6 +89,55 @@ private slots:
         QCOMPARE(back.NavigationHistory.mid(0, 3), (QStringList{"a.example", "b.example", "a.example"}));
     }
 
+    // Two instances on one file, each recording its own address, closed in either order: the file
+    // ends with the old entries and both new ones; an instance that saves twice adds only its news.
+    void twoInstancesKeepEachOthersEntries_data() {
+        QTest::addColumn<bool>("firstClosesFirst");
+        // clang-format off
+        QTest::newRow("first instance closes first") << true;
+        QTest::newRow("second instance closes first") << false;
+        // clang-format on
+    }
+    void twoInstancesKeepEachOthersEntries() {
+        QFETCH(bool, firstClosesFirst);
+        writeFile("historique.his", "old.example\r\r\n");
+        HistoryList first, second;
+        QVERIFY(first.Load("historique.his"));
+        QVERIFY(second.Load("historique.his"));
+        first.BeginRecord();
+        first.FinishRecord("first.example");
+        second.BeginRecord();
+        second.FinishRecord("second.example");
+        HistoryList& early = firstClosesFirst ? first : second;
+        HistoryList& late = firstClosesFirst ? second : first;
+        QVERIFY(early.Save("historique.his"));
+        QVERIFY(late.Save("historique.his"));
+        const QByteArray mine = firstClosesFirst ? "second.example" : "first.example";
+        const QByteArray theirs = firstClosesFirst ? "first.example" : "second.example";
+        QCOMPARE(readFile("historique.his"), "old.example\r\r\n" + theirs + "\r\r\n" + mine + "\r\r\n");
+        // The late one goes on from the merged list; its next save adds one entry, not two.
+        late.BeginRecord();
+        late.FinishRecord("again.example");
+        QVERIFY(late.Save("historique.his"));
+        QVERIFY(readFile("historique.his").endsWith(mine + "\r\r\nagain.example\r\r\n"));
+        QCOMPARE(readFile("historique.his").count("\r\r\n"), 4);
+        QVERIFY(!QFile::exists("historique.his.lock"));
+    }
+
+    // "Delete history" in one instance writes its own (emptied) list, whatever the other saved.
+    void clearedListIsWrittenAsItIs() {
+        writeFile("historique.his", "old.example\r\r\n");
+        HistoryList clearing, other;
+        QVERIFY(clearing.Load("historique.his"));
+        QVERIFY(other.Load("historique.his"));
+        other.BeginRecord();
+        other.FinishRecord("other.example");
+        QVERIFY(other.Save("historique.his"));
+        clearing.Clear();
+        QVERIFY(clearing.Save("historique.his"));
+        QCOMPARE(readFile("historique.his"), QByteArray());
+    }
+
     void ringOfTwentyOneSlots() {
         HistoryList h;
         for (int i = 1; i <= 22; ++i) {
