@@ -216,6 +216,19 @@ bool NetnsLab::WriteHosts(const QString& ns, const QList<QPair<QString, QString>
     return true;
 }
 
+bool NetnsLab::WriteNameServer(const QString& ns, const QString& nameServer, int timeoutSeconds) {
+    const QString folder = kNetnsEtc + QLatin1Char('/') + ns;
+    if (!QDir().mkpath(folder) || !WriteFile(folder + QStringLiteral("/hosts"), "127.0.0.1\tlocalhost\n") ||
+        !WriteFile(folder + QStringLiteral("/nsswitch.conf"), "hosts: dns\n") ||
+        !WriteFile(folder + QStringLiteral("/resolv.conf"),
+                   "nameserver " + nameServer.toUtf8() +
+                       "\noptions timeout:" + QByteArray::number(timeoutSeconds) + " attempts:1\n")) {
+        m_error = QStringLiteral("cannot write the files of %1").arg(folder);
+        return false;
+    }
+    return true;
+}
+
 bool NetnsLab::Exec(const QString& ns, const QString& program, const QStringList& arguments,
                     QByteArray* output, int timeoutMs) {
     return Run(IpProgram(),

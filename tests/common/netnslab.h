@@ -47,6 +47,9 @@ public:
     // names from files only and a resolv.conf pointing at its own loopback, so that no lookup ever
     // leaves the lab. "ip netns exec" lays them over /etc.
     bool WriteHosts(const QString& ns, const QList<QPair<QString, QString>>& addressesAndNames);
+    // Gives ns a name service that asks the name server at nameServer only (DNS, no hosts file but
+    // localhost), each question waiting timeoutSeconds once.
+    bool WriteNameServer(const QString& ns, const QString& nameServer, int timeoutSeconds);
 
     // Runs program with arguments inside ns ("ip netns exec"). Bounded by timeoutMs.
     bool Exec(const QString& ns, const QString& program, const QStringList& arguments, QByteArray* output,

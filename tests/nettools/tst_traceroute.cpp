@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "inputprobe.h"
 #include "netnslab.h"
 #include "nettools/icmpecho.h"
 #include "nettools/networktools.h"
@@ -140,6 +141,38 @@ int RunChild(const QStringList& arguments) {
         out[QStringLiteral("font")] = window->traceList->font().family();
         out[QStringLiteral("messages")] = int(messages.shown.size());
         delete window;
+    } else if (mode == QLatin1String("silentdns")) {
+        // A convert, ping or trace of a name the name server never answers for: the window takes input
+        // during the lookup, and closes at once.
+        RecordingMessages messages;
+        QPointer<NetworkToolsWindow> window = new NetworkToolsWindow(messages);
+        window->show();
+        InputProbe probe;
+        probe.start();
+        const QString action = arguments.value(1);
+        const QString name = QStringLiteral("www.varlo.test");
+        QElapsedTimer clock;
+        clock.start();
+        if (action == QLatin1String("convert")) {
+            window->convertAddressField->setText(name);
+            window->convertButton->click();
+        } else if (action == QLatin1String("ping")) {
+            window->pingHostField->setText(name);
+            window->pingButton->click();
+        } else {
+            window->traceTargetField->setText(name);
+            window->traceButton->click();
+        }
+        out[QStringLiteral("startMs")] = double(clock.elapsed());
+        QTest::qWait(1500);
+        out[QStringLiteral("busy")] = window->IsBusy();
+        out[QStringLiteral("longestInputWaitMs")] = double(probe.longestWaitMs());
+        out[QStringLiteral("inputsHandled")] = probe.handled();
+        clock.restart();
+        window->close();
+        QTest::qWaitFor([&] { return window.isNull(); }, 5000);
+        out[QStringLiteral("closeMs")] = double(clock.elapsed());
+        out[QStringLiteral("messages")] = int(messages.shown.size());
     } else if (mode == QLatin1String("ping")) {
         out[QStringLiteral("text")] = NetworkTools::PingTarget(arguments.value(1));
     } else if (mode == QLatin1String("echo")) {
@@ -181,6 +214,8 @@ private slots:
     void otherProgramsEchoesNeverCountAsOurs_data();
     void otherProgramsEchoesNeverCountAsOurs();
     void targetThirtyOneHopsAwayEndsAfterThirtyLines();
+    void silentNameServerLeavesTheWindowResponsive_data();
+    void silentNameServerLeavesTheWindowResponsive();
     void labLeavesNothingBehind();
 
 private:
@@ -386,6 +421,34 @@ void TestTraceRoute::targetThirtyOneHopsAwayEndsAfterThirtyLines() {
     for (int hop = 1; hop <= NetworkToolsWindow::MostHops; ++hop)
         CompareLine(lines.at(hop - 1).toString(), hop, QStringLiteral("\\d+ ms"), far.RouterAddress(hop),
                     QStringLiteral("hop%1.varlo.test").arg(hop));
+}
+
+// The client's name server sits behind a router that drops everything sent to it: every lookup waits
+// for the resolver's time-out. Convert, ping by name and trace route keep the window taking input
+// meanwhile, and closing it mid-lookup is at once.
+void TestTraceRoute::silentNameServerLeavesTheWindowResponsive_data() {
+    QTest::addColumn<QString>("action");
+    // clang-format off
+    QTest::newRow("convert") << "convert";
+    QTest::newRow("ping by name") << "ping";
+    QTest::newRow("trace route") << "trace";
+    // clang-format on
+}
+void TestTraceRoute::silentNameServerLeavesTheWindowResponsive() {
+    QFETCH(QString, action);
+    NetnsLab lab(2, QStringLiteral("d"));
+    QVERIFY2(lab.Build(), qPrintable(lab.error()));
+    QVERIFY2(lab.AddRoute(lab.Router(2), {QStringLiteral("blackhole"), QStringLiteral("203.0.113.64/26")}),
+             qPrintable(lab.error()));
+    QVERIFY2(lab.WriteNameServer(lab.Client(), kDropped, 3), qPrintable(lab.error()));
+    const QJsonObject out = Child(lab, {QStringLiteral("silentdns"), action});
+    QVERIFY2(out.value(QStringLiteral("startMs")).toDouble() < 100, qPrintable(QJsonDocument(out).toJson()));
+    QVERIFY2(out.value(QStringLiteral("busy")).toBool(), "the lookup did not wait for the name server");
+    QVERIFY2(out.value(QStringLiteral("longestInputWaitMs")).toDouble() < 100,
+             qPrintable(QJsonDocument(out).toJson()));
+    QVERIFY(out.value(QStringLiteral("inputsHandled")).toInt() > 20);
+    QVERIFY2(out.value(QStringLiteral("closeMs")).toDouble() < 200, qPrintable(QJsonDocument(out).toJson()));
+    QCOMPARE(out.value(QStringLiteral("messages")).toInt(), 0);
 }
 
 void TestTraceRoute::labLeavesNothingBehind() {
