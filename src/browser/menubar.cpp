@@ -1,8 +1,25 @@
 #include "browser/menubar.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+
+namespace {
+// An entry that shows a key combination beside its caption without answering to it: the key belongs
+// to another entry. Screen readers get the caption as the name and the combination as its key.
+class ShownKeyAction : public QAction {
+public:
+    using QAction::QAction;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Shortcut)
+            return true;
+        return QAction::event(event);
+    }
+};
+} // namespace
 
 MenuBar::MenuBar(QMenuBar* bar, QObject* parent) : QObject(parent), m_bar(bar) {}
 
@@ -20,9 +37,7 @@ int MenuBar::Add(const QString& parentKey, const QString& key, Kind kind, const 
     entry.kind = kind;
     const int number = int(m_entries.size()) + 1;
     QMenu* parentMenu = menuOf(parentKey);
-    QString text = caption;
-    if (!shortcutText.isEmpty())
-        text += QLatin1Char('\t') + shortcutText;
+    const QString& text = caption;
 
     switch (kind) {
     case Kind::Title:
@@ -39,7 +54,15 @@ int MenuBar::Add(const QString& parentKey, const QString& key, Kind kind, const 
     case Kind::BarItem:
     case Kind::Item:
     case Kind::Check:
-        entry.action = parentMenu ? parentMenu->addAction(icon, text) : m_bar->addAction(text);
+        if (!shortcutText.isEmpty() && parentMenu) {
+            // Shown only while its menu is open, where no other entry's key is live.
+            entry.action = new ShownKeyAction(icon, text, parentMenu);
+            entry.action->setShortcut(QKeySequence(shortcutText));
+            entry.action->setShortcutContext(Qt::WidgetShortcut);
+            parentMenu->addAction(entry.action);
+        } else {
+            entry.action = parentMenu ? parentMenu->addAction(icon, text) : m_bar->addAction(text);
+        }
         entry.action->setCheckable(kind == Kind::Check);
         if (!shortcut.isEmpty())
             entry.action->setShortcut(shortcut);

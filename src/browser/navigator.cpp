@@ -1,5 +1,7 @@
 #include "browser/navigator.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -47,10 +49,25 @@ constexpr int FrameTop = 100;
 constexpr int FrameLeft = 1;
 } // namespace
 
+namespace {
+// Screen readers see a main window as a window named by its caption (a plain top-level widget would
+// be a nameless "filler").
+QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("Navigator") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+} // namespace
+
 Navigator::Navigator(AppContext& context, QWidget* parent) : Navigator(context, std::nullopt, parent) {}
 
 Navigator::Navigator(AppContext& context, std::optional<bool> anonymous, QWidget* parent)
     : QWidget(parent), m_context(context), m_inheritedMode(anonymous) {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(MainWindowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Navigator"));
     setWindowTitle(QStringLiteral("Varlo"));
@@ -188,7 +205,7 @@ void Navigator::buildToolbar() {
         connect(action, &QAction::triggered, this, [this, key] { onToolbarButton(key); });
         return action;
     };
-    add({"stop", "Stop", "Stop", 1});
+    add({"stop", "Stop", "Stop (Esc)", 1});
     toolbar->addSeparator();
     add({"back", "Back", "Back (Alt+Left)", 2});
     add({"forward", "Forward", "Forward (Alt+Right)", 3});
@@ -250,6 +267,18 @@ void Navigator::buildKeyboardShortcuts() {
     bind({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)},
          [this] { onToolbarButton(QStringLiteral("reload")); });
     bind({QKeySequence(Qt::ALT | Qt::Key_Home)}, [this] { onToolbarButton(QStringLiteral("home")); });
+    // Escape: closes the find bar it is typed in, gives up what was typed in the address box, and
+    // otherwise stops the page loading.
+    bind({QKeySequence(Qt::Key_Escape)}, [this] {
+        if (pageView->CloseFindIfFocused())
+            return;
+        if (m_userEditing && addressBox->isAncestorOf(QApplication::focusWidget())) {
+            m_userEditing = false;
+            addressBox->setEditText(m_pageAddress);
+            return;
+        }
+        onToolbarButton(QStringLiteral("stop"));
+    });
     // Zoom belongs to this window's page alone.
     auto zoom = [this](double factor) { pageView->setZoomFactor(qBound(0.25, factor, 5.0)); };
     bind({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
@@ -266,14 +295,7 @@ void Navigator::buildStatusBar() {
         auto* panel = new QLabel(statusBar);
         panel->setObjectName(QStringLiteral("panel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        // Panels 1 to 3 are wide enough for the longest text each shows, so none is cut off.
-        static const char* const longest[] = {" Loading ...", "Authorize Popups",
-                                              "Anonymous Surfing Disabled"};
-        int minimum = i < PanelCount ? Twips(1440) : 0;
-        if (i <= 3)
-            minimum = qMax(minimum,
-                           panel->fontMetrics().horizontalAdvance(QString::fromLatin1(longest[i - 1])) + 12);
-        panel->setMinimumWidth(minimum);
+        panel->setMinimumWidth(0);
         statusBar->addWidget(panel, i == PanelCount ? 1 : 0);
         m_panels.append(panel);
     }
@@ -282,6 +304,38 @@ void Navigator::buildStatusBar() {
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, this, &Navigator::updateClock);
     m_clock.start();
+}
+
+void Navigator::fitPanels(int width) {
+    // Where there is room, panels 1 to 3 are wide enough for the longest text each shows and the
+    // clock and date panels keep their 1440-twip width. In a narrower window the clock and date keep
+    // their text and panels 1 to 3 share what is left, so no panel is ever painted over another.
+    static const char* const longest[] = {" Loading ...", "Authorize Popups", "Anonymous Surfing Disabled"};
+    const int gap = 8; // frame and spacing of one panel in the status bar's layout
+    QList<int> wanted;
+    int flexible = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int w = qMax(
+            Twips(1440), m_panels[i]->fontMetrics().horizontalAdvance(QString::fromLatin1(longest[i])) + 12);
+        wanted << w;
+        flexible += w;
+    }
+    int fixed = 0;
+    for (int i = 3; i < 5; ++i) {
+        const QString sample = i == 3 ? QStringLiteral("00:00") : m_panels[i]->text();
+        const int textWidth = m_panels[i]->fontMetrics().horizontalAdvance(sample) + 12;
+        const int w =
+            width >= flexible + 2 * Twips(1440) + PanelCount * gap ? qMax(Twips(1440), textWidth) : textWidth;
+        m_panels[i]->setMinimumWidth(w);
+        fixed += w;
+    }
+    const int room = width - fixed - PanelCount * gap -
+                     m_panels[5]->fontMetrics().horizontalAdvance(QStringLiteral("Num")) - 12;
+    for (int i = 0; i < 3; ++i) {
+        const int w = room >= flexible ? wanted[i] : qMax(12, room * wanted[i] / flexible);
+        m_panels[i]->setMinimumWidth(w);
+        m_panels[i]->setMaximumWidth(room >= flexible ? QWIDGETSIZE_MAX : w);
+    }
 }
 
 void Navigator::updateClock() {
@@ -398,14 +452,26 @@ void Navigator::layOut() {
     const int menuHeight = m_menuBar->sizeHint().height();
     m_menuBar->setGeometry(0, 0, width, menuHeight);
     toolbar->setGeometry(0, Twips(375), qMax(width, 2000), Twips(600));
-    m_modes->setGeometry(Twips(4800), Twips(375), m_modes->sizeHint().width(), Twips(600));
+    // The mode buttons move left in a narrow window, as far as the last toolbar button allows.
+    const int modesWidth = m_modes->sizeHint().width();
+    int toolsEnd = 0;
+    for (QAction* action : toolbar->actions())
+        if (QWidget* button = toolbar->widgetForAction(action))
+            toolsEnd = qMax(toolsEnd, button->geometry().right());
+    const int modesX = qMax(toolsEnd + 4, qMin(Twips(4800), width - modesWidth));
+    m_modes->setGeometry(modesX, Twips(375), modesWidth, Twips(600));
     m_modes->raise();
     addressRow->setGeometry(0, Twips(960), qMax(width, 2000), Twips(540));
     urlLabel->setGeometry(Twips(120), Twips(1140), urlLabel->sizeHint().width(),
                           urlLabel->sizeHint().height());
-    addressBox->setGeometry(Twips(960), Twips(1080), Twips(8415), Twips(360));
-    goButton->setGeometry(Twips(9480), Twips(1080), Twips(645), Twips(360));
+    // GO keeps its place while the window is wide enough; in a narrower one it moves in from the right
+    // edge and the address box gives way, so both stay whole and usable.
+    const int goX = qMin(Twips(9480), width - Twips(645) - 4);
+    const int boxWidth = qMax(Twips(900), goX - Twips(105) - Twips(960));
+    addressBox->setGeometry(Twips(960), Twips(1080), boxWidth, Twips(360));
+    goButton->setGeometry(qMax(goX, Twips(960) + boxWidth + Twips(105)), Twips(1080), Twips(645), Twips(360));
 
+    fitPanels(width);
     const int statusHeight = statusBar->sizeHint().height();
     statusBar->setGeometry(0, height - statusHeight, width, statusHeight);
 

@@ -163,6 +163,7 @@ private:
     void setUp();
     void layOut();
     void updateClock();
+    void fitPanels(int width);
     void sendUsageLog();
     void setGoColour(const QString& colour);
     // The page's address for the box; while the user is typing there it is kept aside, not shown.

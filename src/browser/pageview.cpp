@@ -1,5 +1,6 @@
 #include "browser/pageview.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
@@ -214,6 +215,15 @@ bool PageView::RunCommand(int command) {
     }
 }
 
+bool PageView::CloseFindIfFocused() {
+    if (!m_findPanel || !m_findPanel->isVisible() || !m_findPanel->isAncestorOf(QApplication::focusWidget()))
+        return false;
+    findText(QString());
+    m_findPanel->hide();
+    setFocus();
+    return true;
+}
+
 void PageView::ShowFind() {
     if (!m_findPanel) {
         // The panel over the page's top right corner: the text, "n of m", previous, next, match case.
@@ -258,13 +268,7 @@ void PageView::ShowFind() {
             findText(QString());
             findNext(false);
         });
-        auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), m_findPanel, nullptr, nullptr,
-                                    Qt::WidgetWithChildrenShortcut);
-        connect(close, &QShortcut::activated, this, [this] {
-            findText(QString());
-            m_findPanel->hide();
-            setFocus();
-        });
+        // Escape closes it: the window's Escape key asks CloseFindIfFocused first.
     }
     placeFindPanel();
     m_findPanel->show();

@@ -68,6 +68,8 @@ public:
     // next buttons and "Match case"; Enter looks for the next match, Shift+Enter for the previous
     // one, Escape closes it. FindBar() is the text field.
     void ShowFind();
+    // Closes the find bar when it has the focus (its Escape key); false when it has not.
+    bool CloseFindIfFocused();
     QWidget* FindBar() const;
 
     // The address of the current page, as text.

@@ -48,6 +48,9 @@ ContactForm::ContactForm(AppContext& context, QWidget* parent)
     emailField->setObjectName(QStringLiteral("emailField"));
     messageField = new QPlainTextEdit(this);
     messageField->setObjectName(QStringLiteral("messageField"));
+    nameField->setAccessibleName(QStringLiteral("Name"));
+    emailField->setAccessibleName(QStringLiteral("Email"));
+    messageField->setAccessibleName(QStringLiteral("Your message"));
     messageField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     messageField->setTabChangesFocus(true);
     sendButton = new QPushButton(QStringLiteral("&Send to support"), this);

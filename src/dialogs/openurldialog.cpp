@@ -21,6 +21,7 @@ OpenUrlDialog::OpenUrlDialog(AppContext& context, QWidget* parent)
     setFixedSize(Twips(4680), Twips(1425));
 
     addressField = new QLineEdit(QStringLiteral("http://"), this);
+    addressField->setAccessibleName(QStringLiteral("Address"));
     addressField->setObjectName(QStringLiteral("addressField"));
     okButton = new QPushButton(QStringLiteral("Ok"), this);
     okButton->setObjectName(QStringLiteral("okButton"));

@@ -30,6 +30,7 @@ PageInfoDialog::PageInfoDialog(AppContext& context, QWidget* parent)
         caption->setFont(bold);
         auto* box = new QLineEdit(this);
         box->setObjectName(QString::fromLatin1(name));
+        caption->setBuddy(box); // its name for screen readers
         // The boxes look like part of the window: the button face, not the white of an entry field.
         QPalette colours = box->palette();
         colours.setColor(QPalette::Base, colours.color(QPalette::Button));
@@ -57,8 +58,15 @@ void PageInfoDialog::ShowCaptured(const CapturedPageInfo& info) {
                                                    {securityField, info.security}};
     for (const auto& [box, text] : rows) {
         box->setText(text);
+        // Wide enough for the whole text (up to most of a screen), and the whole of it on hover.
+        box->setMinimumWidth(qMin(Twips(12000), box->fontMetrics().horizontalAdvance(text) + 16));
+        box->setToolTip(text);
         box->setCursorPosition(0); // a long text shows its beginning
     }
+    // The window grows with its longest text (its usual size at least) and keeps that size.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setFixedSize(qMax(Twips(4680), layout()->minimumSize().width()), Twips(2850));
 }
 
 void PageInfoDialog::onOkClicked() {

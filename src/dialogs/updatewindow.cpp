@@ -34,6 +34,7 @@ UpdateWindow::UpdateWindow(AppContext& context, QWidget* parent)
     functionsLabel->setGeometry(Twips(120), Twips(120), Twips(4455), Twips(255));
     functionsList = new QPlainTextEdit(this);
     functionsList->setObjectName(QStringLiteral("functionsList"));
+    functionsList->setAccessibleName(functionsLabel->text());
     functionsList->setFont(smallFont);
     functionsList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     functionsList->setGeometry(Twips(120), Twips(480), Twips(4455), Twips(3855));

@@ -23,13 +23,13 @@
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
-#include "dialogs/widgetmessages.h"
-#include <QMessageBox>
 #include "core/appcontext.h"
 #include "core/filechooser.h"
+#include "dialogs/widgetmessages.h"
 #include "recordingmessages.h"
 #include "recordingpagedialogs.h"
 #include "settings/settings.h"
+#include <QMessageBox>
 
 namespace {
 const QByteArray CommandPage = R"(<!DOCTYPE html>
@@ -307,7 +307,8 @@ private slots:
         QCOMPARE(clicks.constFirst().constFirst().toInt(), int(Navigator::MenuPrint));
         QCOMPARE(f.pageDialogs->names(), QStringList{"Print"});
         QVERIFY(!f.context.aboutBox);
-        QVERIFY(w->menus->Action(Navigator::MenuAbout)->text().endsWith("\tCtrl+P"));
+        QCOMPARE(w->menus->Action(Navigator::MenuAbout)->text(), QString("&About"));
+        QCOMPARE(w->menus->Action(Navigator::MenuAbout)->shortcut(), QKeySequence("Ctrl+P"));
     }
 
     // Closing the about box while its "System Info" message is up takes the message along; nothing of

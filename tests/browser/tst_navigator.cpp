@@ -136,7 +136,8 @@ private slots:
         QCOMPARE(w->menus->Action(Navigator::MenuVersion)->text(),
                  QString("A new version is available here"));
         QCOMPARE(w->menus->Action(Navigator::MenuPrint)->shortcut(), QKeySequence("Ctrl+P"));
-        QVERIFY(w->menus->Action(Navigator::MenuAbout)->shortcut().isEmpty());
+        // "&About" only shows Ctrl+P (it answers to it only while its menu is open); Print owns it.
+        QCOMPARE(w->menus->Action(Navigator::MenuAbout)->text(), QString("&About"));
         QCOMPARE(w->menus->Action(Navigator::MenuNew)->shortcut(), QKeySequence("Ctrl+N"));
         QVERIFY(w->menus->Action(Navigator::MenuBlockPopups)->isCheckable());
     }
@@ -265,6 +266,18 @@ private slots:
         QCOMPARE(other->pageView->zoomFactor(), 1.0);
         QTest::keyClick(w, Qt::Key_0, Qt::ControlModifier);
         QCOMPARE(w->pageView->zoomFactor(), 1.0);
+
+        // Escape stops a page that is still loading (its answer is held back by the site).
+        SiteServer::Answer slow = SiteServer::html("<title>slow</title>");
+        slow.delayMs = 3000;
+        f.site.setAnswer("/slow.html", slow);
+        QSignalSpy finished(w->pageView, &QWebEngineView::loadFinished);
+        w->pageView->Navigate(f.site.root() + "/slow.html");
+        QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/slow.html").size(), 1, 10000);
+        w->pageView->setFocus();
+        QTest::keyClick(w, Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 2000); // stopped: long before the answer
+        QVERIFY(w->windowTitle() != QString("slow"));
         QVERIFY(f.messages->shown.isEmpty());
     }
 
@@ -278,6 +291,59 @@ private slots:
         w->onGoFlashTimer();
         QVERIFY(w->goButton->styleSheet().isEmpty());
         QCOMPARE(f.context.goFlashPhase, 0);
+    }
+
+    // At the normal size of a new window and at full screen: no status panel over another, the clock
+    // and date whole, GO and the address box inside the window, the mode buttons inside and clear of
+    // the toolbar buttons.
+    void layoutAtEverySize_data() {
+        QTest::addColumn<QSize>("size");
+        // clang-format off
+        QTest::newRow("normal window, 533 x 333") << QSize(533, 333);
+        QTest::newRow("full screen, 1280 x 800") << QSize(1280, 800);
+        QTest::newRow("between, 700 x 500") << QSize(700, 500);
+        // clang-format on
+    }
+    void layoutAtEverySize() {
+        QFETCH(QSize, size);
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        w->resize(size);
+        QTRY_COMPARE(w->size(), size);
+        QCoreApplication::processEvents();
+        const QRect window = w->rect();
+        QList<QLabel*> panels;
+        for (int i = 1; i <= 6; ++i)
+            panels << w->statusBar->findChild<QLabel*>(QString("panel%1").arg(i));
+        w->SetPanelText(3, "Anonymous Surfing Disabled");
+        QCoreApplication::processEvents();
+        for (int i = 0; i < panels.size(); ++i) {
+            QVERIFY(panels[i]);
+            QVERIFY2(w->statusBar->rect().contains(panels[i]->geometry()),
+                     qPrintable(QString("panel %1 leaves the status bar").arg(i + 1)));
+            for (int j = i + 1; j < panels.size(); ++j)
+                QVERIFY2(!panels[i]->geometry().intersects(panels[j]->geometry()),
+                         qPrintable(QString("panels %1 and %2 overlap").arg(i + 1).arg(j + 1)));
+        }
+        for (int i : {3, 4}) // clock and date show their whole text
+            QVERIFY(panels[i]->contentsRect().width() >=
+                    panels[i]->fontMetrics().horizontalAdvance(panels[i]->text()));
+        auto inWindow = [&](QWidget* widget) {
+            return window.contains(QRect(widget->mapTo(w, QPoint(0, 0)), widget->size()));
+        };
+        QVERIFY(inWindow(w->goButton));
+        QVERIFY(inWindow(w->addressBox));
+        QVERIFY(w->addressBox->width() >= 60);
+        QVERIFY(w->addressBox->geometry().right() < w->goButton->geometry().left());
+        QVERIFY(inWindow(w->anonymousButton) && inWindow(w->normalButton));
+        for (QAction* action : w->toolbar->actions())
+            if (QWidget* button = w->toolbar->widgetForAction(action))
+                QVERIFY(!QRect(button->mapTo(w, QPoint(0, 0)), button->size())
+                             .intersects(QRect(w->anonymousButton->mapTo(w, QPoint(0, 0)),
+                                               w->anonymousButton->size())));
+        // The screenshot of this size, for the README, when asked for.
+        if (const QString folder = qEnvironmentVariable("VARLO_LAYOUT_SHOTS"); !folder.isEmpty())
+            w->grab().save(QString("%1/window-%2x%3.png").arg(folder).arg(size.width()).arg(size.height()));
     }
 
     void resizeRule() {

@@ -7,9 +7,9 @@
 
 #include "browser/navigator.h"
 #include "browserfixture.h"
-#include "inputprobe.h"
 #include "dialogs/contactform.h"
 #include "dialogs/contactquery.h"
+#include "inputprobe.h"
 #include "recordingmessages.h"
 
 namespace {

@@ -64,6 +64,11 @@ private slots:
                                              f.site.root() + "/from.html", NotSecure}));
         QCOMPARE(f.context.pageInfo.domain, QString("127.0.0.1"));
         QCOMPARE(f.context.pageInfo.referrer, f.site.root() + "/from.html");
+        // Every field shows its whole text.
+        for (QLineEdit* box : {dialog->charsetField, dialog->domainField, dialog->protocolField,
+                               dialog->originField, dialog->securityField})
+            QVERIFY2(box->contentsRect().width() >= box->fontMetrics().horizontalAdvance(box->text()),
+                     qPrintable(box->objectName()));
     }
 
     // "&Ok" hides the dialog but keeps it; the next showing reads the new page.

@@ -1,0 +1,122 @@
+// What a screen reader sees: every window of the program walked through its accessibility tree, in
+// process. Each control a user can act on has a name; the main window is a window named by its caption;
+// menu entries are named without their key text; the surfing mode follows the accessibility toggle.
+#include <QAccessible>
+#include <QtTest>
+
+#include "browser/navigator.h"
+#include "browserfixture.h"
+#include "core/windowlaunchers.h"
+#include "settings/settings.h"
+#include <QMenu>
+#include <QRadioButton>
+
+namespace {
+
+bool IsInteractive(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::MenuItem:
+    case QAccessible::PageTab:
+    case QAccessible::Link:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every interactive interface without a name, and every name that still carries a key text, below
+// interface (depth-first, bounded).
+void Walk(QAccessibleInterface* interface, const QString& path, QStringList& faults, int depth = 0) {
+    if (!interface || depth > 40)
+        return;
+    const QString name = interface->text(QAccessible::Name);
+    const QString here = path + "/" + QString::number(int(interface->role()), 16) + ":" + name;
+    if (IsInteractive(interface->role()) && !interface->state().invisible) {
+        if (name.trimmed().isEmpty())
+            faults << "unnamed: " + here;
+        if (name.contains('\t'))
+            faults << "key text in the name: " + here;
+    }
+    for (int i = 0; i < interface->childCount() && i < 500; ++i)
+        Walk(interface->child(i), here, faults, depth + 1);
+}
+
+QStringList FaultsOf(QWidget* window) {
+    QStringList faults;
+    Walk(QAccessible::queryAccessibleInterface(window), window->objectName(), faults);
+    return faults;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+private slots:
+    void everyWindowNamesItsControls() {
+        BrowserFixture f;
+        f.context.values.NewVersion = true;
+        Navigator* w = f.openWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        ShowOpenUrlDialog(f.context, w);
+        ShowNetworkTools(f.context, w);
+        ShowContactWindow(f.context, w);
+        ShowUpdateWindow(f.context, w);
+        ShowAddBookmarkWindow(f.context);
+        ShowAboutBox(f.context, w);
+        ShowPageInformation(f.context, w);
+        const QList<QWidget*> windows{w,
+                                      f.context.openUrlDialog,
+                                      f.context.networkToolsWindow,
+                                      f.context.contactForm,
+                                      f.context.updateWindow,
+                                      f.context.addBookmarkWindow,
+                                      f.context.aboutBox,
+                                      f.context.pageInfoDialog};
+        QStringList faults;
+        for (QWidget* window : windows) {
+            QVERIFY(window);
+            faults += FaultsOf(window);
+        }
+        // The menus' entries, opened or not.
+        for (QMenu* menu : w->findChildren<QMenu*>())
+            faults += FaultsOf(menu);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // The main window is a window, named by its caption.
+    void mainWindowIsAWindowNamedByItsCaption() {
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(window);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), w->windowTitle());
+    }
+
+    // The mode toggled through accessibility (not clicked) changes the status text and is stored.
+    void modeFollowsTheAccessibilityToggle() {
+        WriteSetting("op", "surf", "False");
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        QAccessibleInterface* anonymous = QAccessible::queryAccessibleInterface(w->anonymousButton);
+        QVERIFY(anonymous && anonymous->actionInterface());
+        anonymous->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QTRY_VERIFY(w->anonymousButton->isChecked());
+        QVERIFY(w->anonymousSurf);
+        QVERIFY(w->PanelText(3) != QString("Anonymous Surfing Disabled"));
+        w->close();
+        QCOMPARE(ReadSetting("op", "surf", ""), QString("True"));
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
