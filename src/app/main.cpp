@@ -7,6 +7,7 @@
 
 #include "anonymity/proxyaddressing.h"
 #include "app/loadingwindow.h"
+#include "app/programicon.h"
 #include "app/runhooks.h"
 #include "app/signalwatcher.h"
 #include "app/startup.h"
@@ -90,6 +91,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     SetApplicationNames();
     QApplication::setApplicationDisplayName(QStringLiteral("Varlo Navigator"));
+    // One id for the desktop entry, the software description and the window manager's grouping.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.varlo.Navigator"));
+    QApplication::setWindowIcon(ProgramIcon());
     QApplication::setQuitOnLastWindowClosed(true);
 
     CommandLine commandLine;

@@ -44,9 +44,11 @@ private slots:
         QTest::newRow("program") << "bin/varlo";
         QTest::newRow("button picture") << "bin/Icon.ico";
         QTest::newRow("hot button picture") << "bin/hoticon.ico";
-        QTest::newRow("menu entry") << "share/applications/varlo.desktop";
+        QTest::newRow("menu entry") << "share/applications/io.varlo.Navigator.desktop";
         QTest::newRow("software description") << "share/metainfo/io.varlo.Navigator.metainfo.xml";
         QTest::newRow("application icon") << "share/icons/hicolor/128x128/apps/varlo.png";
+        QTest::newRow("small icon") << "share/icons/hicolor/16x16/apps/varlo.png";
+        QTest::newRow("large icon") << "share/icons/hicolor/256x256/apps/varlo.png";
         // clang-format on
     }
     void filesInTheirPlaces() {
@@ -57,15 +59,36 @@ private slots:
             QVERIFY(file.isExecutable());
     }
 
-    void applicationIconIs128Square() {
-        const QImage icon(m_prefix.filePath("share/icons/hicolor/128x128/apps/varlo.png"));
-        QCOMPARE(icon.size(), QSize(128, 128));
-        QVERIFY(icon.hasAlphaChannel());
+    // Each icon theme folder holds the picture at its own size.
+    void iconsAtTheUsualSizes() {
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QImage icon(
+                m_prefix.filePath(QString("share/icons/hicolor/%1x%1/apps/varlo.png").arg(size)));
+            QCOMPARE(icon.size(), QSize(size, size));
+            QVERIFY(icon.hasAlphaChannel());
+        }
+    }
+
+    // The menu entry passes the desktop-entry checker, and its name is the software description's id.
+    void menuEntryIsValid() {
+        const QString checker = QStandardPaths::findExecutable("desktop-file-validate");
+        if (checker.isEmpty())
+            QSKIP("desktop-file-validate (package desktop-file-utils) is not installed");
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start(checker, {m_prefix.filePath("share/applications/io.varlo.Navigator.desktop")});
+        QVERIFY(validate.waitForFinished(60000));
+        const QByteArray said = validate.readAll();
+        QVERIFY2(validate.exitCode() == 0 && !said.contains("error"), said.constData());
+        QFile description(m_prefix.filePath("share/metainfo/io.varlo.Navigator.metainfo.xml"));
+        QVERIFY(description.open(QIODevice::ReadOnly));
+        QVERIFY(description.readAll().contains(
+            "<launchable type=\"desktop-id\">io.varlo.Navigator.desktop</launchable>"));
     }
 
     // Read as lines: QSettings would take the ";" of the lists for the start of a comment.
     void menuEntryNamesTheProgram() {
-        QFile file(m_prefix.filePath("share/applications/varlo.desktop"));
+        QFile file(m_prefix.filePath("share/applications/io.varlo.Navigator.desktop"));
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
         const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
         QCOMPARE(lines.first(), QString("[Desktop Entry]"));
