@@ -164,6 +164,13 @@ void Navigator::buildControls() {
     };
     connect(bookmarkList, &QListWidget::itemClicked, this, openListed);
     connect(bookmarkList, &QListWidget::itemActivated, this, openListed);
+    // A selection made with the keyboard opens the bookmark as a click does.
+    bookmarkList->installEventFilter(this);
+    connect(bookmarkList, &QListWidget::currentItemChanged, this, [this, openListed](QListWidgetItem* item) {
+        if (m_keyboardSelecting && item)
+            openListed(item);
+        m_keyboardSelecting = false;
+    });
 
     buildStatusBar();
     buildKeyboardShortcuts();
@@ -497,6 +504,21 @@ void Navigator::closeEvent(QCloseEvent* event) {
 }
 
 bool Navigator::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == bookmarkList && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            m_keyboardSelecting = true; // the change of the current item that follows is the user's
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
     if ((watched == addressBox || watched == addressBox->lineEdit()) && event->type() == QEvent::KeyPress) {
         // Any key starts the GO button flashing; none opens the address by itself.
         goFlashTimer.start();

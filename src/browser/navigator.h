@@ -174,8 +174,9 @@ private:
 
     AppContext& m_context;
     std::optional<bool> m_inheritedMode;
-    bool m_userEditing = false; // the user has typed in the address box since the last GO
-    QString m_pageAddress;      // what the box shows when nobody is typing in it
+    bool m_userEditing = false;       // the user has typed in the address box since the last GO
+    bool m_keyboardSelecting = false; // an arrow key is moving through the bookmark list
+    QString m_pageAddress;            // what the box shows when nobody is typing in it
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_modes = nullptr;
     QToolButton* m_bookmarkButton = nullptr;

@@ -289,6 +289,7 @@ private slots:
         QTest::newRow("normal mode, mouse click") << false << "mouse";
         QTest::newRow("anonymous mode, mouse click") << true << "mouse";
         QTest::newRow("normal mode, keyboard") << false << "keyboard";
+        QTest::newRow("anonymous mode, arrow key selects") << true << "arrow";
         QTest::newRow("normal mode, desktop where one click activates") << false << "single-click style";
         // clang-format on
     }
@@ -317,6 +318,11 @@ private slots:
         if (how == "mouse") {
             QTest::mouseClick(w->bookmarkList->viewport(), Qt::LeftButton, {},
                               w->bookmarkList->visualItemRect(item).center());
+        } else if (how == "arrow") {
+            w->bookmarkList->setFocus();
+            w->bookmarkList->setCurrentRow(-1);
+            QVERIFY(w->bookmarkList->isVisible()); // a selection made by the program opens nothing
+            QTest::keyClick(w->bookmarkList, Qt::Key_Down);
         } else {
             w->bookmarkList->setFocus();
             w->bookmarkList->setCurrentItem(item);
