@@ -1,9 +1,13 @@
 #include "browser/downloadmanager.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
@@ -55,7 +59,13 @@ void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest* download) {
 
     FileChooser::Options options;
     options.title = QStringLiteral("Save As");
-    options.directory = QDir(download->downloadDirectory()).filePath(download->downloadFileName());
+    // The user's download folder; the home folder where there is none.
+    QString folder = download->downloadDirectory();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    options.directory = QDir(folder).filePath(download->downloadFileName());
     options.defaultSuffix = QFileInfo(download->downloadFileName()).suffix();
     // The request's page() is not safe to ask here (it can point at a page that is already gone), so
     // the dialog belongs to the window the user is working in.
@@ -68,8 +78,8 @@ void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest* download) {
     download->setDownloadDirectory(target.absolutePath());
     download->setDownloadFileName(target.fileName());
     download->accept();
-    m_running.insert(download->id(),
-                     {makeProgress(target.fileName()), nullptr, target.absolutePath(), target.fileName()});
+    m_running.insert(download->id(), {makeProgress(target.fileName()), nullptr, target.absolutePath(),
+                                      target.fileName(), target.exists()});
     attach(download->id(), download);
 }
 
@@ -137,11 +147,42 @@ void DownloadManager::end(quint32 id) {
     }
     const QString path = QDir(running.directory).filePath(running.fileName);
     const bool complete = state == State::DownloadCompleted;
+    const bool keepTarget = running.targetExisted;
     // Answered from the event loop, not from inside the engine's notification.
-    QTimer::singleShot(0, this, [this, path, complete, state] {
+    QTimer::singleShot(0, this, [this, path, complete, state, keepTarget] {
+        if (!complete) {
+            // Nothing half-written stays behind (a file that was there before is not ours to remove).
+            QFile::remove(path + QStringLiteral(".crdownload"));
+            if (!keepTarget)
+                QFile::remove(path);
+        }
         if (state == State::DownloadInterrupted)
             m_context.messages().Show(nullptr, QStringLiteral("The download of %1 failed.").arg(path),
                                       QStringLiteral("erreur..."), Messages::Icon::Critical);
+        else if (state == State::DownloadCancelled)
+            m_context.messages().Show(nullptr, QStringLiteral("The download of %1 was cancelled.").arg(path),
+                                      QStringLiteral("Download..."), Messages::Icon::Information);
+        else
+            showDoneNotice(path);
         emit DownloadFinished(path, complete);
     });
+}
+
+void DownloadManager::showDoneNotice(const QString& path) {
+    auto* notice = new QMessageBox(QMessageBox::Information, QStringLiteral("Download..."),
+                                   QStringLiteral("Downloaded to %1").arg(QDir::toNativeSeparators(path)));
+    notice->setObjectName(QStringLiteral("downloadNotice"));
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* open = notice->addButton(QStringLiteral("&Open"), QMessageBox::AcceptRole);
+    open->setObjectName(QStringLiteral("openFile"));
+    QPushButton* folder = notice->addButton(QStringLiteral("Open &folder"), QMessageBox::ActionRole);
+    folder->setObjectName(QStringLiteral("openFolder"));
+    notice->addButton(QMessageBox::Close);
+    // The desktop's own programs open the file and the folder.
+    connect(open, &QPushButton::clicked, notice,
+            [path] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    connect(folder, &QPushButton::clicked, notice,
+            [path] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath())); });
+    notice->setModal(false);
+    notice->show();
 }

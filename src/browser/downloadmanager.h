@@ -34,10 +34,13 @@ private:
         QPointer<QWebEngineDownloadRequest> request;
         QString directory;
         QString fileName;
+        bool targetExisted = false; // a file of that name was there before: never removed
     };
 
     void onDownloadRequested(QWebEngineDownloadRequest* download);
     QProgressDialog* makeProgress(const QString& fileName);
+    // The notice at the end of a complete download: the file's place, "Open" and "Open folder".
+    void showDoneNotice(const QString& path);
     void attach(quint32 id, QWebEngineDownloadRequest* download);
     void end(quint32 id);
 

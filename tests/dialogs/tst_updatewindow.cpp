@@ -1,4 +1,6 @@
+#include <QDesktopServices>
 #include <QFile>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -56,6 +58,22 @@ SiteServer::Answer trickledZip(const QByteArray& bytes) {
     return slow;
 }
 } // namespace
+
+// Stands in for the desktop's file opener.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+QWidget* findTopLevel(const QString& name) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == name && widget->isVisible())
+            return widget;
+    return nullptr;
+}
 
 class TestUpdateWindow : public QObject {
     Q_OBJECT
@@ -138,6 +156,19 @@ private slots:
         QVERIFY(!secondLoads.started.contains(ZipPath));
         QTRY_VERIFY(f.context.downloads().ProgressWindows().isEmpty());
         QVERIFY(f.messages->shown.isEmpty());
+
+        // The notice names the file; "Open" and "Open folder" hand them to the desktop.
+        QMessageBox* notice = nullptr;
+        QTRY_VERIFY((notice = qobject_cast<QMessageBox*>(findTopLevel("downloadNotice"))));
+        QVERIFY(notice->text().contains(target));
+        UrlRecorder opened;
+        QDesktopServices::setUrlHandler("file", &opened, "open");
+        notice->findChild<QPushButton*>("openFolder")->click();
+        notice->findChild<QPushButton*>("openFile")->click();
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(opened.urls,
+                 (QList<QUrl>{QUrl::fromLocalFile(folder.filePath("saved")), QUrl::fromLocalFile(target)}));
+        notice->close();
     }
 
     // While the file arrives a progress bar follows it, and goes when the file is complete.
@@ -196,7 +227,8 @@ private slots:
         QVERIFY(finished.wait(20000));
         QVERIFY(!finished.first().at(1).toBool());
         QVERIFY(!QFile::exists(target));
-        QVERIFY(f.messages->shown.isEmpty());
+        QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty()); // nothing half-written
+        QCOMPARE(f.messages->texts(), QStringList{QString("The download of %1 was cancelled.").arg(target)});
     }
 
     // A transfer that breaks off is reported, and its progress window goes.
