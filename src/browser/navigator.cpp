@@ -175,9 +175,6 @@ void Navigator::buildControls() {
     buildStatusBar();
     buildKeyboardShortcuts();
 
-    keepOnlineTimer.setInterval(50);
-    connect(&keepOnlineTimer, &QTimer::timeout, this, [this] { pageView->SetOffline(false); });
-    keepOnlineTimer.start();
     minimiseTimer.setInterval(50);
     connect(&minimiseTimer, &QTimer::timeout, this, [this] {
         showMinimized();
@@ -308,9 +305,10 @@ void Navigator::buildStatusBar() {
     }
     updateClock();
     // Clock, date and Num Lock are kept by the status bar itself.
-    m_clock.setInterval(1000);
+    // One wake-up a second at most, just after the second turns, so every window's clock turns with
+    // the system's and an idle window costs next to nothing.
+    m_clock.setSingleShot(true);
     connect(&m_clock, &QTimer::timeout, this, &Navigator::updateClock);
-    m_clock.start();
 }
 
 void Navigator::fitPanels(int width) {
@@ -346,6 +344,7 @@ void Navigator::fitPanels(int width) {
 }
 
 void Navigator::updateClock() {
+    m_clock.start(1000 - QTime::currentTime().msec() + 5);
     m_panels[3]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
     m_panels[4]->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     const std::optional<bool> numLock = NumLockIsOn();
@@ -408,6 +407,18 @@ void Navigator::buildMenu() {
 // Set-up, layout, close
 
 void Navigator::setUp() {
+    // The navigation count is read with the window's other settings, not on the way of a GO.
+    NavigationCount& counted = m_context.navigationCount;
+    if (!counted.HasStore()) {
+        counted.SetStore(
+            // A count that is not a number starts again from 0.
+            [] {
+                return int(
+                    TextToInt16(ReadSetting(Op, QStringLiteral("puba"), QStringLiteral("0"))).value_or(0));
+            },
+            [](int count) { WriteSetting(Op, QStringLiteral("puba"), QString::number(count)); });
+        counted.Value();
+    }
     m_context.goFlashPhase = 0;
     usageLogTimer.start();
     if (m_context.values.MessageText.isEmpty())
@@ -497,6 +508,7 @@ void Navigator::closeEvent(QCloseEvent* event) {
         m_closed = true;
         WriteSetting(Op, QStringLiteral("surf"), BooleanToText(anonymousSurf));
         WriteSetting(Op, QStringLiteral("popup"), BooleanToText(popupsAllowed));
+        m_context.navigationCount.StoreNow();
         m_context.history.Save(AppContext::historyFileName());
         emit closing(this);
     }
@@ -587,14 +599,13 @@ void Navigator::OpenGivenAddress(const QString& address) {
 }
 
 void Navigator::CountNavigation() {
-    // A count that is not a number starts again from 0.
-    const QString stored = ReadSetting(Op, QStringLiteral("puba"), QStringLiteral("0"));
-    const int count = TextToInt16(stored).value_or(0) + 1;
+    NavigationCount& counted = m_context.navigationCount;
+    const int count = counted.Value() + 1;
     if (count > 30) {
-        WriteSetting(Op, QStringLiteral("puba"), QStringLiteral("0"));
+        counted.Set(0);
         ShowSupportWindow(m_context);
     } else {
-        WriteSetting(Op, QStringLiteral("puba"), QString::number(count));
+        counted.Set(count);
     }
 }
 

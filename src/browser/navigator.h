@@ -93,7 +93,6 @@ public:
     PageView* pageView = nullptr;
     QListWidget* bookmarkList = nullptr;
     QStatusBar* statusBar = nullptr;
-    QTimer keepOnlineTimer; // 50 ms: keeps the page view on line
     QTimer minimiseTimer;   // 50 ms, once: minimises a reduced start
     QTimer usageLogTimer;   // 5 s, once: usage log
     QTimer goFlashTimer;    // 250 ms: flashes the GO button

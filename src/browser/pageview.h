@@ -75,10 +75,6 @@ public:
     // The address of the current page, as text.
     QString CurrentAddress() const;
 
-    // The engine has no offline mode; kept so callers can insist on being on line.
-    void SetOffline(bool offline) { m_offline = offline; }
-    bool Offline() const { return m_offline; }
-
     // The document as read at the last title change (valid is false until the first one).
     const DocumentInfo& Document() const { return m_document; }
     // Reads the current document now, waiting at most timeoutMs (user input held back meanwhile).
@@ -114,7 +110,6 @@ private:
     class QLabel* m_findCount = nullptr;
     class QCheckBox* m_findMatchCase = nullptr;
     DialogHandler m_dialogHandler;
-    bool m_offline = false;
     bool m_loading = false;
     quint64 m_generation = 0;
     // False from the start of the destructor on; script answers check it before they touch us.

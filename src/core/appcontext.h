@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/historylist.h"
+#include "core/navigationcount.h"
 #include "core/siteaddress.h"
 #include "core/startupvalues.h"
 
@@ -46,6 +47,7 @@ public:
     std::shared_ptr<OnlineTest> startupOnlineTest;
     StartupValues values;
     HistoryList history;
+    NavigationCount navigationCount;
     CapturedPageInfo pageInfo;
     int goFlashPhase = 0;
 

@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(h.NavigationHistory.at(0), QStringLiteral("127.0.0.1:%1/n22").arg(s.target.port()));
         QCOMPARE(h.NavigationHistory.at(1), QStringLiteral("127.0.0.1:%1/n2").arg(s.target.port()));
         QCOMPARE(s.w->addressBox->count(), 22);
-        QCOMPARE(ReadSetting("op", "puba", ""), QString("22"));
+        QTRY_COMPARE(ReadSetting("op", "puba", ""), QString("22"));
         const QStringList before = h.NavigationHistory;
         s.w->close();
         HistoryList back;

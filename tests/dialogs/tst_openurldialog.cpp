@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(w->addressBox->itemText(w->addressBox->count() - 1), recorded);
         QCOMPARE(f.context.history.HistoryIndex, indexBefore + 1);
         QCOMPARE(lastRecorded(f.context), recorded);
-        QCOMPARE(ReadSetting("op", "puba", ""), QString("1"));
+        QTRY_COMPARE(ReadSetting("op", "puba", ""), QString("1"));
         QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(requestedPath).size(), 1, 20000);
         QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
 

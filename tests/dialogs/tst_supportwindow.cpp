@@ -59,7 +59,9 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         countOne(f, w, viaDialog, f.site.root() + "/browser/");
-        QCOMPARE(ReadSetting("op", "puba", ""), countAfter);
+        // Kept in memory at once, stored a moment later.
+        QCOMPARE(f.context.navigationCount.Value(), countAfter.toInt());
+        QTRY_COMPARE(ReadSetting("op", "puba", ""), countAfter);
         QCOMPARE(bool(f.context.supportWindow), shown);
         if (!shown)
             return;
@@ -82,7 +84,7 @@ private slots:
             countOne(f, w, i % 2 == 0, f.site.root() + QStringLiteral("/browser/n%1/").arg(i));
             QCOMPARE(bool(f.context.supportWindow), i == 31);
         }
-        QCOMPARE(ReadSetting("op", "puba", ""), QString("0"));
+        QTRY_COMPARE(ReadSetting("op", "puba", ""), QString("0"));
     }
 
     // Shown again while open: brought forward, the banner is not loaded again.
