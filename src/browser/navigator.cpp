@@ -583,7 +583,11 @@ void Navigator::OpenAddressBox(bool viaProxyPrefix) {
                                                                  : MakeRedirectAddress(values, bare));
     else
         pageView->Navigate(typed);
-    addressBox->addItem(typed);
+    // The drop-down list keeps the latest MostListedAddresses, without an address twice in a row.
+    if (addressBox->count() == 0 || addressBox->itemText(addressBox->count() - 1) != typed)
+        addressBox->addItem(typed);
+    while (addressBox->count() > MostListedAddresses)
+        addressBox->removeItem(0);
     addressBox->setEditText(typed);
     m_context.history.FinishRecord(typed);
     CountNavigation();

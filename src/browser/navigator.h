@@ -30,6 +30,9 @@ struct NewWindowRequest;
 class Navigator : public QWidget {
     Q_OBJECT
 public:
+    // The most addresses the address box's drop-down list keeps.
+    static constexpr int MostListedAddresses = 100;
+
     // Position numbers of the menu entries, in the order they are added.
     enum MenuEntry {
         MenuFile = 1,

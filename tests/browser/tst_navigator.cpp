@@ -281,6 +281,27 @@ private slots:
         QVERIFY(f.messages->shown.isEmpty());
     }
 
+    // The drop-down list keeps the latest hundred addresses and never the same one twice in a row.
+    void dropDownListKeepsTheLatestHundred() {
+        WriteSetting("op", "surf", "False");
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        auto go = [&](const QString& address) {
+            w->addressBox->setEditText(address);
+            w->goButton->click();
+        };
+        const QString root = f.site.root();
+        go(root + "/same.html");
+        go(root + "/same.html");
+        QCOMPARE(w->addressBox->count(), 1);
+        for (int i = 1; i <= Navigator::MostListedAddresses + 5; ++i)
+            go(root + QString("/n%1.html").arg(i));
+        QCOMPARE(w->addressBox->count(), Navigator::MostListedAddresses);
+        QCOMPARE(w->addressBox->itemText(0), root + "/n6.html");
+        QCOMPARE(w->addressBox->itemText(Navigator::MostListedAddresses - 1),
+                 root + QString("/n%1.html").arg(Navigator::MostListedAddresses + 5));
+    }
+
     void flashingAlternates() {
         BrowserFixture f;
         Navigator* w = f.openWindow();
