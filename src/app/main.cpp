@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "anonymity/proxyaddressing.h"
+#include "app/graphicspath.h"
 #include "app/loadingwindow.h"
 #include "app/programicon.h"
 #include "app/runhooks.h"
@@ -31,6 +32,12 @@ struct CommandLine {
                              QStringLiteral("Address whose host is tried to tell whether the Internet can be "
                                             "reached; default http://www.yahoo.com, or $VARLO_ONLINE_PROBE."),
                              QStringLiteral("URL")};
+    QCommandLineOption gpu{
+        QStringLiteral("gpu"),
+        QStringLiteral("How pages are drawn: \"auto\" (the default) takes the software path "
+                       "when the machine has no hardware OpenGL, \"on\" keeps the web engine's "
+                       "GPU defaults, \"off\" always takes the software path. Or $VARLO_GPU."),
+        QStringLiteral("auto|on|off")};
     QCommandLineOption proxy{
         QStringLiteral("proxy-prefix"),
         QStringLiteral("Your own CGI proxy prefix (the address is appended to it, as in "
@@ -51,6 +58,7 @@ struct CommandLine {
         parser.addOption(site);
         parser.addOption(probe);
         parser.addOption(proxy);
+        parser.addOption(gpu);
         parser.addPositionalArgument(QStringLiteral("words"),
                                      QStringLiteral("\"reduit\", addresses to open."),
                                      QStringLiteral("[reduit] [URL or file...]"));
@@ -61,6 +69,28 @@ void SetApplicationNames() {
     QCoreApplication::setApplicationName(QStringLiteral("Varlo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VARLO_VERSION));
     QCoreApplication::setOrganizationName(QStringLiteral("Varlo"));
+}
+
+// The drawing path, chosen before the application object exists (the engine reads its flags when it
+// starts): --gpu=WORD or --gpu WORD, else $VARLO_GPU, else auto. Gives false for a word it does not know.
+bool ChooseGraphicsPath(int argc, char** argv) {
+    QString word = qEnvironmentVariable("VARLO_GPU");
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument.startsWith("--gpu="))
+            word = QString::fromLocal8Bit(argument.mid(6));
+        else if (argument == "--gpu" && i + 1 < argc)
+            word = QString::fromLocal8Bit(argv[++i]);
+    }
+    const std::optional<GraphicsPath::Choice> choice =
+        word.isEmpty() ? GraphicsPath::Choice::Auto : GraphicsPath::ParseChoice(word);
+    if (!choice) {
+        std::fprintf(stderr, "varlo: --gpu wants auto, on or off, not \"%s\"\n", qPrintable(word));
+        return false;
+    }
+    if (GraphicsPath::UseSoftwarePath(*choice, GraphicsPath::ProbeFacts()))
+        GraphicsPath::ApplySoftwarePath();
+    return true;
 }
 
 // True when the command line asks for the help or the version text, which need no display.
@@ -85,6 +115,8 @@ int main(int argc, char** argv) {
         commandLine.parser.process(text); // prints and ends the program
         return 0;
     }
+    if (!ChooseGraphicsPath(argc, argv))
+        return 2;
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // the engine's sandbox refuses to run as root
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

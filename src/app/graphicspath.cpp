@@ -1,0 +1,62 @@
+#include "app/graphicspath.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace GraphicsPath {
+
+std::optional<Choice> ParseChoice(const QString& text) {
+    const QString word = text.trimmed().toLower();
+    if (word == QLatin1String("auto"))
+        return Choice::Auto;
+    if (word == QLatin1String("on"))
+        return Choice::On;
+    if (word == QLatin1String("off"))
+        return Choice::Off;
+    return std::nullopt;
+}
+
+Facts ProbeFacts(const QString& driFolder) {
+    Facts facts;
+    const QStringList nodes =
+        QDir(driFolder).entryList({QStringLiteral("renderD*")}, QDir::System | QDir::Files);
+    for (const QString& node : nodes) {
+        const QByteArray path = QFile::encodeName(QDir(driFolder).filePath(node));
+        const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            facts.renderNodeUsable = true;
+            break;
+        }
+    }
+    const QByteArray gallium = qgetenv("GALLIUM_DRIVER").toLower();
+    facts.softwareGlForced = qgetenv("LIBGL_ALWAYS_SOFTWARE") == "1" || gallium == "llvmpipe" ||
+                             gallium == "softpipe" || gallium == "swr";
+    return facts;
+}
+
+bool UseSoftwarePath(Choice choice, const Facts& facts) {
+    switch (choice) {
+    case Choice::On:
+        return false;
+    case Choice::Off:
+        return true;
+    case Choice::Auto:
+        break;
+    }
+    return !facts.renderNodeUsable || facts.softwareGlForced;
+}
+
+void ApplySoftwarePath() {
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    for (const char* flag : {"--disable-gpu", "--disable-gpu-compositing"})
+        if (!flags.split(' ').contains(flag))
+            flags += (flags.isEmpty() ? "" : " ") + QByteArray(flag);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
+} // namespace GraphicsPath
