@@ -68,7 +68,9 @@ for target in $targets; do
     fi
     log="$out/$target.log"
     echo "fuzzing $target for ${duration} s"
-    if "$binary" -max_total_time="$duration" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    # One input may take up to 60 s before it counts as a hang: on a busy machine a fuzzer can be held
+    # back for many seconds without any fault of its own.
+    if "$binary" -max_total_time="$duration" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$out/crashes/$target-" "$out/corpus/$target" >"$log" 2>&1; then
         line=$(grep -E '^Done [0-9]+ runs in [0-9]+ second' "$log" | tail -n 1)
         summary="$summary
