@@ -268,9 +268,11 @@ int main(int argc, char** argv) {
     std::printf("Extra of the anonymous road, per run (anonymous less direct):\n");
     printLine("browser", extra, "ms");
     printLine("viewer (floor)", viewerExtra, "ms");
-    std::printf("  browser %.1f ms = %.1f round trips, viewer %.1f ms = %.1f round trips (goal: at most 2)\n",
-                extra.median(), extra.median() / trip.median(), viewerExtra.median(),
-                viewerExtra.median() / trip.median());
+    std::printf("  browser %.1f ms = %.1f round trips, viewer %.1f ms = %.1f round trips\n", extra.median(),
+                extra.median() / trip.median(), viewerExtra.median(), viewerExtra.median() / trip.median());
+    std::printf("GO against the viewer's load of the same address, median of the per-run ratios (spread):\n");
+    printRatio("normal GO / viewer, the page", direct, viewerDirect, 1.10);
+    printRatio("anonymous GO / viewer, redirect", anonymous, viewerRoad, 1.10);
     std::printf("The request guard, an anonymous page with fifty stylesheets (%d runs each):\n", runs);
     printLine("guard on", guarded, "ms");
     printLine("guard off", unguarded, "ms");

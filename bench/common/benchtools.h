@@ -222,6 +222,23 @@ inline void printLine(const char* name, const Sample& s, const char* unit) {
     std::printf("  %-34s %8.1f %s  (%.1f..%.1f)\n", name, s.median(), unit, s.min(), s.max());
 }
 
+// The ratio candidate / floor of each run (the two samples taken in the same runs, in turn), its
+// median and spread beside the ratio of the medians, judged against goal (at most).
+inline Sample perRunRatios(const Sample& candidate, const Sample& floor) {
+    Sample ratios;
+    for (int i = 0; i < candidate.values.size() && i < floor.values.size(); ++i)
+        if (floor.values.at(i) > 0)
+            ratios.add(candidate.values.at(i) / floor.values.at(i));
+    return ratios;
+}
+inline void printRatio(const char* name, const Sample& candidate, const Sample& floor, double goal) {
+    const Sample ratios = perRunRatios(candidate, floor);
+    std::printf("  %-34s %8.2f     (%.2f..%.2f; ratio of medians %.2f) goal at most %.2f: %s\n", name,
+                ratios.median(), ratios.min(), ratios.max(),
+                floor.median() > 0 ? candidate.median() / floor.median() : 0.0, goal,
+                ratios.median() <= goal ? "met" : "NOT met");
+}
+
 // The programs under measurement, beside this benchmark's own executable.
 inline QString browserProgram() {
     return QCoreApplication::applicationDirPath() + "/../varlo";

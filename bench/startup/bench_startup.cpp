@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     if (!bench::startSite(site))
         return 1;
     const QString welcome = site.root() + "/browser/eng/pub.html";
-    Sample browserTimes, browserWindow, viewerTimes, cutOff;
+    Sample browserTimes, browserWindow, viewerTimes, cutOff, gpuOnTimes;
     for (int i = 0; i < runs; ++i) {
         {
             QTemporaryDir profile;
@@ -57,6 +57,14 @@ int main(int argc, char** argv) {
                         browserProfile(profile, site.proxyPrefix()));
             browserWindow.add(child.waitFor("VARLO_WINDOW"));
             browserTimes.add(child.waitFor("VARLO_LOADED"));
+        }
+        {
+            // The engine's own defaults forced (--gpu=on), against the same viewer.
+            QTemporaryDir profile;
+            Child child;
+            child.start(varlo, {"--site", site.root(), "--online-probe", site.root(), "--gpu=on"},
+                        browserProfile(profile, site.proxyPrefix()));
+            gpuOnTimes.add(child.waitFor("VARLO_LOADED"));
         }
         if (!unreachable.isEmpty()) {
             QTemporaryDir profile;
@@ -77,8 +85,10 @@ int main(int argc, char** argv) {
     printLine("viewer", viewerTimes, "ms");
     printLine("browser", browserTimes, "ms");
     printLine("browser, main window shown", browserWindow, "ms");
-    std::printf("  ratio browser/viewer %.2f (goal: at most 1.20)\n",
-                browserTimes.median() / viewerTimes.median());
+    printLine("browser --gpu=on", gpuOnTimes, "ms");
+    std::printf("median of the per-run ratios to the viewer (spread):\n");
+    printRatio("browser / viewer", browserTimes, viewerTimes, 0.75);
+    printRatio("browser --gpu=on / viewer", gpuOnTimes, viewerTimes, 1.05);
     if (!unreachable.isEmpty()) {
         // IsOnline's default limit is the bounded connectivity wait.
         const double bound = 3000 + viewerTimes.median();
