@@ -52,6 +52,10 @@ bool UseSoftwarePath(Choice choice, const Facts& facts) {
 void ApplySoftwarePath() {
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
+    // No GL at all on the way: loading the window system's GL integration and making its contexts
+    // costs start-up time for a GL that only the processor would run.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     for (const char* flag : {"--disable-gpu", "--disable-gpu-compositing"})
         if (!flags.split(' ').contains(flag))

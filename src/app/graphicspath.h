@@ -24,7 +24,8 @@ Facts ProbeFacts(const QString& driFolder = QStringLiteral("/dev/dri"));
 // True when the software path is taken.
 bool UseSoftwarePath(Choice choice, const Facts& facts);
 
-// Sets the process up for the software path: call before the application object is made.
+// Sets the process up for the software path (no GL integration, Qt Quick's software back end, the
+// engine's GPU off): call before the application object is made.
 void ApplySoftwarePath();
 
 } // namespace GraphicsPath

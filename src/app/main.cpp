@@ -73,7 +73,7 @@ void SetApplicationNames() {
 
 // The drawing path, chosen before the application object exists (the engine reads its flags when it
 // starts): --gpu=WORD or --gpu WORD, else $VARLO_GPU, else auto. Gives false for a word it does not know.
-bool ChooseGraphicsPath(int argc, char** argv) {
+bool ChooseGraphicsPath(int argc, char** argv, bool& software) {
     QString word = qEnvironmentVariable("VARLO_GPU");
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
@@ -88,7 +88,8 @@ bool ChooseGraphicsPath(int argc, char** argv) {
         std::fprintf(stderr, "varlo: --gpu wants auto, on or off, not \"%s\"\n", qPrintable(word));
         return false;
     }
-    if (GraphicsPath::UseSoftwarePath(*choice, GraphicsPath::ProbeFacts()))
+    software = GraphicsPath::UseSoftwarePath(*choice, GraphicsPath::ProbeFacts());
+    if (software)
         GraphicsPath::ApplySoftwarePath();
     return true;
 }
@@ -115,11 +116,13 @@ int main(int argc, char** argv) {
         commandLine.parser.process(text); // prints and ends the program
         return 0;
     }
-    if (!ChooseGraphicsPath(argc, argv))
+    bool software = false;
+    if (!ChooseGraphicsPath(argc, argv, software))
         return 2;
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // the engine's sandbox refuses to run as root
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (!software)
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the engine shares GL with the windows
     QApplication app(argc, argv);
     SetApplicationNames();
     QApplication::setApplicationDisplayName(QStringLiteral("Varlo Navigator"));

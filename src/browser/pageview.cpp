@@ -111,14 +111,17 @@ PageView::PageView(QWebEngineProfile* profile, QWidget* parent) : QWebEngineView
         if (m_guard)
             page()->setUrlRequestInterceptor(m_guard);
         m_loading = true;
+        m_titledWhileLoading = false;
         ++m_generation; // an answer still to come is about the page being left: it no longer counts
         emit PageLoadStarted();
     });
     connect(this, &QWebEngineView::loadFinished, this, [this] {
         m_loading = false;
         emit PageLoadFinished();
-        // Pages that keep the title of the page before them get no title signal from the engine.
-        readDocumentSoon();
+        // Pages that keep the title of the page before them get no title signal from the engine; one
+        // that was read with its title during the load is not read again for the load event.
+        if (!m_titledWhileLoading)
+            readDocumentSoon();
     });
     connect(this, &QWebEngineView::titleChanged, this, [this] { readDocumentSoon(); });
 }
@@ -337,6 +340,8 @@ void PageView::readDocumentSoon() {
             return;
         if (info.title.isEmpty() && m_loading)
             return;
+        if (m_loading)
+            m_titledWhileLoading = true;
         m_document = info;
         emit DocumentTitled(info.title);
     });

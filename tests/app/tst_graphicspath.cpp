@@ -80,8 +80,10 @@ private slots:
     void softwarePathSetsTheEngineUp() {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-first-run --disable-gpu");
         qunsetenv("QT_QUICK_BACKEND");
+        qunsetenv("QT_XCB_GL_INTEGRATION");
         GraphicsPath::ApplySoftwarePath();
         QCOMPARE(qgetenv("QT_QUICK_BACKEND"), QByteArray("software"));
+        QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("none"));
         QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
                  QByteArray("--no-first-run --disable-gpu --disable-gpu-compositing"));
     }
