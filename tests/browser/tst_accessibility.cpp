@@ -34,8 +34,10 @@ bool IsInteractive(QAccessible::Role role) {
 }
 
 // Every interactive interface without a name, and every name that still carries a key text, below
-// interface (depth-first, bounded).
-void Walk(QAccessibleInterface* interface, const QString& path, QStringList& faults, int depth = 0) {
+// interface (depth-first, bounded). The interfaces are Qt's own internal classes, whose type
+// information the sanitizer's vptr check cannot see from here: it is left out for this walk alone.
+__attribute__((no_sanitize("vptr"))) void Walk(QAccessibleInterface* interface, const QString& path,
+                                               QStringList& faults, int depth = 0) {
     if (!interface || depth > 40)
         return;
     const QString name = interface->text(QAccessible::Name);

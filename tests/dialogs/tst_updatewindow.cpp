@@ -227,7 +227,9 @@ private slots:
         QVERIFY(finished.wait(20000));
         QVERIFY(!finished.first().at(1).toBool());
         QVERIFY(!QFile::exists(target));
-        QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty()); // nothing half-written
+        // Nothing half-written stays (the engine may drop its own part file a moment later).
+        QTRY_VERIFY2(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(),
+                     qPrintable(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).join(", ")));
         QCOMPARE(f.messages->texts(), QStringList{QString("The download of %1 was cancelled.").arg(target)});
     }
 
