@@ -190,6 +190,25 @@ inline qint64 pssKiB(qint64 pid) {
     return 0;
 }
 
+// Unique set size of one process in KiB (its private pages, clean and dirty), 0 if gone.
+inline qint64 ussKiB(qint64 pid) {
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return 0;
+    qint64 sum = 0;
+    for (const QByteArray& line : rollup.readAll().split('\n'))
+        if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:"))
+            sum += line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toLongLong();
+    return sum;
+}
+
+inline qint64 treeUssKiB(qint64 root) {
+    qint64 sum = 0;
+    for (qint64 pid : processTree(root))
+        sum += ussKiB(pid);
+    return sum;
+}
+
 inline qint64 treePssKiB(qint64 root) {
     qint64 sum = 0;
     for (qint64 pid : processTree(root))

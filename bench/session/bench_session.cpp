@@ -4,7 +4,8 @@
 //   nothing happens (and, for information, its whole process tree);
 // - windows: resident memory (PSS, summed over the process and the engine's helper processes) that
 //   the second and the fifth window add, each opened by a line on the program's standard input (the
-//   browser's "&New" command, a new view for the viewer) and measured once its page has loaded.
+//   browser's "&New" command, a new view for the viewer, both 533 x 333) and measured once its page
+//   has loaded, in PSS and in private memory (USS) of the whole process tree.
 //
 // bench-session [runs] [idle-seconds]
 #include <QCoreApplication>
@@ -20,7 +21,8 @@ constexpr int SettleMs = 1500; // lets a freshly loaded page's work finish befor
 constexpr int Windows = 5;
 
 struct Figures {
-    Sample idleOwnPercent, idleTreePercent, secondWindowMiB, fifthWindowMiB;
+    Sample idleOwnPercent, idleTreePercent, secondWindowMiB, fifthWindowMiB, secondWindowUssMiB,
+        fifthWindowUssMiB;
 };
 
 // Runs one program through the idle period and up to Windows windows; false when a marker never came.
@@ -37,16 +39,19 @@ bool measure(Child& child, const QByteArray& marker, int idleSeconds, Figures& i
     into.idleOwnPercent.add(100.0 * (cpuMs(pid) - own0) / wall);
     into.idleTreePercent.add(100.0 * (treeCpuMs(pid) - tree0) / wall);
 
-    QList<qint64> pss{treePssKiB(pid)};
+    QList<qint64> pss{treePssKiB(pid)}, uss{treeUssKiB(pid)};
     for (int window = 2; window <= Windows; ++window) {
         child.write("new\n");
         if (child.waitFor(marker) < 0)
             return false;
         pause(SettleMs);
         pss << treePssKiB(pid);
+        uss << treeUssKiB(pid);
     }
     into.secondWindowMiB.add(double(pss.at(1) - pss.at(0)) / 1024.0);
     into.fifthWindowMiB.add(double(pss.at(4) - pss.at(3)) / 1024.0);
+    into.secondWindowUssMiB.add(double(uss.at(1) - uss.at(0)) / 1024.0);
+    into.fifthWindowUssMiB.add(double(uss.at(4) - uss.at(3)) / 1024.0);
     return true;
 }
 } // namespace
@@ -67,7 +72,9 @@ int main(int argc, char** argv) {
         {
             QTemporaryDir profile;
             Child child;
-            child.start(viewer, {welcome}, freshProfile(profile));
+            QProcessEnvironment env = freshProfile(profile);
+            env.insert("VIEWER_WINDOW_SIZE", "533x333"); // the size of the browser's "&New" windows
+            child.start(viewer, {welcome}, env);
             if (!measure(child, "LOADED", idleSeconds, floor))
                 return 1;
         }
@@ -102,8 +109,15 @@ int main(int argc, char** argv) {
     printLine("browser, second window", browser.secondWindowMiB, "MiB");
     printLine("viewer, fifth window", floor.fifthWindowMiB, "MiB");
     printLine("browser, fifth window", browser.fifthWindowMiB, "MiB");
-    std::printf("  ratio second window browser/viewer %.2f, fifth window %.2f (goal: at most 1.10)\n",
-                browser.secondWindowMiB.median() / floor.secondWindowMiB.median(),
-                browser.fifthWindowMiB.median() / floor.fifthWindowMiB.median());
+    std::printf("memory added per window (USS, private memory of the whole process tree), MiB:\n");
+    printLine("viewer, second window", floor.secondWindowUssMiB, "MiB");
+    printLine("browser, second window", browser.secondWindowUssMiB, "MiB");
+    printLine("viewer, fifth window", floor.fifthWindowUssMiB, "MiB");
+    printLine("browser, fifth window", browser.fifthWindowUssMiB, "MiB");
+    std::printf("median of the per-run ratios browser / viewer, windows of the same size (spread):\n");
+    printRatio("second window, PSS", browser.secondWindowMiB, floor.secondWindowMiB, 0.90);
+    printRatio("fifth window, PSS", browser.fifthWindowMiB, floor.fifthWindowMiB, 0.90);
+    printRatio("second window, USS", browser.secondWindowUssMiB, floor.secondWindowUssMiB, 0.90);
+    printRatio("fifth window, USS", browser.fifthWindowUssMiB, floor.fifthWindowUssMiB, 0.90);
     return 0;
 }

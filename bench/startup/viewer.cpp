@@ -1,7 +1,8 @@
 // A minimal web viewer: one QWebEngineView loading the page named on the command line. It prints
 // "LOADED" at the page's first load event and keeps running until it is ended. Every line read on
 // standard input opens one more viewer window on the same page, which prints "LOADED" in turn
-// (the floor of the second-window benchmark).
+// (the floor of the second-window benchmark). VIEWER_WINDOW_SIZE=WxH sets the size of the windows opened
+// from standard input (default 1024x768), so that windows of the same size are compared.
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QUrl>
@@ -10,7 +11,7 @@
 #include <unistd.h>
 
 namespace {
-void openView(const QUrl& url) {
+void openView(const QUrl& url, const QSize& size = QSize(1024, 768)) {
     auto* view = new QWebEngineView;
     view->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(
@@ -20,7 +21,7 @@ void openView(const QUrl& url) {
             std::fflush(stdout);
         },
         Qt::SingleShotConnection);
-    view->resize(1024, 768);
+    view->resize(size);
     view->show();
     view->load(url);
 }
@@ -31,8 +32,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QUrl url(QString::fromLocal8Bit(argv[argc - 1]));
     openView(url);
+    QSize further(1024, 768);
+    if (const QStringList wh = qEnvironmentVariable("VIEWER_WINDOW_SIZE").split('x'); wh.size() == 2)
+        further = QSize(wh.at(0).toInt(), wh.at(1).toInt()).expandedTo(QSize(100, 100));
     QSocketNotifier more(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&more, &QSocketNotifier::activated, &app, [&more, &url] {
+    QObject::connect(&more, &QSocketNotifier::activated, &app, [&more, &url, further] {
         char buffer[256];
         const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
         if (got <= 0) {
@@ -41,7 +45,7 @@ int main(int argc, char** argv) {
         }
         for (ssize_t i = 0; i < got; ++i)
             if (buffer[i] == '\n')
-                openView(url);
+                openView(url, further);
     });
     return app.exec();
 }
