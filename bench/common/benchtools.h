@@ -252,6 +252,10 @@ inline Sample perRunRatios(const Sample& candidate, const Sample& floor) {
 }
 inline void printRatio(const char* name, const Sample& candidate, const Sample& floor, double goal) {
     const Sample ratios = perRunRatios(candidate, floor);
+    if (ratios.values.isEmpty()) {
+        std::printf("  %-34s      n/a     (the floor was never above zero)\n", name);
+        return;
+    }
     std::printf("  %-34s %8.2f     (%.2f..%.2f; ratio of medians %.2f) goal at most %.2f: %s\n", name,
                 ratios.median(), ratios.min(), ratios.max(),
                 floor.median() > 0 ? candidate.median() / floor.median() : 0.0, goal,
