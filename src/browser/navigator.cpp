@@ -276,11 +276,8 @@ void Navigator::buildKeyboardShortcuts() {
     bind({QKeySequence(Qt::Key_Escape)}, [this] {
         if (pageView->CloseFindIfFocused())
             return;
-        if (m_userEditing && addressBox->isAncestorOf(QApplication::focusWidget())) {
-            m_userEditing = false;
-            addressBox->setEditText(m_pageAddress);
+        if (addressBox->isAncestorOf(QApplication::focusWidget()) && giveUpTyping())
             return;
-        }
         onToolbarButton(QStringLiteral("stop"));
     });
     // Zoom belongs to this window's page alone.
@@ -515,6 +512,15 @@ void Navigator::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+bool Navigator::giveUpTyping() {
+    // What was typed goes; the box shows the page's address again.
+    if (!m_userEditing)
+        return false;
+    m_userEditing = false;
+    addressBox->setEditText(m_pageAddress);
+    return true;
+}
+
 bool Navigator::eventFilter(QObject* watched, QEvent* event) {
     if (watched == bookmarkList && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -537,12 +543,9 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return true;
-        // Escape gives up what was typed: the box shows the page's address again.
-        if (key == Qt::Key_Escape && m_userEditing) {
-            m_userEditing = false;
-            addressBox->setEditText(m_pageAddress);
+        // Escape, when the box itself gets it rather than the window's key.
+        if (key == Qt::Key_Escape && giveUpTyping())
             return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -96,9 +96,9 @@ public:
     PageView* pageView = nullptr;
     QListWidget* bookmarkList = nullptr;
     QStatusBar* statusBar = nullptr;
-    QTimer minimiseTimer;   // 50 ms, once: minimises a reduced start
-    QTimer usageLogTimer;   // 5 s, once: usage log
-    QTimer goFlashTimer;    // 250 ms: flashes the GO button
+    QTimer minimiseTimer; // 50 ms, once: minimises a reduced start
+    QTimer usageLogTimer; // 5 s, once: usage log
+    QTimer goFlashTimer;  // 250 ms: flashes the GO button
 
     // Status bar panels 1..6.
     QString PanelText(int panel) const;
@@ -170,6 +170,8 @@ private:
     void setGoColour(const QString& colour);
     // The page's address for the box; while the user is typing there it is kept aside, not shown.
     void showPageAddress(const QString& text);
+    // Escape in the address box: gives up what the user typed; false when nothing was being typed.
+    bool giveUpTyping();
     // Sets the mode member and guards the page (anonymous) or leaves it alone (normal).
     void setAnonymous(bool anonymous);
     void placeBookmarks();

@@ -85,10 +85,12 @@ void HistoryList::FinishRecord(const QString& address) {
 }
 
 bool HistoryList::Save(const QString& path) {
-    // Held while the file is read and replaced; a lock left by a crashed instance goes stale.
+    // Held while the file is read and replaced, which takes milliseconds: the wait here is only for
+    // another instance in the middle of its own save (a lock whose instance has died is taken at once),
+    // and bounded; without the lock the save still happens, as before there were locks.
     QLockFile lock(path + QStringLiteral(".lock"));
     lock.setStaleLockTime(10000);
-    lock.tryLock(2000); // without it the save still happens, as before there were locks
+    lock.tryLock(500);
     if (!m_clearedSinceLoad) {
         QFile current(path);
         if (current.open(QIODevice::ReadOnly)) {

@@ -64,8 +64,6 @@ void PageInfoDialog::ShowCaptured(const CapturedPageInfo& info) {
         box->setCursorPosition(0); // a long text shows its beginning
     }
     // The window grows with its longest text (its usual size at least) and keeps that size.
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setFixedSize(qMax(Twips(4680), layout()->minimumSize().width()), Twips(2850));
 }
 

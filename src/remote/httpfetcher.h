@@ -77,9 +77,6 @@ public:
     // made, has failed or the bound has passed.
     void WhenKnown(std::function<void(bool)> done);
 
-    // The answer when known.
-    std::optional<bool> Known() const { return m_result; }
-
 private:
     void settle(bool online);
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDeadlineTimer>
 #include <QTest>
 #include <optional>
 
@@ -12,20 +11,16 @@ template <class Fetcher>
 HttpFetcher::Result FetchAndWait(Fetcher&& fetcher, const QUrl& url, int waitMs = 120000) {
     std::optional<HttpFetcher::Result> answer;
     fetcher.Get(url, [&answer](const HttpFetcher::Result& result) { answer = result; });
-    const QDeadlineTimer deadline(waitMs);
-    while (!answer && !deadline.hasExpired())
-        QTest::qWait(5);
-    return answer.value_or(HttpFetcher::Result());
+    if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, waitMs))
+        return HttpFetcher::Result(); // no answer in time: as a failure
+    return *answer;
 }
 
 // The same for a connectivity test: its answer, read once it is known.
 inline bool OnlineAndWait(OnlineTest& test, int waitMs = 30000) {
     std::optional<bool> answer;
     test.WhenKnown([&answer](bool online) { answer = online; });
-    const QDeadlineTimer deadline(waitMs);
-    while (!answer && !deadline.hasExpired())
-        QTest::qWait(5);
-    return answer.value_or(false);
+    return QTest::qWaitFor([&answer] { return answer.has_value(); }, waitMs) && *answer;
 }
 
 inline bool IsOnlineWait(const QUrl& address, int timeoutMs = OnlineTestTimeoutMs) {
