@@ -27,6 +27,7 @@
 
 #include "../common/benchtools.h"
 #include "anonymity/proxyaddressing.h"
+#include "anonymity/redirectrelay.h"
 #include "app/loadingwindow.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
@@ -140,7 +141,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     presetSetting(profile, "proxy", ShiftText(SiteServer::proxyPrefixAt(root), ProxyShiftKey, 0));
+    // As the program does: the relay for the trusted hosts' plain http, set before the engine starts.
+    RedirectRelay relay;
+    if (relay.Start())
+        relay.PointEngineHere();
     AppContext context;
+    context.redirectRelay = &relay;
     context.site = SiteAddress(QUrl(root));
     context.onlineProbe = QUrl(root);
     {

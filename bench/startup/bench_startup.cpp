@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     if (!bench::startSite(site))
         return 1;
     const QString welcome = site.root() + "/browser/eng/pub.html";
-    Sample browserTimes, browserWindow, viewerTimes, cutOff, gpuOnTimes;
+    Sample browserTimes, browserWindow, viewerTimes, cutOff, gpuOnTimes, noRelayTimes;
     for (int i = 0; i < runs; ++i) {
         {
             QTemporaryDir profile;
@@ -66,6 +66,16 @@ int main(int argc, char** argv) {
                         browserProfile(profile, site.proxyPrefix()));
             gpuOnTimes.add(child.waitFor("VARLO_LOADED"));
         }
+        {
+            // The engine without the redirect relay (a proxy of its own given by hand turns it off):
+            // what the relay's proxy script costs start-up.
+            QTemporaryDir profile;
+            QProcessEnvironment env = browserProfile(profile, site.proxyPrefix());
+            env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--no-proxy-server");
+            Child child;
+            child.start(varlo, {"--site", site.root(), "--online-probe", site.root()}, env);
+            noRelayTimes.add(child.waitFor("VARLO_LOADED"));
+        }
         if (!unreachable.isEmpty()) {
             QTemporaryDir profile;
             Child child;
@@ -86,9 +96,13 @@ int main(int argc, char** argv) {
     printLine("browser", browserTimes, "ms");
     printLine("browser, main window shown", browserWindow, "ms");
     printLine("browser --gpu=on", gpuOnTimes, "ms");
+    printLine("browser without the relay", noRelayTimes, "ms");
     std::printf("median of the per-run ratios to the viewer (spread):\n");
     printRatio("browser / viewer", browserTimes, viewerTimes, 0.75);
     printRatio("browser --gpu=on / viewer", gpuOnTimes, viewerTimes, 1.05);
+    const Sample relayCost = perRunRatios(browserTimes, noRelayTimes);
+    std::printf("  %-34s %8.2f     (%.2f..%.2f)\n", "browser / without the relay", relayCost.median(),
+                relayCost.min(), relayCost.max());
     if (!unreachable.isEmpty()) {
         // IsOnline's default limit is the bounded connectivity wait.
         const double bound = 3000 + viewerTimes.median();

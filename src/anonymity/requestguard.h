@@ -37,6 +37,9 @@ public:
     // form when the prefix ends in the usual "/http/" segment. Empty when there is no usable prefix.
     QUrl ProxiedAddress(const QUrl& url) const;
 
+    // The hosts whose requests pass, as QUrl gives them (lower case, IPv6 without brackets).
+    QStringList TrustedHosts() const;
+
 private:
     struct Endpoint {
         QString host;

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "anonymity/redirectrelay.h"
+#include "anonymity/requestguard.h"
 #include "app/startup.h"
 #include "core/appcontext.h"
 #include "core/messages.h"
@@ -160,6 +162,9 @@ void LoadingWindow::fetchStep(int index) {
 void LoadingWindow::finish() {
     StartupValues& values = m_context.values;
     values.NewVersion = Startup::IsNewerVersion(values.VersionText, values.CurrentVersion);
+    if (m_context.redirectRelay)
+        m_context.redirectRelay->SetGuard(
+            std::make_shared<const RequestGuard>(values, m_context.site.root()));
     blinkTimer.stop();
     // The first main window opens before this one closes, so there is never a moment without a window.
     emit finished();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "anonymity/proxyaddressing.h"
+#include "anonymity/redirectrelay.h"
 #include "app/graphicspath.h"
 #include "app/loadingwindow.h"
 #include "app/programicon.h"
@@ -138,7 +139,15 @@ int main(int argc, char** argv) {
     const QCommandLineOption& proxyOption = commandLine.proxy;
     parser.process(app);
 
+    // Before the engine starts (it reads its proxy flag once): the relay that keeps the redirects of
+    // anonymous pages' resources on the proxy.
+    RedirectRelay relay;
+    const bool relayed = relay.Start();
+    if (relayed)
+        relay.PointEngineHere();
     AppContext context;
+    if (relayed)
+        context.redirectRelay = &relay;
     const QString site =
         parser.isSet(siteOption) ? parser.value(siteOption) : qEnvironmentVariable("VARLO_SITE");
     if (!site.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include <QWebEngineUrlRequestInfo>
 
+#include "anonymity/redirectrelay.h"
 #include "anonymity/requestguard.h"
 
 AnonymousGuard::AnonymousGuard(std::shared_ptr<const RequestGuard> guard, QObject* parent)
@@ -17,6 +18,9 @@ void AnonymousGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
         info.requestUrl(), detached ? RequestGuard::Kind::DetachedWorker : RequestGuard::Kind::Ordinary);
     switch (decision.verdict) {
     case RequestGuard::Verdict::Pass:
+        // A trusted host over plain http: the relay decides where its redirects may lead.
+        if (info.requestUrl().scheme() == QLatin1String("http"))
+            info.setHttpHeader(RedirectRelay::MarkHeader, "1");
         break;
     case RequestGuard::Verdict::ThroughProxy:
         info.redirect(decision.proxied);

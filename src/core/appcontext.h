@@ -18,6 +18,7 @@ class Messages;
 class FileChooser;
 class PageDialogs;
 class QWidget;
+class RedirectRelay;
 
 // The five texts that "Page informations" captures; the page-information dialog only shows them.
 struct CapturedPageInfo {
@@ -46,6 +47,9 @@ public:
     // and the loading window come up; the loading window takes it (or makes its own).
     std::shared_ptr<OnlineTest> startupOnlineTest;
     StartupValues values;
+    // The loopback relay that the engine sends the trusted hosts' plain-http traffic through (made by
+    // main() before the engine starts; none in most tests). Start-up hands it the guard's rule.
+    RedirectRelay* redirectRelay = nullptr;
     HistoryList history;
     NavigationCount navigationCount;
     CapturedPageInfo pageInfo;

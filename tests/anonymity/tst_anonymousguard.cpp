@@ -7,14 +7,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
-#include <cstdlib>
-#include <sched.h>
-#include <unistd.h>
 
 #include "app/startup.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
+#include "ownnetwork.h"
 #include "recordingmessages.h"
 #include "remote/shifttext.h"
 #include "settings/settings.h"
@@ -270,20 +268,9 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    // A network namespace of this test's own, with a dummy interface for the STUN server, made
-    // before the engine starts any thread or process (they all inherit it).
-    if (geteuid() != 0) {
-        g_whyNoStun = QStringLiteral("needs root for a network namespace");
-    } else if (unshare(CLONE_NEWNET) != 0) {
-        g_whyNoStun = QStringLiteral("unshare(CLONE_NEWNET) failed");
-    } else {
-        const QString setUp =
-            QStringLiteral(
-                "ip link set lo up && ip link add varlo-stun type veth peer name varlo-peer && "
-                "ip addr add %1/24 dev varlo-stun && ip link set varlo-stun up && ip link set varlo-peer up")
-                .arg(StunAddress);
-        g_whyNoStun = std::system(qPrintable(setUp)) == 0 ? QString() : QStringLiteral("no veth interface");
-    }
+    // A network namespace of this test's own, with a veth interface for the STUN server, made before
+    // the engine starts any thread or process.
+    g_whyNoStun = EnterOwnNetwork(StunAddress);
     QApplication app(argc, argv);
     TestAnonymousGuard test;
     return QTest::qExec(&test, argc, argv);

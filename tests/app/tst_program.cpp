@@ -106,6 +106,8 @@ private slots:
         QStringList redirected;
         for (const auto& r : site.requestsFor("/browser/verif/go_on_eng_free.php"))
             redirected << QUrlQuery(r.query).queryItemValue("OU", QUrl::FullyDecoded);
+        // The two windows load side by side: either may reach the site first.
+        redirected.sort();
         const QString host = site.root().mid(7);
         QCOMPARE(redirected, (QStringList{host + "/a.html", host + "/b.html"}));
         terminate(varlo);

@@ -47,12 +47,14 @@ VisitedSite::VisitedSite(QObject* parent) : QObject(parent), m_server(new QTcpSe
 
 VisitedSite::~VisitedSite() = default;
 
-bool VisitedSite::listen() {
-    return m_server->listen(QHostAddress::LocalHost, 0);
+bool VisitedSite::listen(const QHostAddress& address) {
+    return m_server->listen(address, 0);
 }
 
 QString VisitedSite::root() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_server->serverPort());
+    return QStringLiteral("http://%1:%2")
+        .arg(m_server->serverAddress().toString())
+        .arg(m_server->serverPort());
 }
 
 void VisitedSite::setPage(const QString& path, const QByteArray& html) {

@@ -28,7 +28,7 @@ public:
     explicit VisitedSite(QObject* parent = nullptr);
     ~VisitedSite() override;
 
-    bool listen(); // 127.0.0.1, a free port
+    bool listen(const QHostAddress& address = QHostAddress::LocalHost); // a free port
     QString root() const;
     // Answers path with an HTML page; every other path gets a short text.
     void setPage(const QString& path, const QByteArray& html);

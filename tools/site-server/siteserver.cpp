@@ -383,8 +383,15 @@ SiteServer::SiteServer(QObject* parent) : QObject(parent), d(std::make_unique<Pr
 
 SiteServer::~SiteServer() = default;
 
+bool SiteServer::IsDocumentationAddress(const QHostAddress& address) {
+    for (const char* net : {"192.0.2.0", "198.51.100.0", "203.0.113.0"})
+        if (address.isInSubnet(QHostAddress(QString::fromLatin1(net)), 24))
+            return true;
+    return false;
+}
+
 bool SiteServer::listen(const QHostAddress& address, quint16 port) {
-    if (d->port != 0 || !address.isLoopback())
+    if (d->port != 0 || !(address.isLoopback() || IsDocumentationAddress(address)))
         return false;
     const quint16 bound = d->http.listen(address, port);
     if (bound == 0)

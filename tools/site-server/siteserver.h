@@ -88,9 +88,11 @@ public:
     ~SiteServer() override;
 
     // Listens on address:port (0 picks a free port). Gives false when it cannot, when the address
-    // is not a loopback address, or when the server already listens.
+    // is neither a loopback address nor a documentation address (192.0.2.0/24, 198.51.100.0/24,
+    // 203.0.113.0/24: a test's own network namespace), or when the server already listens.
     bool listen(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0);
     quint16 port() const;
+    static bool IsDocumentationAddress(const QHostAddress& address);
     // "http://127.0.0.1:PORT", the --site value that points the browser here.
     QString root() const;
     // root() + "/proxy/nph-proxy.cgi/000000A/http/": this server's own proxy prefix.

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// The pieces of HTTP/1.1 that a relay needs to carry several requests over one connection: a
+// message's head, and where its body ends. Pure logic over bytes.
+
+// A request or status line and its header fields, without the final empty line.
+struct HttpHead {
+    struct Field {
+        QByteArray name;
+        QByteArray value;
+    };
+    QByteArray firstLine;
+    QList<Field> fields;
+
+    // Lines end in CRLF or LF; a field is split at its first colon; lines without one are dropped.
+    static HttpHead Parse(const QByteArray& text);
+    QByteArray Text() const; // ends in the empty line
+
+    // The first field of that name (any case), empty when none.
+    QByteArray Value(const char* name) const;
+    bool Has(const char* name) const;
+    // True when a comma-separated field of that name lists token (any case), e.g. Connection: close.
+    bool Lists(const char* name, const char* token) const;
+    void Remove(const char* name);
+    void Set(const char* name, const QByteArray& value);
+
+    // The three words of the first line ("GET", "/x", "HTTP/1.1" or "HTTP/1.1", "302", "Found").
+    QByteArray Word(int index) const;
+    int Status() const { return Word(1).toInt(); }
+};
+
+// Where the body of one message ends, fed the bytes that follow the head.
+class BodyFrame {
+public:
+    enum class Kind { None, Length, Chunked, UntilClose };
+
+    // A request: chunked, or Content-Length, else no body. Invalid lengths fail.
+    static BodyFrame ForRequest(const HttpHead& head);
+    // An answer to method: no body for HEAD, 1xx, 204 and 304; then chunked, Content-Length, or
+    // until the connection closes.
+    static BodyFrame ForResponse(const HttpHead& head, const QByteArray& method);
+
+    // How many of the size bytes at data belong to the body; done() once it has ended.
+    qsizetype Take(const char* data, qsizetype size);
+    bool done() const { return m_state == State::Done; }
+    bool failed() const { return m_state == State::Failed; }
+    Kind kind() const { return m_kind; }
+    // False when only closing the connection ends the body.
+    bool Reusable() const { return m_kind != Kind::UntilClose; }
+
+    // The longest chunk-size or trailer line taken.
+    static constexpr qsizetype MaxLineBytes = 8 * 1024;
+
+private:
+    enum class State { SizeLine, Data, DataEnd, Trailer, Done, Failed };
+    static BodyFrame Make(Kind kind, qint64 length = 0);
+    static BodyFrame Framed(const HttpHead& head, bool untilCloseOtherwise);
+    bool EndLine(); // after a size or trailer line is complete
+
+    Kind m_kind = Kind::None;
+    State m_state = State::Done;
+    qint64 m_remaining = 0; // body bytes (Length) or chunk bytes (Chunked) still to come
+    QByteArray m_line;
+};

@@ -1,0 +1,506 @@
+#include "anonymity/redirectrelay.h"
+
+#include <QHostAddress>
+#include <QMutexLocker>
+#include <QNetworkProxy>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <optional>
+
+#include "anonymity/httpframing.h"
+#include "anonymity/requestguard.h"
+
+namespace {
+const QByteArray HeadEnd = "\r\n\r\n";
+// What the relay reads from one socket at a time.
+constexpr qint64 ChunkBytes = 64 * 1024;
+
+// The headers that belong to one connection, not to the request or answer it carries.
+void RemoveHopHeaders(HttpHead& head) {
+    for (const char* name : {"Connection", "Proxy-Connection", "Keep-Alive", "Proxy-Authorization"})
+        head.Remove(name);
+}
+
+// A redirect's new address, by the guard's rule: a trusted host stays, another web address goes to
+// the proxy in the direct form, anything else makes the answer "403 Forbidden".
+void DecideRedirect(HttpHead& head, const QUrl& requestUrl, const RequestGuard* guard) {
+    const int status = head.Status();
+    if (!guard || status < 300 || status >= 400 || !head.Has("Location"))
+        return;
+    const QUrl target = requestUrl.resolved(QUrl(QString::fromUtf8(head.Value("Location"))));
+    const RequestGuard::Decision decision = guard->Decide(target);
+    switch (decision.verdict) {
+    case RequestGuard::Verdict::Pass:
+        break;
+    case RequestGuard::Verdict::ThroughProxy:
+        head.Set("Location", decision.proxied.toEncoded());
+        break;
+    case RequestGuard::Verdict::Block:
+        head.firstLine = head.Word(0) + " 403 Forbidden";
+        head.Remove("Location");
+        break;
+    }
+}
+
+QByteArray PlainAnswer(const QByteArray& status) {
+    return "HTTP/1.1 " + status +
+           "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(status.size()) +
+           "\r\nConnection: close\r\n\r\n" + status;
+}
+} // namespace
+
+// Serves the proxy script and relays each connection; lives on the relay's thread.
+class RelayServer : public QTcpServer {
+public:
+    explicit RelayServer(RedirectRelay& relay) : m_relay(relay) {
+        connect(this, &QTcpServer::newConnection, this, &RelayServer::acceptAll);
+    }
+
+    RedirectRelay& relay() const { return m_relay; }
+    // Connections asking for the script before the guard came.
+    QList<QPointer<QTcpSocket>> waitingForScript;
+
+    void answerScript(QTcpSocket* client) const {
+        const std::shared_ptr<const RequestGuard> guard = m_relay.Guard();
+        const QByteArray script = RedirectRelay::ProxyScript(guard->TrustedHosts(), serverPort());
+        client->write("HTTP/1.1 200 OK\r\nContent-Type: application/x-ns-proxy-autoconfig\r\n"
+                      "Cache-Control: no-store\r\nContent-Length: " +
+                      QByteArray::number(script.size()) + "\r\nConnection: close\r\n\r\n" + script);
+        client->disconnectFromHost();
+    }
+
+    void answerWaitingScripts() {
+        const auto waiting = std::exchange(waitingForScript, {});
+        for (const QPointer<QTcpSocket>& client : waiting)
+            if (client)
+                answerScript(client);
+    }
+
+private:
+    void acceptAll();
+
+    RedirectRelay& m_relay;
+};
+
+// One client connection of the engine: requests one after another (HTTP/1.1 keep-alive), each to
+// the upstream server it names, whose connection is kept for the next request to the same place; or a
+// tunnel (CONNECT, or a protocol switch).
+class RelayConnection : public QObject {
+public:
+    RelayConnection(QTcpSocket* client, RelayServer& server)
+        : QObject(&server), m_server(server), m_client(client) {
+        client->setParent(this);
+        client->setReadBufferSize(RedirectRelay::MaxBufferedBytes);
+        connect(client, &QTcpSocket::readyRead, this, &RelayConnection::clientReadable);
+        connect(client, &QTcpSocket::bytesWritten, this, &RelayConnection::upstreamReadable);
+        connect(client, &QTcpSocket::disconnected, this, &RelayConnection::finish);
+        connect(client, &QTcpSocket::errorOccurred, this, &RelayConnection::finish);
+        clientReadable();
+    }
+
+private:
+    enum class Phase {
+        RequestHead, // waiting for the next request
+        Script,      // the proxy script was asked for
+        Exchange,    // a request's body goes up, its answer comes down
+        Tunnel,      // bytes as they are, both ways
+        Closing,
+    };
+
+    // A head from socket once it is all there: null while it is not, failed when it is too long.
+    static std::optional<HttpHead> TakeHead(QTcpSocket* socket, bool& tooLong) {
+        const QByteArray seen = socket->peek(RedirectRelay::MaxHeadBytes + HeadEnd.size());
+        const int end = seen.indexOf(HeadEnd);
+        if (end < 0) {
+            tooLong = seen.size() > RedirectRelay::MaxHeadBytes;
+            return std::nullopt;
+        }
+        socket->skip(end + HeadEnd.size());
+        return HttpHead::Parse(seen.left(end));
+    }
+
+    void clientReadable() {
+        switch (m_phase) {
+        case Phase::RequestHead:
+            readRequest();
+            break;
+        case Phase::Exchange:
+            forward(m_client, m_upstream, &m_requestBody);
+            break;
+        case Phase::Tunnel:
+            forward(m_client, m_upstream, nullptr);
+            break;
+        case Phase::Script:
+        case Phase::Closing:
+            break;
+        }
+    }
+
+    void readRequest() {
+        bool tooLong = false;
+        std::optional<HttpHead> head = TakeHead(m_client, tooLong);
+        if (!head) {
+            if (tooLong)
+                refuse("431 Request Header Fields Too Large");
+            return;
+        }
+        HttpHead& request = *head;
+        m_method = request.Word(0);
+        const QByteArray target = request.Word(1);
+        const QByteArray version = request.Word(2);
+        if (m_method.isEmpty() || target.isEmpty() || !version.startsWith("HTTP/1.")) {
+            refuse("400 Bad Request");
+            return;
+        }
+        if (m_method == "GET" && target == RedirectRelay::ScriptPath) {
+            m_phase = Phase::Script;
+            if (m_server.relay().Guard())
+                m_server.answerScript(m_client);
+            else
+                m_server.waitingForScript.append(m_client);
+            return;
+        }
+        if (m_method == "CONNECT") {
+            // A WebSocket to a trusted host: a blind tunnel, nothing in it can be read.
+            const QUrl authority(QStringLiteral("//") + QString::fromLatin1(target));
+            m_phase = Phase::Tunnel;
+            m_toUpstream.clear();
+            if (authority.host().isEmpty() || authority.port(0) <= 0) {
+                refuse("400 Bad Request");
+                return;
+            }
+            openUpstream(authority.host(), quint16(authority.port()));
+            return;
+        }
+        m_url = QUrl(QString::fromLatin1(target), QUrl::StrictMode);
+        if (m_url.scheme() != QLatin1String("http") || m_url.host().isEmpty() || m_url.port(80) <= 0) {
+            refuse("400 Bad Request");
+            return;
+        }
+        m_requestBody = BodyFrame::ForRequest(request);
+        if (m_requestBody.failed()) {
+            refuse("400 Bad Request");
+            return;
+        }
+        m_clientKeepsAlive = version == "HTTP/1.1" ? !request.Lists("Proxy-Connection", "close") &&
+                                                         !request.Lists("Connection", "close")
+                                                   : request.Lists("Proxy-Connection", "keep-alive");
+        m_marked = request.Has(RedirectRelay::MarkHeader);
+        request.Remove(RedirectRelay::MarkHeader);
+        RemoveHopHeaders(request);
+        QByteArray path = m_url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+        if (path.isEmpty())
+            path = "/";
+        request.firstLine = m_method + ' ' + path + " HTTP/1.1";
+        m_toUpstream = request.Text();
+        m_responseHeadDone = false;
+        m_answered = false;
+        m_retried = false;
+        m_phase = Phase::Exchange;
+        const QString host = m_url.host();
+        const quint16 port = quint16(m_url.port(80));
+        if (m_upstream && m_upstreamReusable && m_upstreamHost == host && m_upstreamPort == port &&
+            m_upstream->state() == QAbstractSocket::ConnectedState) {
+            m_reused = true;
+            sendRequestHead();
+        } else {
+            m_reused = false;
+            openUpstream(host, port);
+        }
+    }
+
+    void openUpstream(const QString& host, quint16 port) {
+        dropUpstream();
+        m_upstreamHost = host;
+        m_upstreamPort = port;
+        m_upstreamReusable = false;
+        m_upstream = new QTcpSocket(this);
+        m_upstream->setProxy(QNetworkProxy::NoProxy);
+        m_upstream->setReadBufferSize(RedirectRelay::MaxBufferedBytes);
+        QTcpSocket* upstream = m_upstream;
+        connect(upstream, &QTcpSocket::connected, this, &RelayConnection::upstreamConnected);
+        connect(upstream, &QTcpSocket::readyRead, this, &RelayConnection::upstreamReadable);
+        connect(upstream, &QTcpSocket::bytesWritten, this, &RelayConnection::clientReadable);
+        // The end of an answer: what is still held is readable now, no longer once disconnected.
+        connect(upstream, &QTcpSocket::readChannelFinished, this,
+                [this, upstream] { upstreamEnded(upstream); });
+        connect(upstream, &QTcpSocket::disconnected, this, [this, upstream] { upstreamEnded(upstream); });
+        connect(upstream, &QTcpSocket::errorOccurred, this,
+                [this, upstream](QAbstractSocket::SocketError error) {
+                    if (error != QAbstractSocket::RemoteHostClosedError)
+                        upstreamEnded(upstream);
+                });
+        upstream->connectToHost(host, port);
+    }
+
+    void dropUpstream() {
+        if (!m_upstream)
+            return;
+        QTcpSocket* old = std::exchange(m_upstream, nullptr);
+        old->disconnect(this);
+        old->abort();
+        old->deleteLater();
+    }
+
+    void upstreamConnected() {
+        if (m_phase == Phase::Tunnel) {
+            m_client->write("HTTP/1.1 200 Connection established\r\n\r\n");
+            m_answered = true;
+            forward(m_client, m_upstream, nullptr);
+            return;
+        }
+        if (m_phase == Phase::Exchange)
+            sendRequestHead();
+    }
+
+    void sendRequestHead() {
+        m_upstream->write(m_toUpstream);
+        forward(m_client, m_upstream, &m_requestBody);
+        upstreamReadable();
+    }
+
+    void upstreamReadable() {
+        if (!m_upstream)
+            return;
+        if (m_phase == Phase::Tunnel) {
+            if (m_answered)
+                forward(m_upstream, m_client, nullptr);
+            return;
+        }
+        if (m_phase != Phase::Exchange)
+            return;
+        while (!m_responseHeadDone) {
+            bool tooLong = false;
+            std::optional<HttpHead> head = TakeHead(m_upstream, tooLong);
+            if (!head) {
+                if (tooLong)
+                    refuse("502 Bad Gateway");
+                return;
+            }
+            answer(*head);
+            if (m_phase != Phase::Exchange)
+                return forward(m_upstream, m_client, nullptr); // switched protocols
+        }
+        forward(m_upstream, m_client, &m_responseBody);
+        if (m_responseBody.failed())
+            refuse("502 Bad Gateway");
+        else if (m_responseBody.done())
+            exchangeDone();
+    }
+
+    // One answer head from the upstream: an interim one passes, a protocol switch makes a tunnel, the
+    // real one is decided and framed.
+    void answer(HttpHead& response) {
+        const int status = response.Status();
+        if (status == 101) {
+            m_client->write(response.Text());
+            m_answered = true;
+            m_phase = Phase::Tunnel;
+            return;
+        }
+        if (status >= 100 && status < 200) {
+            m_client->write(response.Text());
+            return;
+        }
+        const bool upstreamKeepsAlive = response.Word(0) == "HTTP/1.1"
+                                            ? !response.Lists("Connection", "close")
+                                            : response.Lists("Connection", "keep-alive");
+        m_responseBody = BodyFrame::ForResponse(response, m_method);
+        if (m_responseBody.failed()) {
+            refuse("502 Bad Gateway");
+            return;
+        }
+        m_upstreamReusable = upstreamKeepsAlive && m_responseBody.Reusable();
+        m_closeAfter = !m_clientKeepsAlive || !m_responseBody.Reusable();
+        DecideRedirect(response, m_url, m_marked ? m_server.relay().Guard().get() : nullptr);
+        response.Set("Connection", m_closeAfter ? "close" : "keep-alive");
+        m_client->write(response.Text());
+        m_answered = true;
+        m_responseHeadDone = true;
+    }
+
+    // Moves what from holds to to, within frame when there is one, as long as to is not holding too
+    // much already (all of it when draining a connection that has ended).
+    void forward(QTcpSocket* from, QTcpSocket* to, BodyFrame* frame, bool drain = false) {
+        if (!from || !to || (to == m_upstream && to->state() != QAbstractSocket::ConnectedState))
+            return;
+        while (from->bytesAvailable() > 0 &&
+               (drain || to->bytesToWrite() < RedirectRelay::MaxBufferedBytes)) {
+            if (frame && (frame->done() || frame->failed()))
+                break;
+            const QByteArray data = from->peek(qMin(from->bytesAvailable(), ChunkBytes));
+            const qsizetype used = frame ? frame->Take(data.constData(), data.size()) : data.size();
+            from->skip(used);
+            to->write(data.constData(), used);
+            if (used == 0)
+                break;
+        }
+        if (frame == &m_requestBody && m_requestBody.failed())
+            refuse("400 Bad Request");
+    }
+
+    // The answer is all there: the next request may come, on the same connections when both keep them.
+    void exchangeDone() {
+        if (!m_requestBody.done() || m_closeAfter) {
+            close();
+            return;
+        }
+        if (!m_upstreamReusable)
+            dropUpstream();
+        m_phase = Phase::RequestHead;
+        readRequest();
+    }
+
+    void upstreamEnded(QTcpSocket* upstream) {
+        if (upstream != m_upstream)
+            return;
+        if (m_phase == Phase::Exchange && !m_answered && m_reused && !m_retried &&
+            m_requestBody.kind() == BodyFrame::Kind::None) {
+            // A kept connection that the server closed just as the request went: once more on a new one.
+            m_retried = true;
+            m_reused = false;
+            openUpstream(m_upstreamHost, m_upstreamPort);
+            return;
+        }
+        if (m_phase == Phase::Exchange || m_phase == Phase::Tunnel) {
+            if (upstream->isOpen() && (m_phase == Phase::Tunnel || m_responseHeadDone))
+                forward(upstream, m_client, m_phase == Phase::Exchange ? &m_responseBody : nullptr, true);
+            if (!m_answered)
+                m_client->write(PlainAnswer("502 Bad Gateway"));
+            close();
+            return;
+        }
+        dropUpstream(); // an idle kept connection: the next request opens a new one
+    }
+
+    void refuse(const QByteArray& status) {
+        if (!m_answered)
+            m_client->write(PlainAnswer(status));
+        m_answered = true;
+        close();
+    }
+
+    void close() {
+        if (m_phase == Phase::Closing)
+            return;
+        m_phase = Phase::Closing;
+        dropUpstream();
+        m_client->disconnectFromHost();
+    }
+
+    void finish() {
+        if (m_finished)
+            return;
+        m_finished = true;
+        m_phase = Phase::Closing;
+        dropUpstream();
+        deleteLater();
+    }
+
+    RelayServer& m_server;
+    QTcpSocket* m_client;
+    QTcpSocket* m_upstream = nullptr;
+    QString m_upstreamHost;
+    quint16 m_upstreamPort = 0;
+    bool m_upstreamReusable = false;
+    Phase m_phase = Phase::RequestHead;
+    // The exchange under way.
+    QByteArray m_method;
+    QUrl m_url;
+    QByteArray m_toUpstream; // the request head as sent, kept for one retry
+    BodyFrame m_requestBody;
+    BodyFrame m_responseBody;
+    bool m_marked = false;
+    bool m_clientKeepsAlive = false;
+    bool m_closeAfter = false;
+    bool m_responseHeadDone = false;
+    bool m_answered = false; // something of the answer went to the client
+    bool m_reused = false;   // the request went on a kept upstream connection
+    bool m_retried = false;
+    bool m_finished = false;
+};
+
+void RelayServer::acceptAll() {
+    while (QTcpSocket* client = nextPendingConnection())
+        new RelayConnection(client, *this);
+}
+
+RedirectRelay::RedirectRelay() {
+    m_thread.setObjectName(QStringLiteral("redirect relay"));
+}
+
+RedirectRelay::~RedirectRelay() {
+    if (m_server)
+        QMetaObject::invokeMethod(
+            m_server, [server = m_server] { delete server; }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+bool RedirectRelay::Start() {
+    if (m_server)
+        return m_port != 0;
+    m_server = new RelayServer(*this);
+    m_server->moveToThread(&m_thread);
+    connect(this, &RedirectRelay::guardChanged, m_server,
+            [server = m_server] { server->answerWaitingScripts(); });
+    m_thread.start();
+    QMetaObject::invokeMethod(
+        m_server,
+        [this] {
+            if (m_server->listen(QHostAddress::LocalHost, 0))
+                m_port = m_server->serverPort();
+        },
+        Qt::BlockingQueuedConnection);
+    return m_port != 0;
+}
+
+QByteArray RedirectRelay::EngineFlag() const {
+    return "--proxy-pac-url=http://127.0.0.1:" + QByteArray::number(m_port) + ScriptPath;
+}
+
+void RedirectRelay::PointEngineHere() const {
+    if (m_port == 0)
+        return;
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--proxy-") || flags.contains("--no-proxy-server"))
+        return; // a proxy set for the engine by hand wins
+    flags += (flags.isEmpty() ? "" : " ") + EngineFlag();
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
+void RedirectRelay::SetGuard(std::shared_ptr<const RequestGuard> guard) {
+    {
+        QMutexLocker lock(&m_guardLock);
+        m_guard = std::move(guard);
+    }
+    emit guardChanged();
+}
+
+std::shared_ptr<const RequestGuard> RedirectRelay::Guard() const {
+    QMutexLocker lock(&m_guardLock);
+    return m_guard;
+}
+
+QByteArray RedirectRelay::ProxyScript(const QStringList& hosts, quint16 port) {
+    static const QRegularExpression hostName(QStringLiteral("^[a-z0-9.:_-]+$"));
+    QByteArrayList tests;
+    for (const QString& host : hosts)
+        if (hostName.match(host).hasMatch())
+            tests.append("host == \"" + host.toLatin1() + '"');
+    const QByteArray anyHost = tests.isEmpty() ? QByteArray("false") : tests.join(" || ");
+    return "function FindProxyForURL(url, host) {\n"
+           "    if (url.substring(0, 5) == \"http:\" && (" +
+           anyHost + "))\n        return \"PROXY 127.0.0.1:" + QByteArray::number(port) +
+           "\";\n    return \"DIRECT\";\n}\n";
+}
+
+QByteArray RedirectRelay::RewriteResponseHead(const QByteArray& text, const QUrl& requestUrl,
+                                              const RequestGuard* guard) {
+    HttpHead head = HttpHead::Parse(text);
+    RemoveHopHeaders(head);
+    DecideRedirect(head, requestUrl, guard);
+    return head.Text();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMutex>
+#include <QObject>
+#include <QStringList>
+#include <QThread>
+#include <QUrl>
+#include <memory>
+
+class RequestGuard;
+class RelayServer;
+
+// A forward proxy on loopback for the plain-http traffic to the trusted hosts (the proxies and the
+// maker's site). The engine follows the redirect of an image, a fetch or any other resource before a
+// page's request guard sees the new address, so a proxy that passes a site's Location header on
+// unchanged would send an anonymous page's request straight to that site. Requests of anonymous pages
+// carry the guard's mark (MarkHeader); for them the relay decides the Location of a redirect by the
+// guard's rule before the engine sees it: a trusted host stays, any other web address goes to the
+// proxy in the direct form, anything else becomes "403 Forbidden". Unmarked requests (Normal Surf)
+// pass unchanged.
+//
+// The engine is pointed at it with a proxy auto-configuration script (EngineFlag()) that the relay
+// serves itself and that names only the trusted hosts: every other request goes direct, untouched.
+// The script is asked for at the engine's first request; until SetGuard() the answer waits, so it
+// always names the hosts that start-up settled on. The engine never sends loopback addresses through
+// a proxy, so a proxy on the user's own machine is not relayed.
+//
+// The relay runs on a thread of its own; no window waits on it.
+class RedirectRelay : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* MarkHeader = "X-Varlo-Guarded";
+    static constexpr const char* ScriptPath = "/proxy.pac";
+    // Largest request or response head the relay reads; more is refused.
+    static constexpr int MaxHeadBytes = 64 * 1024;
+    // Bytes the relay holds for a slow reader before it stops reading from the other side.
+    static constexpr qint64 MaxBufferedBytes = 1024 * 1024;
+
+    RedirectRelay();
+    ~RedirectRelay() override;
+
+    // Listens on 127.0.0.1 at a free port. False when it cannot.
+    bool Start();
+    quint16 Port() const { return m_port; }
+    // "--proxy-pac-url=http://127.0.0.1:PORT/proxy.pac", for QTWEBENGINE_CHROMIUM_FLAGS.
+    QByteArray EngineFlag() const;
+    // Adds EngineFlag() to the engine's flags unless they already name a proxy of their own. Must run
+    // before the engine starts.
+    void PointEngineHere() const;
+
+    // The rule for this run (from any thread). Answers the script requests that were waiting for it.
+    void SetGuard(std::shared_ptr<const RequestGuard> guard);
+    std::shared_ptr<const RequestGuard> Guard() const;
+
+    // The auto-configuration script: plain http to one of hosts goes to the relay at port, the rest
+    // direct. Host names with characters no host name has are left out.
+    static QByteArray ProxyScript(const QStringList& hosts, quint16 port);
+    // The response head (status line and headers, ending in an empty line) as the engine gets it for
+    // a marked request to requestUrl (guard null for an unmarked one): a redirect's Location decided
+    // by the guard's rule, the fields of the upstream connection left out.
+    static QByteArray RewriteResponseHead(const QByteArray& head, const QUrl& requestUrl,
+                                          const RequestGuard* guard);
+
+signals:
+    void guardChanged();
+
+private:
+    QThread m_thread;
+    RelayServer* m_server = nullptr; // lives on m_thread
+    quint16 m_port = 0;
+    mutable QMutex m_guardLock;
+    std::shared_ptr<const RequestGuard> m_guard;
+};

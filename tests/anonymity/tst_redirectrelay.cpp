@@ -1,0 +1,334 @@
+// The relay that keeps the redirects of anonymous pages' resources on the proxy: its rule on answer
+// heads, the relay itself over real sockets, and the engine sending an anonymous page's image and
+// fetch through it when the proxy (on a documentation address in this test's own namespace) sends
+// them to another site.
+#include <QApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include "anonymity/httpframing.h"
+#include "anonymity/redirectrelay.h"
+#include "anonymity/requestguard.h"
+#include "app/startup.h"
+#include "browser/navigator.h"
+#include "browser/pageview.h"
+#include "browserfixture.h"
+#include "ownnetwork.h"
+#include "settings/settings.h"
+#include "visitedsite.h"
+
+namespace {
+const QString ProxyAddress = QStringLiteral("192.0.2.10");
+QString g_whyNoNetwork = QStringLiteral("not set up");
+RedirectRelay* g_relay = nullptr; // the one the engine was pointed at, made in main()
+
+const QString Prefix = QStringLiteral("http://192.0.2.10:8080/proxy/nph-proxy.cgi/000000A/");
+
+std::shared_ptr<const RequestGuard> SampleGuard(const QString& prefix = Prefix + "http/") {
+    StartupValues values;
+    values.ProxyPrefix = prefix;
+    return std::make_shared<const RequestGuard>(values, QStringLiteral("http://www.varlo.example"));
+}
+
+QByteArray HeaderOf(const QByteArray& head, const QByteArray& name) {
+    for (const QByteArray& line : head.split('\n'))
+        if (line.toLower().startsWith(name.toLower() + ':'))
+            return line.mid(name.size() + 1).trimmed();
+    return QByteArray();
+}
+
+// Sends one request through the relay as the engine would (an absolute address, through a proxy).
+struct RelayedAnswer {
+    int status = 0;
+    QByteArray location;
+    QByteArray body;
+};
+// Reads one answer (head and a Content-Length body) from socket.
+QByteArray ReadAnswer(QTcpSocket& socket) {
+    QByteArray answer;
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        const int end = answer.indexOf("\r\n\r\n");
+        if (end >= 0 && answer.size() >= end + 4 + HeaderOf(answer.left(end), "Content-Length").toInt())
+            return answer;
+        if (socket.bytesAvailable() == 0)
+            QTest::qWait(5); // the stand-in answers on this thread
+        answer += socket.readAll();
+    }
+    return answer;
+}
+
+RelayedAnswer ThroughRelay(quint16 port, const QUrl& url, bool marked, const QByteArray& postBody = {}) {
+    QNetworkAccessManager access;
+    access.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (marked)
+        request.setRawHeader(RedirectRelay::MarkHeader, "1");
+    QNetworkReply* reply = postBody.isNull() ? access.get(request) : access.post(request, postBody);
+    QSignalSpy done(reply, &QNetworkReply::finished);
+    done.wait(10000);
+    RelayedAnswer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                         reply->rawHeader("Location"), reply->readAll()};
+    delete reply;
+    return answer;
+}
+} // namespace
+
+class TestRedirectRelay : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QFile::remove(SettingsFilePath());
+        QFile::remove("historique.his");
+        WriteSetting("op", "paub", "False");
+    }
+
+    // The rule on answer heads, without sockets.
+    void answerHeads_data() {
+        QTest::addColumn<QByteArray>("statusLine");
+        QTest::addColumn<QByteArray>("location");
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<QByteArray>("expectedStatusLine");
+        QTest::addColumn<QByteArray>("expectedLocation");
+        const QByteArray proxied = (Prefix + "http/").toLatin1();
+        // clang-format off
+        QTest::newRow("outside host goes to the proxy") << QByteArray("HTTP/1.1 302 Found") << QByteArray("http://203.0.113.5/x?y=1") << true << QByteArray("HTTP/1.1 302 Found") << proxied + "203.0.113.5/x?y=1";
+        QTest::newRow("every redirect status") << QByteArray("HTTP/1.1 308 Permanent Redirect") << QByteArray("http://203.0.113.5/") << true << QByteArray("HTTP/1.1 308 Permanent Redirect") << proxied + "203.0.113.5/";
+        QTest::newRow("secure outside host, https form") << QByteArray("HTTP/1.1 307 Temporary Redirect") << QByteArray("https://203.0.113.5/s") << true << QByteArray("HTTP/1.1 307 Temporary Redirect") << (Prefix + "https/203.0.113.5/s").toLatin1();
+        QTest::newRow("upper-case scheme") << QByteArray("HTTP/1.1 301 Moved") << QByteArray("HTTP://EXAMPLE.COM/A") << true << QByteArray("HTTP/1.1 301 Moved") << proxied + "example.com/A";
+        QTest::newRow("user info left out") << QByteArray("HTTP/1.1 302 Found") << QByteArray("http://user:pw@203.0.113.5/p") << true << QByteArray("HTTP/1.1 302 Found") << proxied + "203.0.113.5/p";
+        QTest::newRow("IPv6 literal") << QByteArray("HTTP/1.1 302 Found") << QByteArray("http://[2001:db8::1]:81/v6") << true << QByteArray("HTTP/1.1 302 Found") << proxied + "[2001:db8::1]:81/v6";
+        QTest::newRow("protocol-relative") << QByteArray("HTTP/1.1 302 Found") << QByteArray("//203.0.113.5/r") << true << QByteArray("HTTP/1.1 302 Found") << proxied + "203.0.113.5/r";
+        QTest::newRow("relative stays on the proxy") << QByteArray("HTTP/1.1 302 Found") << QByteArray("/proxy/next") << true << QByteArray("HTTP/1.1 302 Found") << QByteArray("/proxy/next");
+        QTest::newRow("the maker's site stays") << QByteArray("HTTP/1.1 302 Found") << QByteArray("http://www.varlo.example/a") << true << QByteArray("HTTP/1.1 302 Found") << QByteArray("http://www.varlo.example/a");
+        QTest::newRow("script address refused") << QByteArray("HTTP/1.1 302 Found") << QByteArray("javascript:alert(1)") << true << QByteArray("HTTP/1.1 403 Forbidden") << QByteArray();
+        QTest::newRow("WebSocket refused") << QByteArray("HTTP/1.1 302 Found") << QByteArray("ws://203.0.113.5/s") << true << QByteArray("HTTP/1.1 403 Forbidden") << QByteArray();
+        QTest::newRow("not a redirect") << QByteArray("HTTP/1.1 201 Created") << QByteArray("http://203.0.113.5/new") << true << QByteArray("HTTP/1.1 201 Created") << QByteArray("http://203.0.113.5/new");
+        QTest::newRow("Normal Surf untouched") << QByteArray("HTTP/1.1 302 Found") << QByteArray("http://203.0.113.5/x") << false << QByteArray("HTTP/1.1 302 Found") << QByteArray("http://203.0.113.5/x");
+        // clang-format on
+    }
+    void answerHeads() {
+        QFETCH(QByteArray, statusLine);
+        QFETCH(QByteArray, location);
+        QFETCH(bool, marked);
+        QFETCH(QByteArray, expectedStatusLine);
+        QFETCH(QByteArray, expectedLocation);
+        const auto guard = SampleGuard();
+        const QByteArray head =
+            statusLine + "\r\nLocation: " + location +
+            "\r\nConnection: keep-alive\r\nKeep-Alive: timeout=5\r\nContent-Length: 0\r\n\r\n";
+        const QByteArray out = RedirectRelay::RewriteResponseHead(head, QUrl(Prefix + "http/127.0.0.1/page"),
+                                                                  marked ? guard.get() : nullptr);
+        QVERIFY(out.endsWith("\r\n\r\n"));
+        QCOMPARE(out.left(out.indexOf("\r\n")), expectedStatusLine);
+        QCOMPARE(HeaderOf(out, "Location"), expectedLocation);
+        // The upstream connection's own fields stay with it.
+        QVERIFY(HeaderOf(out, "Connection").isEmpty());
+        QVERIFY(HeaderOf(out, "Keep-Alive").isEmpty());
+        QCOMPARE(HeaderOf(out, "Content-Length"), QByteArray("0"));
+    }
+
+    // Where a message's body ends, so that the next request can follow on the same connections. Fed
+    // whole and a byte at a time: the same bytes belong to the body either way.
+    void bodyFrames_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("method"); // empty: head is a request's
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("used");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<bool>("failed");
+        const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+        const QByteArray chunked = ok + "Transfer-Encoding: chunked\r\n";
+        // clang-format off
+        QTest::newRow("request without body") << QByteArray("GET http://a/ HTTP/1.1\r\nHost: a\r\n") << QByteArray() << QByteArray("GET next") << 0 << true << false;
+        QTest::newRow("request with length") << QByteArray("POST http://a/ HTTP/1.1\r\nContent-Length: 5\r\n") << QByteArray() << QByteArray("helloGET next") << 5 << true << false;
+        QTest::newRow("request length not a number") << QByteArray("POST / HTTP/1.1\r\nContent-Length: 5x\r\n") << QByteArray() << QByteArray("hello") << 0 << false << true;
+        QTest::newRow("request length negative") << QByteArray("POST / HTTP/1.1\r\nContent-Length: -1\r\n") << QByteArray() << QByteArray("x") << 0 << false << true;
+        QTest::newRow("request coding not chunked") << QByteArray("POST / HTTP/1.1\r\nTransfer-Encoding: gzip\r\n") << QByteArray() << QByteArray("x") << 0 << false << true;
+        QTest::newRow("chunked") << chunked << QByteArray("GET") << QByteArray("5\r\nhello\r\n0\r\n\r\nNEXT") << 15 << true << false;
+        QTest::newRow("chunked, extension and trailer") << chunked << QByteArray("GET") << QByteArray("3;x=y\r\nabc\r\n0\r\nT: 1\r\n\r\nNEXT") << 23 << true << false;
+        QTest::newRow("chunked, upper-case hex") << chunked << QByteArray("GET") << QByteArray("A\r\n0123456789\r\n0\r\n\r\n") << 20 << true << false;
+        QTest::newRow("chunked, bare line feeds") << chunked << QByteArray("GET") << QByteArray("3\nabc\n0\n\nNEXT") << 9 << true << false;
+        QTest::newRow("chunked over length") << ok + "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n" << QByteArray("GET") << QByteArray("1\r\na\r\n0\r\n\r\n") << 11 << true << false;
+        QTest::newRow("chunk size not hex") << chunked << QByteArray("GET") << QByteArray("zz\r\nabc") << 4 << false << true;
+        QTest::newRow("chunk without its line break") << chunked << QByteArray("GET") << QByteArray("3\r\nabcX\r\n") << 9 << false << true;
+        QTest::newRow("chunk size line too long") << chunked << QByteArray("GET") << QByteArray(BodyFrame::MaxLineBytes + 10, '1') << int(BodyFrame::MaxLineBytes + 1) << false << true;
+        QTest::newRow("length") << ok + "Content-Length: 4\r\n" << QByteArray("GET") << QByteArray("bodyNEXT") << 4 << true << false;
+        QTest::newRow("answer to HEAD") << ok + "Content-Length: 4\r\n" << QByteArray("HEAD") << QByteArray("NEXT") << 0 << true << false;
+        QTest::newRow("no content") << QByteArray("HTTP/1.1 204 No Content\r\n") << QByteArray("GET") << QByteArray("NEXT") << 0 << true << false;
+        QTest::newRow("not modified") << QByteArray("HTTP/1.1 304 Not Modified\r\nContent-Length: 9\r\n") << QByteArray("GET") << QByteArray("NEXT") << 0 << true << false;
+        QTest::newRow("until the connection closes") << ok << QByteArray("GET") << QByteArray("all of it") << 9 << false << false;
+        // clang-format on
+    }
+    void bodyFrames() {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, used);
+        QFETCH(bool, done);
+        QFETCH(bool, failed);
+        const HttpHead parsed = HttpHead::Parse(head);
+        for (const bool byteAtATime : {false, true}) {
+            BodyFrame frame =
+                method.isEmpty() ? BodyFrame::ForRequest(parsed) : BodyFrame::ForResponse(parsed, method);
+            qsizetype taken = 0;
+            if (byteAtATime) {
+                for (qsizetype i = 0; i < bytes.size(); ++i) {
+                    const qsizetype one = frame.Take(bytes.constData() + i, 1);
+                    taken += one;
+                    if (one == 0)
+                        break;
+                }
+            } else {
+                taken = frame.Take(bytes.constData(), bytes.size());
+            }
+            QCOMPARE(taken, qsizetype(used));
+            QCOMPARE(frame.done(), done);
+            QCOMPARE(frame.failed(), failed);
+            QCOMPARE(frame.Reusable(), frame.kind() != BodyFrame::Kind::UntilClose);
+        }
+    }
+
+    void proxyScriptNamesOnlyHosts() {
+        const QByteArray script = RedirectRelay::ProxyScript(
+            {"192.0.2.10", "proxy.example.net", "bad\"); return \"DIRECT", "2001:db8::1"}, 4321);
+        QVERIFY(script.contains("host == \"192.0.2.10\""));
+        QVERIFY(script.contains("host == \"proxy.example.net\""));
+        QVERIFY(script.contains("host == \"2001:db8::1\""));
+        QVERIFY(!script.contains("bad"));
+        QVERIFY(script.contains("\"PROXY 127.0.0.1:4321\""));
+        QVERIFY(RedirectRelay::ProxyScript({}, 1).contains("(false)"));
+    }
+
+    // The relay over real sockets: the script waits for the rule; marked redirects are decided,
+    // unmarked ones and bodies pass as they are; the mark never reaches the server; a server that
+    // cannot be reached gives 502.
+    void relaysOverSockets() {
+        RedirectRelay relay;
+        QVERIFY(relay.Start());
+        QNetworkAccessManager direct;
+        direct.setProxy(QNetworkProxy::NoProxy);
+        QNetworkReply* script = direct.get(
+            QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/proxy.pac").arg(relay.Port()))));
+        QTest::qWait(300);
+        QVERIFY(!script->isFinished()); // no rule yet: the engine would learn no host
+        SiteServer proxy;
+        QVERIFY(proxy.listen());
+        relay.SetGuard(SampleGuard(proxy.proxyPrefix()));
+        QTRY_VERIFY_WITH_TIMEOUT(script->isFinished(), 5000);
+        QVERIFY(script->readAll().contains("host == \"127.0.0.1\""));
+        delete script;
+
+        SiteServer::Answer jump = SiteServer::text("moved", 302);
+        jump.headers = {{"Location", "http://203.0.113.5/elsewhere"}};
+        proxy.setAnswer("/jump", jump);
+        const QUrl jumpUrl(proxy.root() + "/jump");
+        const RelayedAnswer anonymous = ThroughRelay(relay.Port(), jumpUrl, true);
+        QCOMPARE(anonymous.status, 302);
+        QCOMPARE(anonymous.location, (proxy.proxyPrefix() + "203.0.113.5/elsewhere").toLatin1());
+        QCOMPARE(anonymous.body, QByteArray("moved"));
+        QVERIFY(!proxy.requestsFor("/jump").isEmpty());
+        const SiteServer::Request received = proxy.requestsFor("/jump").first();
+        for (const auto& header : received.headers)
+            QVERIFY2(header.first.toLower() != "x-varlo-guarded", header.first.constData());
+        QCOMPARE(ThroughRelay(relay.Port(), jumpUrl, false).location,
+                 QByteArray("http://203.0.113.5/elsewhere"));
+
+        // A body larger than the relay holds at once, both ways.
+        const QByteArray big(3 * RedirectRelay::MaxBufferedBytes + 17, 'b');
+        proxy.setAnswer("/big", SiteServer::text(big));
+        QCOMPARE(ThroughRelay(relay.Port(), QUrl(proxy.root() + "/big"), true).body, big);
+        proxy.setAnswer("/form", SiteServer::text("taken"));
+        QCOMPARE(ThroughRelay(relay.Port(), QUrl(proxy.root() + "/form"), true, "a=b&c=d").body,
+                 QByteArray("taken"));
+        QCOMPARE(proxy.requestsFor("/form").first().method, QByteArray("POST"));
+
+        // One connection of the engine carries request after request, each answer framed as it came.
+        QTcpSocket engine;
+        engine.connectToHost(QHostAddress::LocalHost, relay.Port());
+        QTRY_COMPARE_WITH_TIMEOUT(engine.state(), QAbstractSocket::ConnectedState, 5000);
+        const QByteArray host = proxy.root().mid(7).toLatin1();
+        for (const char* path : {"/form", "/jump", "/form"}) {
+            engine.write("GET http://" + host + path + " HTTP/1.1\r\nHost: " + host +
+                         "\r\nProxy-Connection: keep-alive\r\n" + RedirectRelay::MarkHeader + ": 1\r\n\r\n");
+            const QByteArray answer = ReadAnswer(engine);
+            QVERIFY2(answer.contains(path == QByteArray("/jump") ? "moved" : "taken"), answer.constData());
+            QCOMPARE(HeaderOf(answer, "Connection"), QByteArray("keep-alive"));
+            QCOMPARE(engine.state(), QAbstractSocket::ConnectedState);
+        }
+
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QUrl nowhere(QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort()));
+        closed.close();
+        QCOMPARE(ThroughRelay(relay.Port(), nowhere, true).status, 502);
+    }
+
+    // End to end: an anonymous page of the proxy whose image and fetch ask the proxy, which sends them
+    // to another site (the same address space, so that nothing but the relay stands in the way). They
+    // are sent to the proxy instead; in Normal Surf they go direct.
+    void resourceRedirectsStayOnTheProxy_data() {
+        QTest::addColumn<bool>("anonymous");
+        QTest::newRow("Anonymous Surf") << true;
+        QTest::newRow("Normal Surf") << false;
+    }
+    void resourceRedirectsStayOnTheProxy() {
+        QFETCH(bool, anonymous);
+        if (!g_whyNoNetwork.isEmpty())
+            QSKIP(qPrintable(g_whyNoNetwork));
+        SiteServer proxy;
+        QVERIFY(proxy.listen(QHostAddress(ProxyAddress)));
+        VisitedSite visited;
+        QVERIFY(visited.listen(QHostAddress(ProxyAddress)));
+        proxy.setAnswer(
+            "/hop.html",
+            SiteServer::html("<title>hop</title><img src='/jump-image'><script>fetch('/jump-fetch', "
+                             "{mode: 'no-cors'}).then(function () { document.title = 'fetched'; "
+                             "});</script>"));
+        for (const char* kind : {"image", "fetch"}) {
+            SiteServer::Answer jump = SiteServer::text("moved", 302);
+            jump.headers = {{"Location", (visited.root() + "/r/" + kind).toUtf8()}};
+            proxy.setAnswer(QStringLiteral("/jump-") + kind, jump);
+        }
+        Startup::StoreOwnProxyPrefix(proxy.proxyPrefix());
+        BrowserFixture f;
+        f.context.redirectRelay = g_relay;
+        f.runStartup();
+        Startup::StoreOwnProxyPrefix(QString());
+        Navigator* w = f.openWindow();
+        (anonymous ? w->anonymousButton : w->normalButton)->click();
+        w->pageView->Navigate(proxy.root() + "/hop.html");
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("fetched"), 20000);
+        const QString through = "/proxy/nph-proxy.cgi/000000A/http/" + visited.root().mid(7) + "/r/";
+        for (const char* kind : {"image", "fetch"}) {
+            if (anonymous) {
+                QTRY_VERIFY_WITH_TIMEOUT(!proxy.requestsFor(through + kind).isEmpty(), 10000);
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(visited.directVisits().join(' ').contains(QString("/r/") + kind),
+                                         10000);
+            }
+        }
+        if (anonymous)
+            QVERIFY2(visited.directVisits().isEmpty(), qPrintable(visited.directVisits().join("; ")));
+    }
+};
+
+int main(int argc, char** argv) {
+    g_whyNoNetwork = EnterOwnNetwork(ProxyAddress);
+    QApplication app(argc, argv);
+    // The engine reads its proxy flag once, when it starts: the relay comes first.
+    RedirectRelay relay;
+    if (relay.Start())
+        relay.PointEngineHere();
+    g_relay = &relay;
+    TestRedirectRelay test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_redirectrelay.moc"

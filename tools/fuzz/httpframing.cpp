@@ -1,0 +1,37 @@
+// Answer heads and bodies as a proxy server sends them to the redirect relay: input is head NUL body.
+// The head is parsed and its Location decided by the request guard; the body is framed whole and in
+// pieces whose sizes come from the body's own bytes, and both ways must agree.
+#include "anonymity/httpframing.h"
+#include "anonymity/requestguard.h"
+#include "fuzzinput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray input = fuzz::Bytes(data, size);
+    const int cut = input.indexOf('\0');
+    const QByteArray headText = cut < 0 ? input : input.left(cut);
+    const QByteArray body = cut < 0 ? QByteArray() : input.mid(cut + 1);
+    const HttpHead head = HttpHead::Parse(headText);
+    HttpHead::Parse(head.Text());
+    StartupValues values;
+    values.ProxyPrefix = QStringLiteral("http://192.0.2.10:8080/proxy/nph-proxy.cgi/000000A/http/");
+    const RequestGuard guard(values, QStringLiteral("http://www.varlo.example"));
+    const QUrl request(QStringLiteral("http://192.0.2.10:8080/proxy/nph-proxy.cgi/000000A/http/a.example/"));
+    guard.Decide(request.resolved(QUrl(QString::fromUtf8(head.Value("Location")))));
+    for (const char* method : {"", "GET", "HEAD"}) {
+        BodyFrame whole = *method ? BodyFrame::ForResponse(head, method) : BodyFrame::ForRequest(head);
+        BodyFrame pieces = whole;
+        const qsizetype taken = whole.Take(body.constData(), body.size());
+        qsizetype at = 0;
+        for (int step = 0; at < body.size() && !pieces.done() && !pieces.failed(); ++step) {
+            const qsizetype piece =
+                qMin<qsizetype>(1 + uchar(body.at(step % body.size())) % 7, body.size() - at);
+            const qsizetype used = pieces.Take(body.constData() + at, piece);
+            at += used;
+            if (used < piece)
+                break;
+        }
+        if (at != taken || whole.done() != pieces.done() || whole.failed() != pieces.failed())
+            __builtin_trap();
+    }
+    return 0;
+}
