@@ -137,6 +137,8 @@ private:
 inline QProcessEnvironment freshProfile(const QTemporaryDir& dir) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString top = dir.path();
+    for (const char* folder : {"home", "config", "data", "cache"})
+        QDir(top).mkpath(QString::fromLatin1(folder)); // some programs cannot start in a missing home
     env.insert("HOME", top + "/home");
     env.insert("XDG_CONFIG_HOME", top + "/config");
     env.insert("XDG_DATA_HOME", top + "/data");
@@ -158,6 +160,8 @@ inline void presetSetting(const QTemporaryDir& dir, const QString& key, const QS
 
 // The process and all its descendants (the engine's helper processes), from /proc.
 inline QList<qint64> processTree(qint64 root) {
+    if (root <= 1)
+        return {}; // no process (an ended child gives 0), or the whole system
     QMultiHash<qint64, qint64> children;
     const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {

@@ -1,7 +1,7 @@
 // Session benchmark, browser against the bare viewer, alternated in one run against the same loopback
 // stand-in of the site:
-// - idle: with one window and its page loaded, the CPU time the program's own process uses while
-//   nothing happens (and, for information, its whole process tree);
+// - idle: with one window and its page loaded, and again with five, the CPU time the program's own
+//   process uses while nothing happens (and, for information, its whole process tree);
 // - windows: resident memory (PSS, summed over the process and the engine's helper processes) that
 //   the second and the fifth window add, each opened by a line on the program's standard input (the
 //   browser's "&New" command, a new view for the viewer, both 533 x 333) and measured once its page
@@ -22,22 +22,27 @@ constexpr int Windows = 5;
 
 struct Figures {
     Sample idleOwnPercent, idleTreePercent, secondWindowMiB, fifthWindowMiB, secondWindowUssMiB,
-        fifthWindowUssMiB;
+        fifthWindowUssMiB, idleFiveOwnPercent, idleFiveTreePercent;
 };
 
 // Runs one program through the idle period and up to Windows windows; false when a marker never came.
-bool measure(Child& child, const QByteArray& marker, int idleSeconds, Figures& into) {
-    if (child.waitFor(marker) < 0)
-        return false;
-    pause(SettleMs);
-    const qint64 pid = child.pid();
+// The share of one core that pid (and its whole tree) uses over idleSeconds of no input.
+void idle(qint64 pid, int idleSeconds, Sample& own, Sample& tree) {
     const double own0 = cpuMs(pid), tree0 = treeCpuMs(pid);
     QElapsedTimer clock;
     clock.start();
     pause(idleSeconds * 1000);
     const double wall = double(clock.elapsed());
-    into.idleOwnPercent.add(100.0 * (cpuMs(pid) - own0) / wall);
-    into.idleTreePercent.add(100.0 * (treeCpuMs(pid) - tree0) / wall);
+    own.add(100.0 * (cpuMs(pid) - own0) / wall);
+    tree.add(100.0 * (treeCpuMs(pid) - tree0) / wall);
+}
+
+bool measure(Child& child, const QByteArray& marker, int idleSeconds, Figures& into) {
+    if (child.waitFor(marker) < 0)
+        return false;
+    pause(SettleMs);
+    const qint64 pid = child.pid();
+    idle(pid, idleSeconds, into.idleOwnPercent, into.idleTreePercent);
 
     QList<qint64> pss{treePssKiB(pid)}, uss{treeUssKiB(pid)};
     for (int window = 2; window <= Windows; ++window) {
@@ -48,6 +53,8 @@ bool measure(Child& child, const QByteArray& marker, int idleSeconds, Figures& i
         pss << treePssKiB(pid);
         uss << treeUssKiB(pid);
     }
+    // All five windows open with their pages loaded, nobody touching them.
+    idle(pid, idleSeconds, into.idleFiveOwnPercent, into.idleFiveTreePercent);
     into.secondWindowMiB.add(double(pss.at(1) - pss.at(0)) / 1024.0);
     into.fifthWindowMiB.add(double(pss.at(4) - pss.at(3)) / 1024.0);
     into.secondWindowUssMiB.add(double(uss.at(1) - uss.at(0)) / 1024.0);
@@ -102,8 +109,13 @@ int main(int argc, char** argv) {
     printLine("browser, own process", browser.idleOwnPercent, "%");
     printLine("viewer, process tree", floor.idleTreePercent, "%");
     printLine("browser, process tree", browser.idleTreePercent, "%");
-    std::printf("  goal: browser's own process under 1%%: %s\n",
-                browser.idleOwnPercent.median() < 1.0 ? "met" : "NOT met");
+    std::printf("idle for %d s with five loaded windows, %% of one core:\n", idleSeconds);
+    printLine("viewer, own process", floor.idleFiveOwnPercent, "%");
+    printLine("browser, own process", browser.idleFiveOwnPercent, "%");
+    printLine("viewer, process tree", floor.idleFiveTreePercent, "%");
+    printLine("browser, process tree", browser.idleFiveTreePercent, "%");
+    std::printf("  goal: the browser's five windows (its own process) under 0.2%% of a core: %s\n",
+                browser.idleFiveOwnPercent.median() < 0.2 ? "met" : "NOT met");
     std::printf("memory added per window (PSS of the whole process tree), MiB:\n");
     printLine("viewer, second window", floor.secondWindowMiB, "MiB");
     printLine("browser, second window", browser.secondWindowMiB, "MiB");

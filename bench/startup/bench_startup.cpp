@@ -2,10 +2,17 @@
 // the eight start-up fetches, first main window, welcome page) and for a bare viewer loading the same
 // welcome page, alternated in one run against the same loopback stand-in of the site.
 //
-// bench-startup [runs] [--unreachable URL]: with an address whose packets are dropped (bench/run makes
-// one), the browser is also started with the site and the connectivity test both pointed there, and
-// timed to the moment its main window is shown.
+// bench-startup [runs] [--unreachable URL] [--no-peers]: with an address whose packets are dropped
+// (bench/run makes one), the browser is also started with the site and the connectivity test both
+// pointed there, and timed to the moment its main window is shown.
+//
+// Peers: when a display is there (DISPLAY) and KDE Falkon or GNOME Web (Debian's falkon and
+// epiphany-browser) are installed, each run also starts them, each with a fresh profile, on a page
+// whose load event sends one request to the stand-in; the viewer and the browser open the same page
+// the same way, and all four are timed from process start to that request.
 #include <QCoreApplication>
+#include <QStandardPaths>
+#include <csignal>
 
 #include "../common/benchtools.h"
 #include "remote/httpfetcher.h"
@@ -22,16 +29,66 @@ QProcessEnvironment browserProfile(const QTemporaryDir& profile, const QString& 
     env.insert("VARLO_BENCH_REPORT", "1");
     return env;
 }
+
+// The welcome page's kind of content, telling the stand-in when its load event came.
+QByteArray BeaconPage() {
+    return R"(<!doctype html><html><head><title>Welcome</title>
+<style>body { font-family: sans-serif; margin: 2em; } h1 { color: #036; }</style></head><body>
+<h1>Welcome to Varlo Navigator</h1>
+<p>Surf the web without leaving your own address behind: switch to Anonymous Surf on the toolbar.</p>
+<ul><li>Pop-up blocking</li><li>Bookmarks</li><li>Lan Tools</li></ul>
+<script>
+addEventListener("load", function () { fetch("/bench/loaded?" + location.search.slice(1)); });
+</script></body></html>)";
+}
+
+// A program that prints nothing, timed from its start to the request its page's load event sends
+// (the tag of that page); -1 when none came within a minute.
+double TimeByBeacon(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+                    SiteServer& site, const QElapsedTimer& siteClock, const QString& tag) {
+    Child child;
+    const double started = double(siteClock.nsecsElapsed()) / 1e6;
+    if (!child.start(program, arguments, env))
+        return -1;
+    QElapsedTimer waited;
+    waited.start();
+    double loaded = -1;
+    while (loaded < 0 && waited.elapsed() < 60000) {
+        for (const SiteServer::Request& r : site.requestsFor("/bench/loaded"))
+            if (r.query == tag)
+                loaded = double(r.usecs) / 1000.0 - started;
+        pause(1);
+    }
+    if (loaded < 0)
+        std::fprintf(stderr, "%s: no load event\n", qPrintable(program));
+    // A launcher (dbus-run-session) need not pass the end on: every process it started goes too.
+    const qint64 launcher = child.pid(); // 0 once it has ended: then there is no tree of its own
+    if (launcher > 1)
+        for (const qint64 pid : processTree(launcher))
+            if (pid > 1 && pid != launcher)
+                ::kill(pid_t(pid), SIGTERM);
+    return loaded;
+}
+
+struct Peer {
+    const char* name;
+    QString program;
+    QStringList arguments; // before the address
+    QList<QPair<QString, QString>> environment;
+};
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int runs = 9;
     QString unreachable;
+    bool peersWanted = true;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args.at(i) == "--unreachable" && i + 1 < args.size())
             unreachable = args.at(++i);
+        else if (args.at(i) == "--no-peers")
+            peersWanted = false;
         else
             runs = qBound(1, args.at(i).toInt(), 100);
     }
@@ -41,7 +98,33 @@ int main(int argc, char** argv) {
     SiteServer site;
     if (!bench::startSite(site))
         return 1;
+    QElapsedTimer siteClock; // the stand-in's own clock, within a fraction of a millisecond
+    siteClock.start();
     const QString welcome = site.root() + "/browser/eng/pub.html";
+    site.setAnswer("/bench/beacon.html", SiteServer::html(BeaconPage()));
+    site.setAnswer("/bench/loaded", SiteServer::text("ok"));
+    QList<Peer> peers;
+    if (peersWanted && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        // Each on its own: no remote instance, no extensions, nothing kept from another run.
+        const QString falkon = QStandardPaths::findExecutable("falkon");
+        if (!falkon.isEmpty())
+            peers.append(Peer{"KDE Falkon", falkon, {"--no-remote", "--no-extensions"}, {}});
+        // GNOME Web needs a session bus; as root its web process runs without its sandbox, as the
+        // other engines do here.
+        QString web = QStandardPaths::findExecutable("epiphany-browser");
+        if (web.isEmpty())
+            web = QStandardPaths::findExecutable("epiphany");
+        const QString bus = QStandardPaths::findExecutable("dbus-run-session");
+        if (!web.isEmpty() && !bus.isEmpty()) {
+            QList<QPair<QString, QString>> environment{{"NO_AT_BRIDGE", "1"}};
+            if (geteuid() == 0)
+                environment.append(qMakePair(QStringLiteral("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"),
+                                             QStringLiteral("1")));
+            peers.append(Peer{"GNOME Web", bus, {"--", web, "--private-instance"}, environment});
+        }
+    }
+    Sample beaconViewer, beaconBrowser;
+    QList<Sample> beaconPeers(peers.size());
     Sample browserTimes, browserWindow, viewerTimes, cutOff, gpuOnTimes, noRelayTimes;
     for (int i = 0; i < runs; ++i) {
         {
@@ -76,6 +159,34 @@ int main(int argc, char** argv) {
             child.start(varlo, {"--site", site.root(), "--online-probe", site.root()}, env);
             noRelayTimes.add(child.waitFor("VARLO_LOADED"));
         }
+        if (!peers.isEmpty()) {
+            // The same beacon page for all, taking turns: viewer, browser, then each peer.
+            const QString page = site.root() + "/bench/beacon.html?";
+            {
+                QTemporaryDir profile;
+                const QString tag = QStringLiteral("viewer-%1").arg(i);
+                beaconViewer.add(
+                    TimeByBeacon(viewer, {page + tag}, freshProfile(profile), site, siteClock, tag));
+            }
+            {
+                QTemporaryDir profile;
+                const QString tag = QStringLiteral("browser-%1").arg(i);
+                beaconBrowser.add(
+                    TimeByBeacon(varlo, {"--site", site.root(), "--online-probe", site.root(), page + tag},
+                                 browserProfile(profile, site.proxyPrefix()), site, siteClock, tag));
+            }
+            for (int p = 0; p < peers.size(); ++p) {
+                QTemporaryDir profile;
+                const QString tag = QStringLiteral("peer%1-%2").arg(p).arg(i);
+                QProcessEnvironment env = freshProfile(profile);
+                for (const auto& [name, value] : peers.at(p).environment)
+                    env.insert(name, value);
+                const double ms =
+                    TimeByBeacon(peers.at(p).program, peers.at(p).arguments + QStringList{page + tag}, env,
+                                 site, siteClock, tag);
+                beaconPeers[p].add(ms); // -1 when it failed: left out of its line and its ratios
+            }
+        }
         if (!unreachable.isEmpty()) {
             QTemporaryDir profile;
             Child child;
@@ -103,6 +214,33 @@ int main(int argc, char** argv) {
     const Sample relayCost = perRunRatios(browserTimes, noRelayTimes);
     std::printf("  %-34s %8.2f     (%.2f..%.2f)\n", "browser / without the relay", relayCost.median(),
                 relayCost.min(), relayCost.max());
+    if (!peers.isEmpty()) {
+        std::printf(
+            "start-up to a page's load event as the page itself reports it, beside installed peers:\n");
+        printLine("viewer", beaconViewer, "ms");
+        printLine("browser", beaconBrowser, "ms");
+        for (int p = 0; p < peers.size(); ++p) {
+            Sample loaded;
+            for (const double ms : beaconPeers.at(p).values)
+                if (ms >= 0)
+                    loaded.add(ms);
+            printLine(peers.at(p).name, loaded, "ms");
+        }
+        printRatio("browser / viewer", beaconBrowser, beaconViewer, 0.75);
+        for (int p = 0; p < peers.size(); ++p) {
+            const Sample ratios = perRunRatios(beaconBrowser, beaconPeers.at(p));
+            if (ratios.values.isEmpty()) {
+                std::printf("  %-34s      n/a     (it never reported a load event)\n",
+                            qPrintable(QStringLiteral("browser / %1").arg(QLatin1String(peers.at(p).name))));
+                continue;
+            }
+            std::printf("  %-34s %8.2f     (%.2f..%.2f) goal below 1: %s\n",
+                        qPrintable(QStringLiteral("browser / %1").arg(QLatin1String(peers.at(p).name))),
+                        ratios.median(), ratios.min(), ratios.max(), ratios.median() < 1 ? "met" : "NOT met");
+        }
+    } else {
+        std::printf("(no peers timed: they need a display and falkon or epiphany-browser installed)\n");
+    }
     if (!unreachable.isEmpty()) {
         // IsOnline's default limit is the bounded connectivity wait.
         const double bound = 3000 + viewerTimes.median();
