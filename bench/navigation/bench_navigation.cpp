@@ -1,9 +1,9 @@
-// Long-session benchmark: a page of the loopback stand-in that, at its load event, opens the next page
-// of a chain (a new address each time, as following links does), 600 pages in a row, in the browser
-// (one main window, Normal Surf, the chain given on its command line) and in the bare viewer, taking
-// turns in one run. From the moment the stand-in answers the chain's first page to the moment the
-// last page reports its load event: the CPU time of the whole process tree per page, and its memory
-// (PSS of the tree) after the first 100 pages and at the end, which must stay flat.
+// Long-session benchmark: a page of the loopback stand-in that, 55 ms after its load event, opens the next
+// page of a chain (a new address each time, as following links does), 600 pages in a row, in the browser (one
+// main window, Normal Surf, the chain given on its command line) and in the bare viewer, taking turns in one
+// run. From the moment the stand-in answers the chain's first page to the moment the last page reports its
+// load event: the CPU time of the whole process tree per page, and its memory (PSS of the tree) after the
+// first 100 pages and at the end, which must stay flat.
 //
 // bench-navigation [runs] [pages]
 #include <QCoreApplication>
@@ -16,7 +16,8 @@ using namespace bench;
 
 namespace {
 // Each page titles itself with its number and, once loaded, goes on to the next; the last one tells
-// the stand-in that it has loaded.
+// the stand-in that it has loaded. The engine stops a page that navigates more than 200 times in 10 s
+// (its guard against hanging the browser), so each page waits 55 ms before it goes on.
 QByteArray ChainPage(int pages) {
     return QByteArray(R"(<!doctype html><html><head><title>chain</title></head><body>
 <h1>A page of the chain</h1><p>Some text, a <a href="/">link</a> and a list:</p>
@@ -28,7 +29,7 @@ addEventListener("load", function () {
     setTimeout(function () {
         if (n < PAGES) location.href = "/bench/chain.html?n=" + (n + 1);
         else fetch("/bench/chain-done");
-    }, 0);
+    }, 55);
 });
 </script></body></html>)")
         .replace("PAGES", QByteArray::number(pages));

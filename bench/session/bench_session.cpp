@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
     printLine("browser, own process", browser.idleFiveOwnPercent, "%");
     printLine("viewer, process tree", floor.idleFiveTreePercent, "%");
     printLine("browser, process tree", browser.idleFiveTreePercent, "%");
-    std::printf("  goal: the browser's five windows (its own process) under 0.2%% of a core: %s\n",
+    std::printf("  goal: the browser's five windows (its own process) under 0.2%% of a core: %.3f%%, %s\n",
+                browser.idleFiveOwnPercent.median(),
                 browser.idleFiveOwnPercent.median() < 0.2 ? "met" : "NOT met");
     std::printf("memory added per window (PSS of the whole process tree), MiB:\n");
     printLine("viewer, second window", floor.secondWindowMiB, "MiB");

@@ -171,6 +171,8 @@ private:
                 refuse("400 Bad Request");
                 return;
             }
+            if (!relaysTo(authority.host()))
+                return;
             openUpstream(authority.host(), quint16(authority.port()));
             return;
         }
@@ -179,6 +181,8 @@ private:
             refuse("400 Bad Request");
             return;
         }
+        if (!relaysTo(m_url.host()))
+            return;
         m_requestBody = BodyFrame::ForRequest(request);
         if (m_requestBody.failed()) {
             refuse("400 Bad Request");
@@ -209,6 +213,16 @@ private:
             m_reused = false;
             openUpstream(host, port);
         }
+    }
+
+    // Only the hosts the proxy script names: any other local program asking the relay for another
+    // place is refused, so the relay opens no road that the program itself does not need.
+    bool relaysTo(const QString& host) {
+        const std::shared_ptr<const RequestGuard> guard = m_server.relay().Guard();
+        if (guard && guard->TrustedHosts().contains(host))
+            return true;
+        refuse("403 Forbidden");
+        return false;
     }
 
     void openUpstream(const QString& host, quint16 port) {

@@ -26,7 +26,8 @@ class RelayServer;
 // always names the hosts that start-up settled on. The engine never sends loopback addresses through
 // a proxy, so a proxy on the user's own machine is not relayed.
 //
-// The relay runs on a thread of its own; no window waits on it.
+// It relays to the hosts the script names and to no other, so it is no open proxy for other programs
+// on the machine. The relay runs on a thread of its own; no window waits on it.
 class RedirectRelay : public QObject {
     Q_OBJECT
 public:

@@ -263,6 +263,9 @@ private slots:
             QCOMPARE(engine.state(), QAbstractSocket::ConnectedState);
         }
 
+        // Nowhere but the trusted hosts: the relay is no open proxy for other programs.
+        QCOMPARE(ThroughRelay(relay.Port(), QUrl(QStringLiteral("http://192.0.2.77/x")), false).status, 403);
+
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const QUrl nowhere(QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort()));
