@@ -109,12 +109,14 @@ private:
         Closing,
     };
 
-    // A head from socket once it is all there: null while it is not, failed when it is too long.
-    static std::optional<HttpHead> TakeHead(QTcpSocket* socket, bool& tooLong) {
+    // The next head from socket once it is all there; none while it is not, nor when it is too long
+    // to be one (the exchange is then refused with status).
+    std::optional<HttpHead> NextHead(QTcpSocket* socket, const QByteArray& status) {
         const QByteArray seen = socket->peek(RedirectRelay::MaxHeadBytes + HeadEnd.size());
         const int end = seen.indexOf(HeadEnd);
         if (end < 0) {
-            tooLong = seen.size() > RedirectRelay::MaxHeadBytes;
+            if (seen.size() > RedirectRelay::MaxHeadBytes)
+                refuse(status);
             return std::nullopt;
         }
         socket->skip(end + HeadEnd.size());
@@ -139,13 +141,9 @@ private:
     }
 
     void readRequest() {
-        bool tooLong = false;
-        std::optional<HttpHead> head = TakeHead(m_client, tooLong);
-        if (!head) {
-            if (tooLong)
-                refuse("431 Request Header Fields Too Large");
+        std::optional<HttpHead> head = NextHead(m_client, "431 Request Header Fields Too Large");
+        if (!head)
             return;
-        }
         HttpHead& request = *head;
         m_method = request.Word(0);
         const QByteArray target = request.Word(1);
@@ -286,13 +284,9 @@ private:
         if (m_phase != Phase::Exchange)
             return;
         while (!m_responseHeadDone) {
-            bool tooLong = false;
-            std::optional<HttpHead> head = TakeHead(m_upstream, tooLong);
-            if (!head) {
-                if (tooLong)
-                    refuse("502 Bad Gateway");
+            std::optional<HttpHead> head = NextHead(m_upstream, "502 Bad Gateway");
+            if (!head)
                 return;
-            }
             answer(*head);
             if (m_phase != Phase::Exchange)
                 return forward(m_upstream, m_client, nullptr); // switched protocols

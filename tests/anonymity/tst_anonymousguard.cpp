@@ -16,6 +16,7 @@
 #include "recordingmessages.h"
 #include "remote/shifttext.h"
 #include "settings/settings.h"
+#include "testprofile.h"
 #include "visitedsite.h"
 
 namespace {
@@ -96,11 +97,7 @@ QStringList paths(const QList<VisitedSite::Visit>& visits) {
 class TestAnonymousGuard : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-        QFile::remove(SettingsFilePath());
-        QFile::remove("historique.his");
-        WriteSetting("op", "paub", "False");
-    }
+    void init() { TestProfile::ForgetStoredState(); }
 
     void everyRequestGoesThroughTheProxy_data() {
         QTest::addColumn<bool>("anonymous");

@@ -7,7 +7,6 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QRadioButton>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -20,6 +19,7 @@
 #include "browserfixture.h"
 #include "ownnetwork.h"
 #include "settings/settings.h"
+#include "testprofile.h"
 #include "visitedsite.h"
 
 namespace {
@@ -83,11 +83,7 @@ RelayedAnswer ThroughRelay(quint16 port, const QUrl& url, bool marked, const QBy
 class TestRedirectRelay : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-        QFile::remove(SettingsFilePath());
-        QFile::remove("historique.his");
-        WriteSetting("op", "paub", "False");
-    }
+    void init() { TestProfile::ForgetStoredState(); }
 
     // The rule on answer heads, without sockets.
     void answerHeads_data() {
@@ -263,14 +259,18 @@ private slots:
             QCOMPARE(engine.state(), QAbstractSocket::ConnectedState);
         }
 
+        // A head longer than any real one is refused, not held.
+        QTcpSocket flood;
+        flood.connectToHost(QHostAddress::LocalHost, relay.Port());
+        QTRY_COMPARE_WITH_TIMEOUT(flood.state(), QAbstractSocket::ConnectedState, 5000);
+        flood.write("GET http://" + host +
+                    "/form HTTP/1.1\r\nX-Long: " + QByteArray(RedirectRelay::MaxHeadBytes + 10, 'a'));
+        QVERIFY(ReadAnswer(flood).startsWith("HTTP/1.1 431"));
+
         // Nowhere but the trusted hosts: the relay is no open proxy for other programs.
         QCOMPARE(ThroughRelay(relay.Port(), QUrl(QStringLiteral("http://192.0.2.77/x")), false).status, 403);
 
-        QTcpServer closed;
-        QVERIFY(closed.listen(QHostAddress::LocalHost));
-        const QUrl nowhere(QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort()));
-        closed.close();
-        QCOMPARE(ThroughRelay(relay.Port(), nowhere, true).status, 502);
+        QCOMPARE(ThroughRelay(relay.Port(), TestProfile::ClosedPort(), true).status, 502);
     }
 
     // End to end: an anonymous page of the proxy whose image and fetch ask the proxy, which sends them

@@ -1,8 +1,11 @@
 #include "testprofile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTcpServer>
 #include <unistd.h>
+
+#include "settings/settings.h"
 
 bool TestProfile::IsRoot() {
     return geteuid() == 0;
@@ -19,4 +22,10 @@ QUrl TestProfile::ClosedPort() {
     const quint16 port = server.serverPort();
     server.close();
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+}
+
+void TestProfile::ForgetStoredState() {
+    QFile::remove(SettingsFilePath());
+    QFile::remove(QStringLiteral("historique.his"));
+    WriteSetting("op", "paub", "False");
 }

@@ -10,6 +10,9 @@ namespace TestProfile {
 bool IsRoot();
 // "http://127.0.0.1:PORT" of a loopback port that refuses connections.
 QUrl ClosedPort();
+// A first start as far as stored state goes: no settings file, no navigation history, and no
+// welcome page (the tests open their own pages).
+void ForgetStoredState();
 // The folder of the built programs (varlo, varlo-site), from VARLO_BUILD_DIR.
 QString BuildDir();
 } // namespace TestProfile
