@@ -143,8 +143,7 @@ int main(int argc, char** argv) {
     presetSetting(profile, "proxy", ShiftText(SiteServer::proxyPrefixAt(root), ProxyShiftKey, 0));
     // As the program does: the relay for the trusted hosts' plain http, set before the engine starts.
     RedirectRelay relay;
-    if (relay.Start())
-        relay.PointEngineHere();
+    relay.StartForEngine();
     AppContext context;
     context.redirectRelay = &relay;
     context.site = SiteAddress(QUrl(root));

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "remote/shifttext.h"
 #include "siteserver.h"
 #include <algorithm>
 #include <cstdio>
@@ -156,6 +157,15 @@ inline void presetSetting(const QTemporaryDir& dir, const QString& key, const QS
     QSettings settings(dir.path() + "/config/Varlo/Varlo.ini", QSettings::IniFormat);
     settings.setValue("op/" + key, value);
     settings.sync();
+}
+
+// The browser's fresh profile for one run, with the site's proxy prefix already stored (a first run
+// that finds none asks a person) and the marker lines turned on (VARLO_BENCH_REPORT).
+inline QProcessEnvironment browserProfile(const QTemporaryDir& dir, const QString& proxyPrefix) {
+    presetSetting(dir, "proxy", ShiftText(proxyPrefix, ProxyShiftKey, 0));
+    QProcessEnvironment env = freshProfile(dir);
+    env.insert("VARLO_BENCH_REPORT", "1");
+    return env;
 }
 
 // The process and all its descendants (the engine's helper processes), from /proc.

@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 
 #include "../common/benchtools.h"
-#include "remote/shifttext.h"
 #include "siteserver.h"
 
 using namespace bench;
@@ -99,10 +98,9 @@ int main(int argc, char** argv) {
             QTemporaryDir profile;
             Child child;
             if (isBrowser) {
-                presetSetting(profile, "proxy", ShiftText(site.proxyPrefix(), ProxyShiftKey, 0));
                 presetSetting(profile, "surf", "False");
                 child.start(varlo, {"--site", site.root(), "--online-probe", site.root(), first},
-                            freshProfile(profile));
+                            browserProfile(profile, site.proxyPrefix()));
             } else {
                 child.start(viewer, {first}, freshProfile(profile));
             }

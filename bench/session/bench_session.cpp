@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 
 #include "../common/benchtools.h"
-#include "remote/shifttext.h"
 #include "siteserver.h"
 
 using namespace bench;
@@ -87,9 +86,7 @@ int main(int argc, char** argv) {
         }
         {
             QTemporaryDir profile;
-            presetSetting(profile, "proxy", ShiftText(site.proxyPrefix(), ProxyShiftKey, 0));
-            QProcessEnvironment env = freshProfile(profile);
-            env.insert("VARLO_BENCH_REPORT", "1");
+            QProcessEnvironment env = browserProfile(profile, site.proxyPrefix());
             env.insert("VARLO_BENCH_NEW_WINDOWS", "1");
             Child child;
             child.start(varlo, {"--site", site.root(), "--online-probe", site.root()}, env);

@@ -16,19 +16,11 @@
 
 #include "../common/benchtools.h"
 #include "remote/httpfetcher.h"
-#include "remote/shifttext.h"
 #include "siteserver.h"
 
 using namespace bench;
 
 namespace {
-// A first run with the site's proxy already known: no message box waits for a person.
-QProcessEnvironment browserProfile(const QTemporaryDir& profile, const QString& proxyPrefix) {
-    presetSetting(profile, "proxy", ShiftText(proxyPrefix, ProxyShiftKey, 0));
-    QProcessEnvironment env = freshProfile(profile);
-    env.insert("VARLO_BENCH_REPORT", "1");
-    return env;
-}
 
 // The welcome page's kind of content, telling the stand-in when its load event came.
 QByteArray BeaconPage() {

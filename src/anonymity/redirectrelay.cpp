@@ -44,6 +44,21 @@ void DecideRedirect(HttpHead& head, const QUrl& requestUrl, const RequestGuard* 
     }
 }
 
+// An answer head as the engine gets it: the upstream connection's own fields left out, and for a
+// marked request (guard set) a redirect decided by the guard's rule.
+void PrepareAnswerHead(HttpHead& head, const QUrl& requestUrl, const RequestGuard* guard) {
+    RemoveHopHeaders(head);
+    DecideRedirect(head, requestUrl, guard);
+}
+
+// Whether the other side keeps the connection after this message: HTTP/1.1 unless it says close,
+// HTTP/1.0 only when it says keep-alive (a proxy's client says so in Proxy-Connection).
+bool KeepsAlive(const HttpHead& head, const QByteArray& version) {
+    if (version == "HTTP/1.1")
+        return !head.Lists("Connection", "close") && !head.Lists("Proxy-Connection", "close");
+    return head.Lists("Connection", "keep-alive") || head.Lists("Proxy-Connection", "keep-alive");
+}
+
 QByteArray PlainAnswer(const QByteArray& status) {
     return "HTTP/1.1 " + status +
            "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(status.size()) +
@@ -186,9 +201,7 @@ private:
             refuse("400 Bad Request");
             return;
         }
-        m_clientKeepsAlive = version == "HTTP/1.1" ? !request.Lists("Proxy-Connection", "close") &&
-                                                         !request.Lists("Connection", "close")
-                                                   : request.Lists("Proxy-Connection", "keep-alive");
+        m_clientKeepsAlive = KeepsAlive(request, version);
         m_marked = request.Has(RedirectRelay::MarkHeader);
         request.Remove(RedirectRelay::MarkHeader);
         RemoveHopHeaders(request);
@@ -312,9 +325,7 @@ private:
             m_client->write(response.Text());
             return;
         }
-        const bool upstreamKeepsAlive = response.Word(0) == "HTTP/1.1"
-                                            ? !response.Lists("Connection", "close")
-                                            : response.Lists("Connection", "keep-alive");
+        const bool upstreamKeepsAlive = KeepsAlive(response, response.Word(0));
         m_responseBody = BodyFrame::ForResponse(response, m_method);
         if (m_responseBody.failed()) {
             refuse("502 Bad Gateway");
@@ -322,7 +333,7 @@ private:
         }
         m_upstreamReusable = upstreamKeepsAlive && m_responseBody.Reusable();
         m_closeAfter = !m_clientKeepsAlive || !m_responseBody.Reusable();
-        DecideRedirect(response, m_url, m_marked ? m_server.relay().Guard().get() : nullptr);
+        PrepareAnswerHead(response, m_url, m_marked ? m_server.relay().Guard().get() : nullptr);
         response.Set("Connection", m_closeAfter ? "close" : "keep-alive");
         m_client->write(response.Text());
         m_answered = true;
@@ -375,9 +386,7 @@ private:
         if (m_phase == Phase::Exchange || m_phase == Phase::Tunnel) {
             if (upstream->isOpen() && (m_phase == Phase::Tunnel || m_responseHeadDone))
                 forward(upstream, m_client, m_phase == Phase::Exchange ? &m_responseBody : nullptr, true);
-            if (!m_answered)
-                m_client->write(PlainAnswer("502 Bad Gateway"));
-            close();
+            refuse("502 Bad Gateway"); // the answer so far stands; none at all is a bad gateway
             return;
         }
         dropUpstream(); // an idle kept connection: the next request opens a new one
@@ -469,9 +478,14 @@ QByteArray RedirectRelay::EngineFlag() const {
     return "--proxy-pac-url=http://127.0.0.1:" + QByteArray::number(m_port) + ScriptPath;
 }
 
+bool RedirectRelay::StartForEngine() {
+    if (!Start())
+        return false;
+    PointEngineHere();
+    return true;
+}
+
 void RedirectRelay::PointEngineHere() const {
-    if (m_port == 0)
-        return;
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (flags.contains("--proxy-") || flags.contains("--no-proxy-server"))
         return; // a proxy set for the engine by hand wins
@@ -508,7 +522,6 @@ QByteArray RedirectRelay::ProxyScript(const QStringList& hosts, quint16 port) {
 QByteArray RedirectRelay::RewriteResponseHead(const QByteArray& text, const QUrl& requestUrl,
                                               const RequestGuard* guard) {
     HttpHead head = HttpHead::Parse(text);
-    RemoveHopHeaders(head);
-    DecideRedirect(head, requestUrl, guard);
+    PrepareAnswerHead(head, requestUrl, guard);
     return head.Text();
 }

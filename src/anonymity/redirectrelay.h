@@ -44,11 +44,11 @@ public:
     // Listens on 127.0.0.1 at a free port. False when it cannot.
     bool Start();
     quint16 Port() const { return m_port; }
+    // Start(), then points the engine here: adds EngineFlag() to its flags unless they already name
+    // a proxy of their own. Must run before the engine starts. False when the relay cannot listen.
+    bool StartForEngine();
     // "--proxy-pac-url=http://127.0.0.1:PORT/proxy.pac", for QTWEBENGINE_CHROMIUM_FLAGS.
     QByteArray EngineFlag() const;
-    // Adds EngineFlag() to the engine's flags unless they already name a proxy of their own. Must run
-    // before the engine starts.
-    void PointEngineHere() const;
 
     // The rule for this run (from any thread). Answers the script requests that were waiting for it.
     void SetGuard(std::shared_ptr<const RequestGuard> guard);
@@ -67,6 +67,8 @@ signals:
     void guardChanged();
 
 private:
+    void PointEngineHere() const;
+
     QThread m_thread;
     RelayServer* m_server = nullptr; // lives on m_thread
     quint16 m_port = 0;

@@ -142,9 +142,7 @@ int main(int argc, char** argv) {
     // Before the engine starts (it reads its proxy flag once): the relay that keeps the redirects of
     // anonymous pages' resources on the proxy.
     RedirectRelay relay;
-    const bool relayed = relay.Start();
-    if (relayed)
-        relay.PointEngineHere();
+    const bool relayed = relay.StartForEngine();
     AppContext context;
     if (relayed)
         context.redirectRelay = &relay;

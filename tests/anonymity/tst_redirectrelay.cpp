@@ -327,8 +327,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The engine reads its proxy flag once, when it starts: the relay comes first.
     RedirectRelay relay;
-    if (relay.Start())
-        relay.PointEngineHere();
+    relay.StartForEngine();
     g_relay = &relay;
     TestRedirectRelay test;
     return QTest::qExec(&test, argc, argv);
