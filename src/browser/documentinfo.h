@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// What the program reads of a page's document. The engine is asked once per title change; the
-// answer is kept, so later readers (caption, page information, cookies page) never wait on it.
+// What the program knows of a page's document. Its address and title are kept at every title change,
+// so the caption never waits on the page; the rest is filled when the document is read (page
+// information and the cookies page read it then, and so does a page the engine gives no title of its own).
 struct DocumentInfo {
     bool valid = false; // false until a document has answered
     QString url;

@@ -119,11 +119,55 @@ PageView::PageView(QWebEngineProfile* profile, QWidget* parent) : QWebEngineView
         m_loading = false;
         emit PageLoadFinished();
         // Pages that keep the title of the page before them get no title signal from the engine; one
-        // that was read with its title during the load is not read again for the load event.
+        // that was titled during the load is not titled again for the load event.
         if (!m_titledWhileLoading)
-            readDocumentSoon();
+            takeTitle();
     });
-    connect(this, &QWebEngineView::titleChanged, this, [this] { readDocumentSoon(); });
+    connect(this, &QWebEngineView::titleChanged, this, [this] { takeTitle(); });
+}
+
+bool PageView::MayBeAddressTitle(const QString& title, const QUrl& url) {
+    if (title.trimmed().isEmpty())
+        return true;
+    // The engine's name for an untitled page is its address as shown to people: without http://,
+    // user name or password, partly unescaped, the host perhaps in Unicode; a file by its name. Each
+    // keeps the host whole, so any title with the host in it, or that is a piece of the address in
+    // one of its spellings, may be such a name.
+    const QString folded = title.toCaseFolded();
+    const QByteArray aceHost = QUrl::toAce(url.host(QUrl::FullyDecoded));
+    if (!aceHost.isEmpty()) {
+        return folded.contains(QString::fromLatin1(aceHost).toCaseFolded()) ||
+               folded.contains(QUrl::fromAce(aceHost, QUrl::IgnoreIDNWhitelist).toCaseFolded());
+    }
+    const QString forms[] = {url.toString(QUrl::FullyDecoded), url.toString(QUrl::FullyEncoded),
+                             url.fileName(QUrl::FullyDecoded)};
+    for (const QString& form : forms) {
+        if (!form.isEmpty() && form.toCaseFolded().contains(folded))
+            return true;
+    }
+    return false;
+}
+
+void PageView::takeTitle() {
+    // A title the engine can only have from the document is taken as it is; reading the document
+    // costs the page a script run per navigation. One that may be the engine's own name for an untitled
+    // page is asked of the document, and while the page loads, only at its load event.
+    const QString title = this->title();
+    const QUrl address = url();
+    if (MayBeAddressTitle(title, address)) {
+        if (!m_loading)
+            readDocumentSoon();
+        return;
+    }
+    ++m_generation; // an answer still to come is older than this title
+    if (m_loading)
+        m_titledWhileLoading = true;
+    DocumentInfo info;
+    info.valid = true;
+    info.url = address.toString();
+    info.title = title;
+    m_document = info;
+    emit DocumentTitled(title);
 }
 
 PageView::~PageView() {

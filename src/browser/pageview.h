@@ -75,8 +75,12 @@ public:
     // The address of the current page, as text.
     QString CurrentAddress() const;
 
-    // The document as read at the last title change (valid is false until the first one).
+    // The document at the last title change (valid is false until the first one). Its address and
+    // title are always there; the rest only when the document had to be read for its title.
     const DocumentInfo& Document() const { return m_document; }
+    // Whether title, as the engine gives it for a page at url, may be the engine's own name for a page
+    // without a title rather than the document's (those are read from the document).
+    static bool MayBeAddressTitle(const QString& title, const QUrl& url);
     // Reads the current document now, waiting at most timeoutMs (user input held back meanwhile).
     // Gives an invalid DocumentInfo when the page does not answer in time.
     DocumentInfo ReadDocument(int timeoutMs = 3000);
@@ -97,6 +101,7 @@ signals:
 
 private:
     class Page;
+    void takeTitle();
     void readDocumentSoon();
     void requestDocument(std::function<void(const DocumentInfo&)> done);
 

@@ -95,7 +95,7 @@ private slots:
         QVERIFY(s.f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
         QCOMPARE(s.target.requestsFor("/some/page.html").size(), 1);
         QVERIFY(s.target.requestsFor("/some/page.html").first().userAgent.contains("QtWebEngine"));
-        QCOMPARE(s.w->PanelText(1), QString(" Complete."));
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->PanelText(1), QString(" Complete."), 5000); // the title may come first
     }
 
     void captionShowsBlockedPopups() {

@@ -206,6 +206,71 @@ private slots:
         QCOMPARE(f.context.history.NavigationHistory.at(0), typed);
     }
 
+    // The engine names an untitled page after its address; such a name is never taken for a title.
+    void addressLikeTitlesAreAskedOfTheDocument_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("mayBeAddress");
+        QTest::newRow("own title") << "Page twelve"
+                                   << "http://127.0.0.1:8080/twelve.html" << false;
+        QTest::newRow("host and path") << "127.0.0.1:8080/twelve.html"
+                                       << "http://127.0.0.1:8080/twelve.html" << true;
+        QTest::newRow("with scheme") << "https://example.com/a"
+                                     << "https://example.com/a" << true;
+        QTest::newRow("host in capitals") << "EXAMPLE.COM/a"
+                                          << "http://example.com/a" << true;
+        QTest::newRow("title that names the host") << "Welcome to example.com"
+                                                   << "http://example.com/" << true;
+        QTest::newRow("host in Unicode") << "b\u00fccher.example/"
+                                         << "http://xn--bcher-kva.example/" << true;
+        QTest::newRow("unescaped path") << "example.com/a b"
+                                        << "http://example.com/a%20b" << true;
+        QTest::newRow("empty") << ""
+                               << "http://example.com/" << true;
+        QTest::newRow("file by name") << "page.html"
+                                      << "file:///tmp/dir/page.html" << true;
+        QTest::newRow("file with a title") << "History"
+                                           << "file:///tmp/dir/page.html" << false;
+        QTest::newRow("blank") << "about:blank"
+                               << "about:blank" << true;
+    }
+    void addressLikeTitlesAreAskedOfTheDocument() {
+        QFETCH(QString, title);
+        QFETCH(QString, url);
+        QFETCH(bool, mayBeAddress);
+        QCOMPARE(PageView::MayBeAddressTitle(title, QUrl(url)), mayBeAddress);
+    }
+
+    // Titles in the real engine: the document's own, none (the caption is empty, not the engine's
+    // name for the page), one that looks like the address, and one a script takes away after the load.
+    void captionIsTheDocumentsTitle_data() {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("own") << QByteArray("<title>Own title</title><p>x") << "Own title";
+        QTest::newRow("untitled") << QByteArray("<p>no title") << "";
+        QTest::newRow("the host") << QByteArray("<title>127.0.0.1</title>") << "127.0.0.1";
+        QTest::newRow("taken away") << QByteArray("<title>first</title><script>onload = () => "
+                                                  "setTimeout(() => { document.title = ''; }, 100);</script>")
+                                    << "";
+    }
+    void captionIsTheDocumentsTitle() {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, caption);
+        WriteSetting("op", "paub", "False");
+        BrowserFixture f;
+        f.site.setAnswer("/before.html", SiteServer::html("<title>before</title>"));
+        f.site.setAnswer("/page.html", SiteServer::html(page));
+        Navigator* w = f.openWindow();
+        w->pageView->Navigate(f.site.root() + "/before.html");
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("before"), 20000);
+        w->pageView->Navigate(f.site.root() + "/page.html");
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), caption, 20000);
+        QTest::qWait(400); // nothing later (a late read, the engine's own name) replaces it
+        QCOMPARE(w->windowTitle(), caption);
+        QCOMPARE(w->shownDocument.title, caption);
+        QCOMPARE(w->shownDocument.url, f.site.root() + "/page.html");
+    }
+
     // What a screen reader says for the controls that show only a picture or no label of their own.
     void controlsHaveAccessibleNames() {
         BrowserFixture f;
