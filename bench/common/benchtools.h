@@ -147,7 +147,9 @@ inline QProcessEnvironment freshProfile(const QTemporaryDir& dir) {
     env.insert("XDG_CACHE_HOME", top + "/cache");
     if (geteuid() == 0)
         env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (!env.contains("QT_QPA_PLATFORM"))
+    // On the display when there is one (the start-up benchmark under Xvfb draws as a desktop does);
+    // without one, off screen.
+    if (!env.contains("QT_QPA_PLATFORM") && !env.contains("DISPLAY"))
         env.insert("QT_QPA_PLATFORM", "offscreen");
     return env;
 }

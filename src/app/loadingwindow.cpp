@@ -9,6 +9,7 @@
 #include "anonymity/redirectrelay.h"
 #include "anonymity/requestguard.h"
 #include "app/startup.h"
+#include "app/startupfetchthread.h"
 #include "core/appcontext.h"
 #include "core/messages.h"
 #include "core/twips.h"
@@ -69,7 +70,9 @@ void LoadingWindow::setLabel(const QString& text) {
     emit progress(text);
 }
 
-LoadingWindow::~LoadingWindow() = default;
+LoadingWindow::~LoadingWindow() {
+    m_fetches.reset(); // no answer is posted to this window from here on
+}
 
 namespace {
 // The eight start-up documents, in the order they are fetched, with the label shown before each one
@@ -115,30 +118,35 @@ void LoadingWindow::start(const QString& argumentText) {
     values.VersionText = QStringLiteral("0");
     m_context.history.Load(AppContext::historyFileName());
 
-    show();
-
-    m_onlineTest = std::move(m_context.startupOnlineTest);
-    if (!m_onlineTest)
-        m_onlineTest = std::make_shared<OnlineTest>(m_context.onlineProbe);
-    // The test is bounded by its own 3 s, well inside the budget.
-    m_onlineTest->WhenKnown([this](bool online) {
-        // Not from inside the socket's signal: the test is released on the way.
-        QTimer::singleShot(0, this, [this, online] {
-            m_onlineTest.reset();
-            if (!online) {
-                finish();
-                return;
-            }
-            m_direct = std::make_unique<HttpFetcher>(HttpFetcher::Access::Direct);
-            m_systemDefault = std::make_unique<HttpFetcher>(HttpFetcher::Access::SystemDefault);
-            m_direct->SetDeadline(m_budget);
-            m_systemDefault->SetDeadline(m_budget);
-            fetchStep(0);
-        });
+    // Shown once the event loop runs: the caller may keep this thread busy a while longer (the web
+    // engine starts meanwhile), and a window shown then would stay unpainted until it is done.
+    QTimer::singleShot(0, this, [this] {
+        if (m_finished)
+            return;
+        show();
     });
+
+    // The test (bounded by its own 3 s, well inside the budget) and the fetches run on a thread of
+    // their own; their answers come back here in order.
+    QList<StartupFetchThread::Document> documents;
+    for (const StartupFetch& step : StartupFetches)
+        documents.append({QUrl(m_context.site.url(QString::fromLatin1(step.path))), step.access});
+    m_fetches = std::make_unique<StartupFetchThread>(
+        m_context.onlineProbe, documents, m_budget, this,
+        [this](bool online) {
+            if (online)
+                showStep(0);
+            else
+                finish();
+        },
+        [this](int index, const QString& text) {
+            StartupFetches[index].keep(m_context.values, m_remoteProxy, text);
+            showStep(index + 1);
+        });
+    m_fetches->start();
 }
 
-void LoadingWindow::fetchStep(int index) {
+void LoadingWindow::showStep(int index) {
     if (index == StartupFetchCount) {
         setLabel(QStringLiteral("done."));
         if (Startup::AdoptRemoteProxyPrefix(m_context.values, m_remoteProxy))
@@ -148,18 +156,12 @@ void LoadingWindow::fetchStep(int index) {
         finish();
         return;
     }
-    const StartupFetch& step = StartupFetches[index];
-    if (step.label)
-        setLabel(QString::fromLatin1(step.label));
-    HttpFetcher& fetcher = step.access == HttpFetcher::Access::Direct ? *m_direct : *m_systemDefault;
-    fetcher.Get(QUrl(m_context.site.url(QString::fromLatin1(step.path))),
-                [this, index](const HttpFetcher::Result& result) {
-                    StartupFetches[index].keep(m_context.values, m_remoteProxy, result.text);
-                    fetchStep(index + 1);
-                });
+    if (const char* label = StartupFetches[index].label)
+        setLabel(QString::fromLatin1(label));
 }
 
 void LoadingWindow::finish() {
+    m_finished = true;
     StartupValues& values = m_context.values;
     values.NewVersion = Startup::IsNewerVersion(values.VersionText, values.CurrentVersion);
     if (m_context.redirectRelay)

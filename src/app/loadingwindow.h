@@ -6,8 +6,7 @@
 #include <memory>
 
 class AppContext;
-class HttpFetcher;
-class OnlineTest;
+class StartupFetchThread;
 class QLabel;
 
 // The loading window: shown while start-up prepares the process-wide values and fetches the remote
@@ -43,13 +42,14 @@ signals:
 
 private:
     void setLabel(const QString& text);
-    void fetchStep(int index);
+    // The answer before document index has come: shows the label of that step, or ends start-up
+    // after the last.
+    void showStep(int index);
     void finish();
 
     AppContext& m_context;
     QDeadlineTimer m_budget;
-    std::shared_ptr<OnlineTest> m_onlineTest;
-    std::unique_ptr<HttpFetcher> m_direct;        // one fetcher per kind of access for all eight
-    std::unique_ptr<HttpFetcher> m_systemDefault; // documents: their connections are reused
+    std::unique_ptr<StartupFetchThread> m_fetches;
+    bool m_finished = false;
     QString m_remoteProxy;
 };

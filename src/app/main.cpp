@@ -107,8 +107,8 @@ bool AsksForTextOnly(int argc, char** argv) {
 }
 } // namespace
 
-// The start-up story: options, the context, the early connectivity test, the engine warming up, the
-// loading window with its fetches, then the first main window.
+// The start-up story: options, the context, the loading window's connectivity test and fetches (on a
+// thread of their own) while the engine warms up, the loading window, then the first main window.
 int main(int argc, char** argv) {
     if (AsksForTextOnly(argc, argv)) {
         QCoreApplication text(argc, argv);
@@ -171,9 +171,6 @@ int main(int argc, char** argv) {
     if (parser.isSet(proxyOption))
         Startup::StoreOwnProxyPrefix(ownProxy);
     context.ownProxyPrefix = ownProxy.trimmed();
-    // The connection test waits up to 3 s when the network is missing: it starts now, so that the wait
-    // overlaps the engine's start and the loading window's making.
-    context.startupOnlineTest = std::make_shared<OnlineTest>(context.onlineProbe);
 
     SignalWatcher watcher;
     QObject::connect(&watcher, &SignalWatcher::terminationRequested, &app, [] {
@@ -181,11 +178,8 @@ int main(int argc, char** argv) {
         QApplication::quit();
     });
 
-    // Starting the engine takes a while: a page made now starts it before the loading window, so its
-    // helper processes come up while start-up fetches. Loading anything into it only costs time.
-    auto* warmUp = new QWebEnginePage(QWebEngineProfile::defaultProfile(), &app);
-
     // Start-up runs inside the event loop, so that a signal or a closed window ends it at any moment.
+    QWebEnginePage* warmUp = nullptr;
     LoadingWindow loading(context);
     QObject::connect(&loading, &LoadingWindow::finished, &app, [&] {
         auto* window = new Navigator(context);
@@ -207,6 +201,11 @@ int main(int argc, char** argv) {
         QObject::connect(window->pageView, &PageView::PageLoadFinished, warmUp, &QObject::deleteLater,
                          Qt::SingleShotConnection);
     });
+    // The connection test and the fetches start first, on a thread of their own: they take place while
+    // the engine starts.
     loading.start(parser.positionalArguments().join(QLatin1Char(' ')));
+    // Starting the engine takes a while: a page made now starts it before the loading window shows (its
+    // helper processes come up while start-up fetches). Loading anything into it only costs time.
+    warmUp = new QWebEnginePage(QWebEngineProfile::defaultProfile(), &app);
     return app.exec();
 }

@@ -12,7 +12,6 @@
 #include "core/startupvalues.h"
 
 class DownloadManager;
-class OnlineTest;
 class Navigator;
 class Messages;
 class FileChooser;
@@ -43,9 +42,6 @@ public:
     // The user's own proxy prefix for this run (--proxy-prefix, $VARLO_PROXY_PREFIX); when empty,
     // start-up reads the stored one.
     QString ownProxyPrefix;
-    // The start-up connectivity test, when main() began it early so that it runs while the engine
-    // and the loading window come up; the loading window takes it (or makes its own).
-    std::shared_ptr<OnlineTest> startupOnlineTest;
     StartupValues values;
     // The loopback relay that the engine sends the trusted hosts' plain-http traffic through (made by
     // main() before the engine starts; none in most tests). Start-up hands it the guard's rule.

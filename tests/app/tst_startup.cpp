@@ -1,6 +1,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -151,6 +152,45 @@ private slots:
         QVERIFY(v.NewVersion);
         QCOMPARE(v.AnonRedirectUrl, f.site.root() + "/browser/verif/go_on_eng_free.php?OU=");
         QVERIFY(QFile::exists("historique.his"));
+    }
+
+    // The connection test and the fetches run on a thread of their own: they are done while the
+    // window's thread is held up (by the engine starting, in the program), and their answers are
+    // taken in order once it is free. The site is a process of its own here, so that it can answer.
+    void fetchesGoOnWhileTheWindowsThreadIsBusy() {
+        QProcess site;
+        site.start(TestProfile::BuildDir() + "/varlo-site", {"--log"});
+        QVERIFY(site.waitForStarted(10000));
+        QVERIFY(site.waitForReadyRead(10000));
+        const QByteArray banner = site.readLine().trimmed();
+        QVERIFY2(banner.startsWith("VARLO_SITE http://127.0.0.1:"), banner.constData());
+        const QUrl root(QString::fromLatin1(banner.mid(int(qstrlen("VARLO_SITE ")))));
+        AppContext context;
+        context.setMessages(std::make_unique<RecordingMessages>());
+        context.site = SiteAddress(root);
+        context.onlineProbe = root;
+        LoadingWindow loading(context);
+        QStringList labels;
+        connect(&loading, &LoadingWindow::progress, this, [&](const QString& text) { labels << text; });
+        QSignalSpy done(&loading, &LoadingWindow::finished);
+        loading.start(QString());
+        QThread::msleep(1500); // busy: no event of this thread is handled
+        QByteArray log;
+        while (log.count("GET /browser/") < StartupPaths.size() && site.waitForReadyRead(3000))
+            log += site.readAll();
+        for (const QString& path : StartupPaths)
+            QVERIFY2(log.contains("GET " + path.toLatin1()), qPrintable(path));
+        QVERIFY(labels.isEmpty() && done.isEmpty());
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(done.wait(5000));
+        QVERIFY2(clock.elapsed() < 1000, "the answers were all there");
+        QCOMPARE(labels, (QStringList{"checking for new version", "downloading connection informations...",
+                                      "downloading menus", "done."}));
+        QVERIFY(context.values.RedirectPlain.startsWith(root.toString()));
+        QVERIFY(!context.values.MessageText.isEmpty());
+        site.kill();
+        site.waitForFinished(5000);
     }
 
     void newProxyPrefixIsStoredScrambledAndAnnouncedOnce() {
