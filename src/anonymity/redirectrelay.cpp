@@ -11,6 +11,7 @@
 
 #include "anonymity/httpframing.h"
 #include "anonymity/requestguard.h"
+#include "core/engineflags.h"
 
 namespace {
 const QByteArray HeadEnd = "\r\n\r\n";
@@ -486,11 +487,9 @@ bool RedirectRelay::StartForEngine() {
 }
 
 void RedirectRelay::PointEngineHere() const {
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (flags.contains("--proxy-") || flags.contains("--no-proxy-server"))
+    if (EngineFlags::HasFlagStartingWith("--proxy-") || EngineFlags::HasFlagStartingWith("--no-proxy-server"))
         return; // a proxy set for the engine by hand wins
-    flags += (flags.isEmpty() ? "" : " ") + EngineFlag();
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    EngineFlags::Add(EngineFlag());
 }
 
 void RedirectRelay::SetGuard(std::shared_ptr<const RequestGuard> guard) {

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/engineflags.h"
+
 namespace GraphicsPath {
 
 std::optional<Choice> ParseChoice(const QString& text) {
@@ -56,11 +58,8 @@ void ApplySoftwarePath() {
     // costs start-up time for a GL that only the processor would run.
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    for (const char* flag : {"--disable-gpu", "--disable-gpu-compositing"})
-        if (!flags.split(' ').contains(flag))
-            flags += (flags.isEmpty() ? "" : " ") + QByteArray(flag);
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    EngineFlags::Add("--disable-gpu");
+    EngineFlags::Add("--disable-gpu-compositing");
 }
 
 } // namespace GraphicsPath

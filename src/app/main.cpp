@@ -16,6 +16,7 @@
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "core/appcontext.h"
+#include "core/engineflags.h"
 #include "remote/httpfetcher.h"
 
 namespace {
@@ -120,6 +121,12 @@ int main(int argc, char** argv) {
     bool software = false;
     if (!ChooseGraphicsPath(argc, argv, software))
         return 2;
+    // Windows on pages of one site share that site's page process, as the pages of one window do: a
+    // further window on a site already open costs its page, not a process. Sites stay apart from one
+    // another as before. A process model given by hand wins.
+    if (!EngineFlags::HasFlagStartingWith("--process-per-") &&
+        !EngineFlags::HasFlagStartingWith("--single-process"))
+        EngineFlags::Add("--process-per-site");
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // the engine's sandbox refuses to run as root
     if (!software)

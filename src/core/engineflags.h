@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+
+// The flags the web engine reads once, when it starts (QTWEBENGINE_CHROMIUM_FLAGS). What the user put
+// there stays, and comes first.
+namespace EngineFlags {
+// Whether a flag starting with prefix is there.
+bool HasFlagStartingWith(const QByteArray& prefix);
+// Adds flag, unless it is there already.
+void Add(const QByteArray& flag);
+} // namespace EngineFlags
