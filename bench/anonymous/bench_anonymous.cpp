@@ -3,10 +3,12 @@
 // and its work must not wait for the browser's main thread.
 //
 // GO on a page of the site in normal mode (the engine opens it directly) and in anonymous mode (the
-// site's redirect page answers 302 to the proxy, which fetches the page), alternated, each timed from
-// the click until the page has loaded and its title event came. The floor is a bare QWebEngineView
-// in the same process opening the same two addresses (the page, and the redirect address the browser
-// makes for it), so the engine's own cost of following a redirect shows apart from the browser's.
+// site's redirect page answers 302 to the proxy, which fetches the page), alternated, each in a window
+// of its mode (as a user surfs: the mode is chosen once, not before every GO), each timed from the
+// click until the page has loaded and its title event came. The floor is a bare QWebEngineView per
+// road, of the same size, in the same process opening the same two addresses (the page, and the
+// redirect address the browser makes for it), so the engine's own cost of following a redirect shows
+// apart from the browser's.
 // Alongside: the loopback round trip (one small HTTP GET on a kept-open connection to the stand-in),
 // and the two hops as the stand-in saw them (from its log): the redirect answered until the proxied
 // request arrived, and the proxied request until the proxy's own request for the page arrived.
@@ -64,10 +66,9 @@ double timeLoad(QWebEngineView* view, const std::function<void()>& start) {
     return loaded && titled ? ms : -1;
 }
 
-// GO in the main window, in the mode asked for.
-double timeGo(Navigator* window, const QString& address, bool anonymous) {
-    (anonymous ? window->anonymousButton : window->normalButton)->setChecked(true);
-    WriteSetting(QStringLiteral("op"), QStringLiteral("puba"), QStringLiteral("0")); // no support window
+// GO in a main window, in the mode it is in.
+double timeGo(AppContext& context, Navigator* window, const QString& address) {
+    context.navigationCount.Set(0); // no support window
     window->addressBox->setEditText(address);
     return timeLoad(window->pageView, [window] { window->onGoClicked(); });
 }
@@ -155,18 +156,26 @@ int main(int argc, char** argv) {
         loading.start(QString());
         loop.exec();
     }
-    auto* window = new Navigator(context);
-    context.firstWindow = window;
-    window->show();
-    {
+    // A window in each mode, as a user surfs: GO in the mode the window is in. The viewer has a view
+    // for each road in the same way, of the same size.
+    Navigator* windows[2] = {new Navigator(context), new Navigator(context)};
+    context.firstWindow = windows[0];
+    for (Navigator* window : windows) {
+        window->show();
         QEventLoop loop;
         QObject::connect(window->pageView, &PageView::PageLoadFinished, &loop, &QEventLoop::quit);
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    auto* viewer = new QWebEngineView;
-    viewer->resize(1024, 768);
-    viewer->show();
+    Navigator* const window = windows[0];
+    Navigator* const anonymousWindow = windows[1];
+    window->normalButton->setChecked(true);
+    anonymousWindow->anonymousButton->setChecked(true);
+    QWebEngineView* views[2] = {new QWebEngineView, new QWebEngineView};
+    for (QWebEngineView* view : views) {
+        view->resize(window->pageView->size());
+        view->show();
+    }
 
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy);
@@ -174,14 +183,15 @@ int main(int argc, char** argv) {
     roundTrip(manager, small); // opens the connection
     const QString page = root + "/browser/eng/message.html";
     // Each road once before measuring, so that none pays for the engine's first use of a host.
-    auto viewerOpen = [viewer](const QString& address) {
-        return timeLoad(viewer, [viewer, address] { viewer->load(PageView::AddressToUrl(address)); });
+    auto viewerOpen = [&views](const QString& address, bool road) {
+        QWebEngineView* view = views[road ? 1 : 0];
+        return timeLoad(view, [view, address] { view->load(PageView::AddressToUrl(address)); });
     };
     const QString warm = page + QStringLiteral("?warm");
-    timeGo(window, warm, false);
-    timeGo(window, warm, true);
-    viewerOpen(warm);
-    viewerOpen(MakeRedirectAddress(context.values, MakeBareAddress(warm)));
+    timeGo(context, window, warm);
+    timeGo(context, anonymousWindow, warm);
+    viewerOpen(warm, false);
+    viewerOpen(MakeRedirectAddress(context.values, MakeBareAddress(warm)), true);
 
     Sample direct, anonymous, viewerDirect, viewerRoad, trip, redirectHop, proxyHop, viewerRedirectHop,
         viewerProxyHop;
@@ -196,7 +206,8 @@ int main(int argc, char** argv) {
         for (const bool anonymousGo : {anonymousFirst, !anonymousFirst}) {
             pause(100);
             (anonymousGo ? anonymous : direct)
-                .add(timeGo(window, address + (anonymousGo ? "a" : "d"), anonymousGo));
+                .add(timeGo(context, anonymousGo ? anonymousWindow : window,
+                            address + (anonymousGo ? "a" : "d")));
         }
         const bool browserRoad =
             followRoad(site, QStringLiteral("run-%1-a").arg(i).toUtf8(), redirectHop, proxyHop);
@@ -204,9 +215,9 @@ int main(int argc, char** argv) {
             pause(100);
             if (anonymousGo)
                 viewerRoad.add(
-                    viewerOpen(MakeRedirectAddress(context.values, MakeBareAddress(address + "va"))));
+                    viewerOpen(MakeRedirectAddress(context.values, MakeBareAddress(address + "va")), true));
             else
-                viewerDirect.add(viewerOpen(address + "vd"));
+                viewerDirect.add(viewerOpen(address + "vd", false));
         }
         const bool viewerRoadTaken =
             followRoad(site, QStringLiteral("run-%1-va").arg(i).toUtf8(), viewerRedirectHop, viewerProxyHop);
@@ -230,7 +241,7 @@ int main(int argc, char** argv) {
     }
     // The guard: every one of the page's 51 requests passes through it on the window's thread.
     const QString fifty = root + "/bench/fifty.html";
-    timeGo(window, fifty + "?warm", true);
+    timeGo(context, anonymousWindow, fifty + "?warm");
     Sample guarded, unguarded, guardRatio;
     for (int i = 0; i < runs; ++i) {
         const bool guardFirst = i % 2 == 0;
@@ -239,14 +250,15 @@ int main(int argc, char** argv) {
             pause(100);
             const QString address = fifty + QStringLiteral("?guard-%1-%2").arg(i).arg(guard ? "on" : "off");
             // Anonymous GO guards the page; taking the guard away after it measures the same road bare.
-            (guard ? on : off) = timeLoad(window->pageView, [&] {
-                window->anonymousButton->setChecked(true);
+            Navigator* const w = anonymousWindow;
+            (guard ? on : off) = timeLoad(w->pageView, [&] {
+                w->normalButton->setChecked(true);
+                w->anonymousButton->setChecked(true);
                 if (!guard)
-                    window->pageView->SetRequestGuard(nullptr);
-                window->addressBox->setEditText(address);
-                window->onGoClicked();
+                    w->pageView->SetRequestGuard(nullptr);
+                w->addressBox->setEditText(address);
+                w->onGoClicked();
             });
-            window->normalButton->setChecked(true);
         }
         if (on < 0 || off < 0) {
             std::fprintf(stderr, "run %d: the fifty-part page did not load\n", i + 1);
@@ -257,8 +269,10 @@ int main(int argc, char** argv) {
         guardRatio.add(on / off);
         std::fprintf(stderr, "run %d: fifty parts, guard on %.1f ms, off %.1f ms\n", i + 1, on, off);
     }
-    delete viewer;
-    window->close();
+    for (QWebEngineView* view : views)
+        delete view;
+    for (Navigator* w : windows)
+        w->close();
     std::printf("Open a page of the site until it is shown, %d runs each (median, min..max):\n", runs);
     printLine("browser, normal GO (direct)", direct, "ms");
     printLine("browser, anonymous GO", anonymous, "ms");
