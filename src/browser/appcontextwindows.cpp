@@ -6,6 +6,7 @@
 #include "browser/downloadmanager.h"
 #include "browser/navigator.h"
 #include "browser/pagedialogs.h"
+#include "browser/statusclock.h"
 #include "core/appcontext.h"
 #include "dialogs/widgetfilechooser.h"
 #include "dialogs/widgetmessages.h"
@@ -24,6 +25,12 @@ DownloadManager& AppContext::downloads() {
     if (!m_downloads)
         m_downloads = std::make_unique<DownloadManager>(*this);
     return *m_downloads;
+}
+
+StatusClock& AppContext::statusClock() {
+    if (!m_statusClock)
+        m_statusClock = std::make_unique<StatusClock>();
+    return *m_statusClock;
 }
 
 QList<Navigator*> AppContext::windows() const {

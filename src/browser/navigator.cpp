@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDate>
 #include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
@@ -19,7 +18,6 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QTime>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,7 +25,6 @@
 
 #include "anonymity/proxyaddressing.h"
 #include "anonymity/requestguard.h"
-#include "browser/keyboardstate.h"
 #include "browser/menubar.h"
 #include "browser/menuicons.h"
 #include "browser/pagedialogs.h"
@@ -300,12 +297,10 @@ void Navigator::buildStatusBar() {
         statusBar->addWidget(panel, i == PanelCount ? 1 : 0);
         m_panels.append(panel);
     }
-    updateClock();
-    // Clock, date and Num Lock are kept by the status bar itself.
-    // One wake-up a second at most, just after the second turns, so every window's clock turns with
-    // the system's and an idle window costs next to nothing.
-    m_clock.setSingleShot(true);
-    connect(&m_clock, &QTimer::timeout, this, &Navigator::updateClock);
+    // Clock, date and Num Lock come from the one clock of all windows.
+    StatusClock& clock = m_context.statusClock();
+    showClock(clock.Now());
+    connect(&clock, &StatusClock::Ticked, this, [this, &clock] { showClock(clock.Now()); });
 }
 
 void Navigator::fitPanels(int width) {
@@ -340,12 +335,10 @@ void Navigator::fitPanels(int width) {
     }
 }
 
-void Navigator::updateClock() {
-    m_clock.start(1000 - QTime::currentTime().msec() + 5);
-    m_panels[3]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
-    m_panels[4]->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-    const std::optional<bool> numLock = NumLockIsOn();
-    m_panels[5]->setText(numLock.value_or(false) ? QStringLiteral("Num") : QString());
+void Navigator::showClock(const StatusClock::Reading& now) {
+    m_panels[3]->setText(now.time);
+    m_panels[4]->setText(now.date);
+    m_panels[5]->setText(now.numLock ? QStringLiteral("Num") : QString());
 }
 
 QString Navigator::PanelText(int panel) const {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "browser/documentinfo.h"
+#include "browser/statusclock.h"
 
 class AppContext;
 class HttpFetcher;
@@ -164,7 +165,7 @@ private:
     void buildKeyboardShortcuts();
     void setUp();
     void layOut();
-    void updateClock();
+    void showClock(const StatusClock::Reading& now);
     void fitPanels(int width);
     void sendUsageLog();
     void setGoColour(const QString& colour);
@@ -185,7 +186,6 @@ private:
     QWidget* m_modes = nullptr;
     QToolButton* m_bookmarkButton = nullptr;
     QList<QLabel*> m_panels;
-    QTimer m_clock;
     bool m_closed = false;
     // The usage log's connectivity test and request: they go with the window, answer unread.
     std::unique_ptr<OnlineTest> m_usageOnlineTest;

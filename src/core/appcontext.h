@@ -18,6 +18,7 @@ class FileChooser;
 class PageDialogs;
 class QWidget;
 class RedirectRelay;
+class StatusClock;
 
 // The five texts that "Page informations" captures; the page-information dialog only shows them.
 struct CapturedPageInfo {
@@ -65,6 +66,8 @@ public:
 
     // Handles the downloads of the default web profile; made on first use, once per context.
     DownloadManager& downloads();
+    // The time, date and Num Lock of every status bar; made on first use.
+    StatusClock& statusClock();
 
     // Per-user data folder ($XDG_DATA_HOME/Varlo): bookmarks and the generated pages.
     static QString dataFolder();
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<Messages> m_messages;
     std::unique_ptr<FileChooser> m_fileChooser;
     std::unique_ptr<DownloadManager> m_downloads;
+    std::unique_ptr<StatusClock> m_statusClock;
     std::unique_ptr<PageDialogs> m_pageDialogs;
     QList<QPointer<Navigator>> m_windows;
 };

@@ -14,6 +14,7 @@
 #include "browser/menubar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
+#include "browser/statusclock.h"
 #include "browserfixture.h"
 #include "core/windowlaunchers.h"
 #include "recordingmessages.h"
@@ -377,6 +378,26 @@ private slots:
         w->onGoFlashTimer();
         QVERIFY(w->goButton->styleSheet().isEmpty());
         QCOMPARE(f.context.goFlashPhase, 0);
+    }
+
+    // Every window's clock and date come from one clock that wakes once a second, however many
+    // windows are open, just after the second turns.
+    void oneClockForAllWindows() {
+        BrowserFixture f;
+        Navigator* windows[3] = {f.openWindow(), f.openWindow(), f.openWindow()};
+        StatusClock& clock = f.context.statusClock();
+        QStringList turnedAt;
+        connect(&clock, &StatusClock::Ticked, this,
+                [&] { turnedAt << QTime::currentTime().toString(QStringLiteral("ss.zzz")); });
+        QTest::qWait(2300);
+        QVERIFY2(turnedAt.size() == 2, qPrintable(turnedAt.join(' ')));
+        for (const QString& at : turnedAt)
+            QVERIFY2(at.mid(3).toInt() < 100, qPrintable(at)); // within 0.1 s of the second's turn
+        for (Navigator* w : windows) {
+            QCOMPARE(w->PanelText(4), clock.Now().time);
+            QCOMPARE(w->PanelText(5), clock.Now().date);
+        }
+        QVERIFY(QTime::fromString(clock.Now().time, "HH:mm").isValid());
     }
 
     // At the normal size of a new window and at full screen: no status panel over another, the clock
