@@ -3,12 +3,13 @@
 // and its work must not wait for the browser's main thread.
 //
 // GO on a page of the site in normal mode (the engine opens it directly) and in anonymous mode (the
-// site's redirect page answers 302 to the proxy, which fetches the page), alternated, each in a window
-// of its mode (as a user surfs: the mode is chosen once, not before every GO), each timed from the
-// click until the page has loaded and its title event came. The floor is a bare QWebEngineView per
-// road, of the same size, in the same process opening the same two addresses (the page, and the
-// redirect address the browser makes for it), so the engine's own cost of following a redirect shows
-// apart from the browser's.
+// site's redirect page answers 302 to the proxy, which fetches the page), alternated in one main window,
+// each timed from the click until the page has loaded and its title event came. The mode is switched
+// before the pause that precedes every opening, so the switch's own work (the page's guard set up or
+// taken away) is done before the click, as for a user who chose the mode a while ago. The floor is a
+// bare QWebEngineView of the same size in the same process opening the same two addresses (the page,
+// and the redirect address the browser makes for it), so the engine's own cost of following a redirect
+// shows apart from the browser's.
 // Alongside: the loopback round trip (one small HTTP GET on a kept-open connection to the stand-in),
 // and the two hops as the stand-in saw them (from its log): the redirect answered until the proxied
 // request arrived, and the proxied request until the proxy's own request for the page arrived.
@@ -66,7 +67,12 @@ double timeLoad(QWebEngineView* view, const std::function<void()>& start) {
     return loaded && titled ? ms : -1;
 }
 
-// GO in a main window, in the mode it is in.
+// Puts the main window in the mode asked for (a mode switch sets the page's guard up or takes it away).
+void setMode(Navigator* window, bool anonymous) {
+    (anonymous ? window->anonymousButton : window->normalButton)->setChecked(true);
+}
+
+// GO in the main window, in the mode it is in.
 double timeGo(AppContext& context, Navigator* window, const QString& address) {
     context.navigationCount.Set(0); // no support window
     window->addressBox->setEditText(address);
@@ -156,26 +162,19 @@ int main(int argc, char** argv) {
         loading.start(QString());
         loop.exec();
     }
-    // A window in each mode, as a user surfs: GO in the mode the window is in. The viewer has a view
-    // for each road in the same way, of the same size.
-    Navigator* windows[2] = {new Navigator(context), new Navigator(context)};
-    context.firstWindow = windows[0];
-    for (Navigator* window : windows) {
-        window->show();
+    auto* window = new Navigator(context);
+    context.firstWindow = window;
+    window->show();
+    {
         QEventLoop loop;
         QObject::connect(window->pageView, &PageView::PageLoadFinished, &loop, &QEventLoop::quit);
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    Navigator* const window = windows[0];
-    Navigator* const anonymousWindow = windows[1];
-    window->normalButton->setChecked(true);
-    anonymousWindow->anonymousButton->setChecked(true);
-    QWebEngineView* views[2] = {new QWebEngineView, new QWebEngineView};
-    for (QWebEngineView* view : views) {
-        view->resize(window->pageView->size());
-        view->show();
-    }
+    // The floor: a bare view of the same size as the window's page.
+    auto* viewer = new QWebEngineView;
+    viewer->resize(window->pageView->size());
+    viewer->show();
 
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy);
@@ -183,15 +182,16 @@ int main(int argc, char** argv) {
     roundTrip(manager, small); // opens the connection
     const QString page = root + "/browser/eng/message.html";
     // Each road once before measuring, so that none pays for the engine's first use of a host.
-    auto viewerOpen = [&views](const QString& address, bool road) {
-        QWebEngineView* view = views[road ? 1 : 0];
-        return timeLoad(view, [view, address] { view->load(PageView::AddressToUrl(address)); });
+    auto viewerOpen = [viewer](const QString& address) {
+        return timeLoad(viewer, [viewer, address] { viewer->load(PageView::AddressToUrl(address)); });
     };
     const QString warm = page + QStringLiteral("?warm");
+    setMode(window, false);
     timeGo(context, window, warm);
-    timeGo(context, anonymousWindow, warm);
-    viewerOpen(warm, false);
-    viewerOpen(MakeRedirectAddress(context.values, MakeBareAddress(warm)), true);
+    setMode(window, true);
+    timeGo(context, window, warm);
+    viewerOpen(warm);
+    viewerOpen(MakeRedirectAddress(context.values, MakeBareAddress(warm)));
 
     Sample direct, anonymous, viewerDirect, viewerRoad, trip, redirectHop, proxyHop, viewerRedirectHop,
         viewerProxyHop;
@@ -204,10 +204,10 @@ int main(int argc, char** argv) {
         // take turns at going first, so that neither pays for what the other left behind.
         const bool anonymousFirst = i % 2 == 1;
         for (const bool anonymousGo : {anonymousFirst, !anonymousFirst}) {
+            setMode(window, anonymousGo); // its own work is done by the end of the pause
             pause(100);
             (anonymousGo ? anonymous : direct)
-                .add(timeGo(context, anonymousGo ? anonymousWindow : window,
-                            address + (anonymousGo ? "a" : "d")));
+                .add(timeGo(context, window, address + (anonymousGo ? "a" : "d")));
         }
         const bool browserRoad =
             followRoad(site, QStringLiteral("run-%1-a").arg(i).toUtf8(), redirectHop, proxyHop);
@@ -215,9 +215,9 @@ int main(int argc, char** argv) {
             pause(100);
             if (anonymousGo)
                 viewerRoad.add(
-                    viewerOpen(MakeRedirectAddress(context.values, MakeBareAddress(address + "va")), true));
+                    viewerOpen(MakeRedirectAddress(context.values, MakeBareAddress(address + "va"))));
             else
-                viewerDirect.add(viewerOpen(address + "vd", false));
+                viewerDirect.add(viewerOpen(address + "vd"));
         }
         const bool viewerRoadTaken =
             followRoad(site, QStringLiteral("run-%1-va").arg(i).toUtf8(), viewerRedirectHop, viewerProxyHop);
@@ -241,7 +241,8 @@ int main(int argc, char** argv) {
     }
     // The guard: every one of the page's 51 requests passes through it on the window's thread.
     const QString fifty = root + "/bench/fifty.html";
-    timeGo(context, anonymousWindow, fifty + "?warm");
+    setMode(window, true);
+    timeGo(context, window, fifty + "?warm");
     Sample guarded, unguarded, guardRatio;
     for (int i = 0; i < runs; ++i) {
         const bool guardFirst = i % 2 == 0;
@@ -250,7 +251,7 @@ int main(int argc, char** argv) {
             pause(100);
             const QString address = fifty + QStringLiteral("?guard-%1-%2").arg(i).arg(guard ? "on" : "off");
             // Anonymous GO guards the page; taking the guard away after it measures the same road bare.
-            Navigator* const w = anonymousWindow;
+            Navigator* const w = window; // the switch is timed here, the same for both
             (guard ? on : off) = timeLoad(w->pageView, [&] {
                 w->normalButton->setChecked(true);
                 w->anonymousButton->setChecked(true);
@@ -269,10 +270,8 @@ int main(int argc, char** argv) {
         guardRatio.add(on / off);
         std::fprintf(stderr, "run %d: fifty parts, guard on %.1f ms, off %.1f ms\n", i + 1, on, off);
     }
-    for (QWebEngineView* view : views)
-        delete view;
-    for (Navigator* w : windows)
-        w->close();
+    delete viewer;
+    window->close();
     std::printf("Open a page of the site until it is shown, %d runs each (median, min..max):\n", runs);
     printLine("browser, normal GO (direct)", direct, "ms");
     printLine("browser, anonymous GO", anonymous, "ms");
