@@ -389,8 +389,8 @@ private slots:
         QStringList turnedAt;
         connect(&clock, &StatusClock::Ticked, this,
                 [&] { turnedAt << QTime::currentTime().toString(QStringLiteral("ss.zzz")); });
-        QTest::qWait(2300);
-        QVERIFY2(turnedAt.size() == 2, qPrintable(turnedAt.join(' ')));
+        QTest::qWait(2300); // two or three turns of the second, one tick each
+        QVERIFY2(turnedAt.size() == 2 || turnedAt.size() == 3, qPrintable(turnedAt.join(' ')));
         for (const QString& at : turnedAt)
             QVERIFY2(at.mid(3).toInt() < 100, qPrintable(at)); // within 0.1 s of the second's turn
         for (Navigator* w : windows) {
