@@ -139,7 +139,8 @@ bool PageView::MayBeAddressTitle(const QString& title, const QUrl& url) {
         return folded.contains(QString::fromLatin1(aceHost).toCaseFolded()) ||
                folded.contains(QUrl::fromAce(aceHost, QUrl::IgnoreIDNWhitelist).toCaseFolded());
     }
-    const QString forms[] = {url.toString(QUrl::FullyDecoded), url.toString(QUrl::FullyEncoded),
+    const QString encoded = url.toString(QUrl::FullyEncoded);
+    const QString forms[] = {QUrl::fromPercentEncoding(encoded.toUtf8()), encoded,
                              url.fileName(QUrl::FullyDecoded)};
     for (const QString& form : forms) {
         if (!form.isEmpty() && form.toCaseFolded().contains(folded))

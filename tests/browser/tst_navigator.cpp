@@ -232,6 +232,8 @@ private slots:
                                       << "file:///tmp/dir/page.html" << true;
         QTest::newRow("file with a title") << "History"
                                            << "file:///tmp/dir/page.html" << false;
+        QTest::newRow("file address, unescaped") << "file:///tmp/a b.html"
+                                                 << "file:///tmp/a%20b.html" << true;
         QTest::newRow("blank") << "about:blank"
                                << "about:blank" << true;
     }
@@ -239,6 +241,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, url);
         QFETCH(bool, mayBeAddress);
+        QTest::failOnWarning(QRegularExpression(".*")); // it runs at every title: silently
         QCOMPARE(PageView::MayBeAddressTitle(title, QUrl(url)), mayBeAddress);
     }
 
