@@ -241,8 +241,16 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, url);
         QFETCH(bool, mayBeAddress);
-        QTest::failOnWarning(QRegularExpression(".*")); // it runs at every title: silently
-        QCOMPARE(PageView::MayBeAddressTitle(title, QUrl(url)), mayBeAddress);
+        // It runs at every title: silently. (Caught here alone: QTest::failOnWarning of Qt 6.4 stays in
+        // force for the rest of the program and fails later tests at random.)
+        static QStringList warned;
+        warned.clear();
+        const QtMessageHandler before = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { warned << text; });
+        const bool answer = PageView::MayBeAddressTitle(title, QUrl(url));
+        qInstallMessageHandler(before);
+        QCOMPARE(warned, QStringList());
+        QCOMPARE(answer, mayBeAddress);
     }
 
     // Titles in the real engine: the document's own, none (the caption is empty, not the engine's
