@@ -111,17 +111,20 @@ PageView::PageView(QWebEngineProfile* profile, QWidget* parent) : QWebEngineView
         if (m_guard)
             page()->setUrlRequestInterceptor(m_guard);
         m_loading = true;
-        m_titledWhileLoading = false;
+        m_titledAddress.clear();
         ++m_generation; // an answer still to come is about the page being left: it no longer counts
         emit PageLoadStarted();
     });
     connect(this, &QWebEngineView::loadFinished, this, [this] {
         m_loading = false;
         emit PageLoadFinished();
-        // Pages that keep the title of the page before them get no title signal from the engine; one
-        // that was titled during the load is not titled again for the load event.
-        if (!m_titledWhileLoading)
-            takeTitle();
+        // A page that got no title of its own during the load (it keeps the title of the page before
+        // it, has none, or one like its address) is asked at its load event: the engine's title may
+        // still be the last page's. One that was titled during the load is not asked again.
+        // A load that replaces one still running gets no loadStarted of its own, so the title taken
+        // counts only for the address it was taken at.
+        if (m_titledAddress != url())
+            readDocumentSoon();
     });
     connect(this, &QWebEngineView::titleChanged, this, [this] { takeTitle(); });
 }
@@ -162,7 +165,7 @@ void PageView::takeTitle() {
     }
     ++m_generation; // an answer still to come is older than this title
     if (m_loading)
-        m_titledWhileLoading = true;
+        m_titledAddress = address;
     DocumentInfo info;
     info.valid = true;
     info.url = address.toString();
@@ -386,7 +389,7 @@ void PageView::readDocumentSoon() {
         if (info.title.isEmpty() && m_loading)
             return;
         if (m_loading)
-            m_titledWhileLoading = true;
+            m_titledAddress = url();
         m_document = info;
         emit DocumentTitled(info.title);
     });

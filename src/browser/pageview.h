@@ -116,7 +116,7 @@ private:
     class QCheckBox* m_findMatchCase = nullptr;
     DialogHandler m_dialogHandler;
     bool m_loading = false;
-    bool m_titledWhileLoading = false; // this load's document was read with its title already
+    QUrl m_titledAddress; // the address whose own title this load has shown already
     quint64 m_generation = 0;
     // False from the start of the destructor on; script answers check it before they touch us.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

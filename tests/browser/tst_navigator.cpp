@@ -254,7 +254,8 @@ private slots:
     }
 
     // Titles in the real engine: the document's own, none (the caption is empty, not the engine's
-    // name for the page), one that looks like the address, and one a script takes away after the load.
+    // name for the page), one that looks like the address, and one a script takes away after the load;
+    // each page asked for while the one before is still loading.
     void captionIsTheDocumentsTitle_data() {
         QTest::addColumn<QByteArray>("page");
         QTest::addColumn<QString>("caption");
@@ -270,7 +271,12 @@ private slots:
         QFETCH(QString, caption);
         WriteSetting("op", "paub", "False");
         BrowserFixture f;
-        f.site.setAnswer("/before.html", SiteServer::html("<title>before</title>"));
+        // The page before is still loading (a picture that takes its time) when its title shows and
+        // the next page is asked for: the engine then starts that one without a second loadStarted.
+        f.site.setAnswer("/before.html", SiteServer::html("<title>before</title><img src=\"/slow.png\">"));
+        SiteServer::Answer slow = SiteServer::html("");
+        slow.delayMs = 3000;
+        f.site.setAnswer("/slow.png", slow);
         f.site.setAnswer("/page.html", SiteServer::html(page));
         Navigator* w = f.openWindow();
         w->pageView->Navigate(f.site.root() + "/before.html");
@@ -334,6 +340,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("one"), 20000);
         QTest::keyClick(w, Qt::Key_Right, Qt::AltModifier);
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("two"), 20000);
+        // The title may come before the load's end; a reload is asked of a page that has loaded.
+        QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(1), QString(" Complete."), 20000);
         QSignalSpy reloads(w->pageView, &QWebEngineView::loadStarted);
         QTest::keyClick(w, Qt::Key_F5);
         QTRY_COMPARE_WITH_TIMEOUT(reloads.count(), 1, 20000);
