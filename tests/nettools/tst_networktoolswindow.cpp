@@ -246,7 +246,8 @@ void TestNetworkToolsWindow::pingWithoutIcmpRightsSaysTheHostCannotBeReached() {
     m_window->pingAnswerField->setText(QStringLiteral("earlier answer"));
     QTest::mouseClick(m_window->pingButton, Qt::LeftButton);
     QVERIFY(WaitIdle(m_window));
-    QCOMPARE(m_messages->shown.size(), 1);
+    // The box may follow the end of the work by an event or two (seen under load with sanitizers).
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages->shown.size(), 1, 5000);
     QCOMPARE(m_messages->shown.first().text, kUnreachable);
     QCOMPARE(m_messages->shown.first().title, QStringLiteral("erreur"));
     QCOMPARE(m_messages->shown.first().icon, Messages::Icon::Critical);
