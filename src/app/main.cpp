@@ -17,7 +17,6 @@
 #include "browser/pageview.h"
 #include "core/appcontext.h"
 #include "core/engineflags.h"
-#include "remote/httpfetcher.h"
 
 namespace {
 // The program's options, made once for the real start and once for a --help or --version that needs

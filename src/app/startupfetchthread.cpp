@@ -8,7 +8,9 @@ StartupFetchThread::StartupFetchThread(QUrl probe, QList<Document> documents, QD
       m_onlineKnown(std::move(onlineKnown)), m_fetched(std::move(fetched)) {}
 
 StartupFetchThread::~StartupFetchThread() {
-    // A quit before the thread's loop has started makes that loop return at once.
+    // A quit before the thread's loop has started makes that loop return at once. The wait is short:
+    // nothing on the thread blocks (name lookup, connections and fetches are all asynchronous), so it
+    // lasts as long as dropping the requests still running.
     quit();
     wait();
 }

@@ -20,10 +20,12 @@ bool HasFlagStartingWith(const QByteArray& prefix) {
 }
 
 void Add(const QByteArray& flag) {
-    const QByteArray now = qgetenv(Variable).simplified();
-    if (now.split(' ').contains(flag))
+    QByteArrayList now = flags();
+    now.removeAll(QByteArray()); // none given: one empty piece
+    if (now.contains(flag))
         return;
-    qputenv(Variable, now.isEmpty() ? flag : now + ' ' + flag);
+    now.append(flag);
+    qputenv(Variable, now.join(' '));
 }
 
 } // namespace EngineFlags
