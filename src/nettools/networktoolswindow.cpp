@@ -108,10 +108,11 @@ NetworkToolsWindow::NetworkToolsWindow(Messages& messages, Resolver& resolver, Q
     connect(m_convert, &QFutureWatcherBase::finished, this, [this] {
         const QString name = m_convert->future().resultCount() > 0 ? m_convert->result() : QString();
         convertAnswerField->setText(name.isEmpty() ? QStringLiteral("Injoinable...") : name);
-        ShowBusy();
+        SetRunning(Convert, false);
     });
     connect(m_trace, &QFutureWatcherBase::resultsReadyAt, this, &NetworkToolsWindow::onTraceLines);
-    connect(m_trace, &QFutureWatcherBase::finished, this, &NetworkToolsWindow::ShowBusy);
+    // A restarted trace's watcher drops the old one's events: finished is the last trace's.
+    connect(m_trace, &QFutureWatcherBase::finished, this, [this] { SetRunning(Trace, false); });
     connect(pingButton, &QPushButton::clicked, this, &NetworkToolsWindow::onPingClicked);
     connect(traceButton, &QPushButton::clicked, this, &NetworkToolsWindow::onTraceClicked);
     connect(convertButton, &QPushButton::clicked, this, &NetworkToolsWindow::onConvertClicked);
@@ -217,17 +218,15 @@ void NetworkToolsWindow::BuildControls() {
 }
 
 bool NetworkToolsWindow::IsBusy() const {
-    return m_wasBusy;
+    return m_running != 0;
 }
 
-void NetworkToolsWindow::ShowBusy() {
-    // A finished action counts as running until its watcher has handed the answer over.
-    auto running = [](const QFutureWatcherBase* watcher) { return watcher->isRunning(); };
-    const bool busy = running(m_ping) || running(m_convert) || running(m_trace);
-    if (busy == m_wasBusy)
+void NetworkToolsWindow::SetRunning(Action action, bool running) {
+    const bool wasBusy = IsBusy();
+    m_running = running ? (m_running | action) : (m_running & ~unsigned(action));
+    if (IsBusy() == wasBusy)
         return;
-    m_wasBusy = busy;
-    if (busy) {
+    if (IsBusy()) {
         setCursor(Qt::WaitCursor);
     } else {
         unsetCursor();
@@ -239,6 +238,7 @@ void NetworkToolsWindow::onPingClicked() {
     // A new ping replaces the answer of one still running.
     const QString host = pingHostField->text();
     Resolver* resolver = &m_resolver;
+    SetRunning(Ping, true);
     m_ping->setFuture(QtConcurrent::run(&m_workers, [host, resolver] {
         PingOutcome outcome;
         try {
@@ -249,16 +249,13 @@ void NetworkToolsWindow::onPingClicked() {
         }
         return outcome;
     }));
-    ShowBusy();
 }
 
 void NetworkToolsWindow::onPingAnswer() {
-    if (m_ping->future().resultCount() == 0) {
-        ShowBusy();
+    SetRunning(Ping, false);
+    if (m_ping->future().resultCount() == 0)
         return;
-    }
     const PingOutcome outcome = m_ping->result();
-    ShowBusy();
     if (outcome.unreachable) {
         m_messages.Show(this, QStringLiteral("Impossible de joindre la machine distante"),
                         QStringLiteral("erreur"), Messages::Icon::Critical);
@@ -279,6 +276,7 @@ void NetworkToolsWindow::onTraceClicked() {
     // Keep the columns lined up where that font is missing.
     font.setStyleHint(QFont::TypeWriter);
     traceList->setFont(font);
+    SetRunning(Trace, true);
     m_trace->setFuture(QtConcurrent::run(
         &m_workers,
         [](QPromise<QString>& promise, const QString& target, Resolver* resolver) {
@@ -297,7 +295,6 @@ void NetworkToolsWindow::onTraceClicked() {
             }
         },
         traceTargetField->text(), &m_resolver));
-    ShowBusy();
 }
 
 void NetworkToolsWindow::onTraceLines(int begin, int end) {
@@ -309,9 +306,9 @@ void NetworkToolsWindow::onTraceLines(int begin, int end) {
 void NetworkToolsWindow::onConvertClicked() {
     const QString typed = convertAddressField->text();
     Resolver* resolver = &m_resolver;
+    SetRunning(Convert, true);
     m_convert->setFuture(QtConcurrent::run(
         &m_workers, [typed, resolver] { return NetworkTools::HostNameOf(typed, *resolver); }));
-    ShowBusy();
 }
 
 void NetworkToolsWindow::showEvent(QShowEvent* event) {

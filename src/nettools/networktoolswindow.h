@@ -84,8 +84,11 @@ private:
         bool unreachable = false; // no ICMP socket at all
     };
     void BuildControls();
-    // The hourglass stays while any action runs.
-    void ShowBusy();
+    // The actions a window runs, as bits of m_running.
+    enum Action : unsigned { Ping = 1, Convert = 2, Trace = 4 };
+    // Marks an action started (before its work is queued, so the hourglass is up before the work
+    // can ask anything) or ended (once its answer is shown). The hourglass stays while any runs.
+    void SetRunning(Action action, bool running);
     void onPingAnswer();
     void onTraceLines(int begin, int end);
 
@@ -95,6 +98,6 @@ private:
     QFutureWatcher<PingOutcome>* m_ping = nullptr;
     QFutureWatcher<QString>* m_convert = nullptr;
     QFutureWatcher<QString>* m_trace = nullptr;
-    bool m_wasBusy = false;
+    unsigned m_running = 0;
     bool m_centred = false;
 };
