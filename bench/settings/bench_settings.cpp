@@ -1,7 +1,7 @@
-// The settings store's cost per call: every GO reads and writes the navigation count. The store works
-// on a scratch copy of the file, which QSettings syncs to disk when it writes it; the copy goes to the
-// user's runtime folder (memory-backed on a desktop) when there is one, to the temporary folder
-// otherwise. Both placements are timed here, in a throw-away profile.
+// The settings store's cost per call (the navigation count's read and write). The store works on a
+// scratch copy of the file, which QSettings syncs when it writes it; the copy goes to the user's
+// runtime folder (memory-backed on a desktop) when there is one, to the shared memory folder (or the
+// temporary folder) otherwise. Both cases are timed here, in a throw-away profile.
 //
 // bench-settings [runs]     (each run: 50 reads, then 50 writes)
 #include <QCoreApplication>
@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("settings store, microseconds per call, %d runs of 50 (median, min..max):\n", runs);
-    printLine("read, scratch in temp folder", readDisk, "us");
-    printLine("write, scratch in temp folder", writeDisk, "us");
+    printLine("read, no runtime folder", readDisk, "us");
+    printLine("write, no runtime folder", writeDisk, "us");
     if (memory.isEmpty()) {
         std::printf("  (no memory-backed folder here)\n");
         return 0;

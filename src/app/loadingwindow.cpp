@@ -119,8 +119,11 @@ void LoadingWindow::start(const QString& argumentText) {
     m_context.history.Load(AppContext::historyFileName());
 
     // Shown once the event loop runs: the caller may keep this thread busy a while longer (the web
-    // engine starts meanwhile), and a window shown then would stay unpainted until it is done.
+    // engine starts meanwhile), and a window shown then would stay unpainted until it is done. The
+    // answers that came in meanwhile are taken first: when they complete start-up, the main window
+    // opens at once and this one, which nobody would have seen for more than a frame, never shows.
     QTimer::singleShot(0, this, [this] {
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
         if (m_finished)
             return;
         show();

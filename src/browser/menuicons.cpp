@@ -1,6 +1,8 @@
 #include "browser/menuicons.h"
 
 #include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
 #include <QStyle>
 
 namespace {
@@ -43,8 +45,51 @@ const Picture ImageList1[] = {
     {"home", "go-home", QStyle::SP_DirHomeIcon},
 };
 
+// A picture looked up the first time it is drawn or measured. A window carries some thirty of them,
+// most only drawn when a menu opens, and finding one (the desktop theme searched, the style's own
+// decoded from its files) is a good part of what building a window costs.
+class DeferredPicture : public QIconEngine {
+public:
+    explicit DeferredPicture(const Picture& picture) : m_picture(picture) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    QString iconName() override { return icon().name(); }
+    // Every picture has at least the style's own: asking whether there is one finds nothing yet.
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("DeferredPicture"); }
+    QIconEngine* clone() const override { return new DeferredPicture(*this); }
+
+private:
+    const QIcon& icon() {
+        if (!m_found) {
+            m_found = true;
+            m_icon = QIcon::fromTheme(QString::fromLatin1(m_picture.theme),
+                                      qApp->style()->standardIcon(m_picture.fallback));
+        }
+        return m_icon;
+    }
+
+    Picture m_picture;
+    QIcon m_icon;
+    bool m_found = false;
+};
+
 QIcon picture(const Picture& p) {
-    return QIcon::fromTheme(QString::fromLatin1(p.theme), qApp->style()->standardIcon(p.fallback));
+    return QIcon(new DeferredPicture(p));
 }
 } // namespace
 

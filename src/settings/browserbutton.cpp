@@ -26,9 +26,9 @@ QList<QPair<QString, QString>> BrowserButtonValues(const QString& programFolder,
 }
 
 void RegisterBrowserButton(const QString& programFolder, const QString& executableName) {
-    // One write a value, each result ignored: a value that fails must not stop the others.
-    for (const auto& [name, data] : BrowserButtonValues(programFolder, executableName))
-        Registry::SetRegistryString(Registry::HKEY_LOCAL_MACHINE, BrowserButtonKeyPath, name, data);
+    // All eight in one rewrite of the file; the result is ignored (most users may not write there).
+    Registry::SetRegistryStrings(Registry::HKEY_LOCAL_MACHINE, BrowserButtonKeyPath,
+                                 BrowserButtonValues(programFolder, executableName));
 }
 
 void RegisterBrowserButton() {

@@ -18,8 +18,8 @@ QList<QPair<QString, QString>> BrowserButtonValues(const QString& programFolder,
                                                    const QString& executableName);
 
 // Writes the eight values for the running executable (its folder and file name as the system
-// reports them). Failures (no right to write the machine-wide file) are not reported: start-up goes
-// on, and a failed value does not stop the next one. Needs a QCoreApplication; does nothing without.
+// reports them), in one rewrite of the file. Failures (no right to write the machine-wide file) are
+// not reported: start-up goes on. Needs a QCoreApplication; does nothing without.
 void RegisterBrowserButton();
 // The same for a given program folder and executable file name.
 void RegisterBrowserButton(const QString& programFolder, const QString& executableName);

@@ -60,31 +60,43 @@ QString settingsKey(const QString& path, const QString& name) {
 } // namespace
 
 bool SetRegistryString(quint32 root, const QString& path, const QString& name, const QString& data) {
+    return SetRegistryStrings(root, path, {{name, data}}) == 1;
+}
+
+int SetRegistryStrings(quint32 root, const QString& path, const QList<QPair<QString, QString>>& values) {
     if (root != HKEY_LOCAL_MACHINE)
-        return false;
-    const QString key = settingsKey(path, name);
-    if (key.isEmpty())
-        return false;
+        return 0;
+    QList<QPair<QString, QString>> keyed; // settings key, data
+    for (const auto& [name, data] : values)
+        if (const QString key = settingsKey(path, name); !key.isEmpty())
+            keyed.append({key, data});
+    if (keyed.isEmpty())
+        return 0;
 
     const QString file = RegistryFilePath();
     // A file that cannot be read whole is not rewritten: its other keys would be lost.
     if (!IniFileReadsWhole(file))
-        return false;
+        return 0;
     QSettings store(file, QSettings::IniFormat);
     if (store.status() != QSettings::NoError)
-        return false;
+        return 0;
     // isWritable() makes the folder when it is missing and tells whether we may write the file;
     // without it QSettings would keep the value in memory and drop it silently.
     if (!store.isWritable())
-        return false;
-    // Start-up rewrites the same values every time; a value that already holds the data is left as
-    // it is, which spares a rewrite and flush of the whole file for each of them.
-    const QVariant stored = store.value(key);
-    if (stored.typeId() == QMetaType::QString && stored.toString() == data)
-        return true;
-    store.setValue(key, data);
-    store.sync();
-    return store.status() == QSettings::NoError;
+        return 0;
+    // Start-up rewrites the same values every time; values that already hold their data are left as
+    // they are, and when all do the file is not rewritten and flushed at all.
+    bool changed = false;
+    for (const auto& [key, data] : std::as_const(keyed)) {
+        const QVariant stored = store.value(key);
+        if (stored.typeId() == QMetaType::QString && stored.toString() == data)
+            continue;
+        store.setValue(key, data);
+        changed = true;
+    }
+    if (changed)
+        store.sync();
+    return store.status() == QSettings::NoError ? int(keyed.size()) : 0;
 }
 
 } // namespace Registry

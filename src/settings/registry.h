@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QtGlobal>
 
@@ -32,5 +34,9 @@ QString TrimKeyPath(const QString& path);
 // key path with an empty key name ("a\\b", or a second leading backslash), a "/" in a key name, a
 // "/" or "\" in a value name, or the value name "@".
 bool SetRegistryString(quint32 root, const QString& path, const QString& name, const QString& data);
+
+// Several values of one key, in one rewrite of the file: the names SetRegistryString would refuse
+// are skipped and the others written. The number of values that hold their data afterwards.
+int SetRegistryStrings(quint32 root, const QString& path, const QList<QPair<QString, QString>>& values);
 
 } // namespace Registry

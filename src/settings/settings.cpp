@@ -13,13 +13,28 @@
 
 namespace {
 // The private copies below are scratch: QSettings still syncs them to disk when it writes them. The
-// user's runtime folder is memory-backed where there is one, which makes that sync free.
+// user's runtime folder is memory-backed where there is one, which makes that sync free; without one
+// (no login session), the system's shared memory folder serves, and only then the temporary folder.
 QString ScratchTemplate() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString folder = !runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable()
-                               ? runtime
-                               : QDir::tempPath();
+    auto usable = [](const QString& folder) {
+        const QFileInfo info(folder);
+        return !folder.isEmpty() && info.isDir() && info.isWritable();
+    };
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!usable(folder))
+        folder = QStringLiteral("/dev/shm");
+    if (!usable(folder))
+        folder = QDir::tempPath();
     return folder + QStringLiteral("/varlo-settings-XXXXXX");
+}
+
+bool CopyWithoutFlush(const QString& from, const QString& to) {
+    QFile source(from);
+    QFile target(to);
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    return source.error() == QFileDevice::NoError && target.write(bytes) == bytes.size() && target.flush();
 }
 
 // Runs use on a private copy of the INI file at path (when it exists) and gives false when the file
@@ -37,7 +52,8 @@ bool UsePrivateCopy(const QString& path, const std::function<void(QSettings&)>& 
     if (!scratch.isValid())
         return false;
     const QString copy = scratch.filePath(QStringLiteral("copy.ini"));
-    if (file.exists() && !QFile::copy(path, copy))
+    // Copied by hand: QFile::copy flushes the copy to disk, which a scratch file never needs.
+    if (file.exists() && !CopyWithoutFlush(path, copy))
         return false;
     {
         QSettings store(copy, QSettings::IniFormat);

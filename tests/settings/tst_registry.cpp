@@ -190,6 +190,26 @@ private slots:
         QVERIFY(!QFileInfo::exists(firstConfigDir()));
     }
 
+    // Several values in one write: a refused name is skipped, the others land; values that already
+    // hold their data leave the file untouched.
+    void severalValuesInOneWrite() {
+        const QList<QPair<QString, QString>> values = {
+            {"A", "a"}, {"a/b", "x"}, {"*", "unnamed"}, {"B", "b"}};
+        QCOMPARE(Registry::SetRegistryStrings(HKEY_LOCAL_MACHINE, "Software\\Varlo", values), 3);
+        QCOMPARE(valueNames("Software\\Varlo"), (QStringList{"@", "A", "B"}));
+        QCOMPARE(valueOf("Software\\Varlo", "B").toString(), QString("b"));
+        // Dated back a minute: a rewrite would date it now.
+        const QDateTime earlier = QDateTime::currentDateTime().addSecs(-60);
+        {
+            QFile file(Registry::RegistryFilePath());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(earlier, QFileDevice::FileModificationTime));
+        }
+        QCOMPARE(Registry::SetRegistryStrings(HKEY_LOCAL_MACHINE, "Software\\Varlo", values), 3);
+        QVERIFY(QFileInfo(Registry::RegistryFilePath()).lastModified() < earlier.addSecs(1));
+        QCOMPARE(Registry::SetRegistryStrings(0x80000001u, "Software\\Varlo", values), 0);
+    }
+
     // Without the right to write the machine-wide folder nothing is written and nothing is made.
     // A file where a folder should be binds root as well as any other user.
     void unwritable_data() {
