@@ -30,6 +30,24 @@ QStringList paths(const QList<SiteServer::Request>& requests) {
     return all;
 }
 
+// Calls seen whenever an event of one type reaches the watched object.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject* watched, QEvent::Type type, std::function<void()> seen)
+        : m_type(type), m_seen(std::move(seen)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == m_type)
+            m_seen();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
+};
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -180,11 +198,16 @@ private slots:
             log += site.readAll();
         for (const QString& path : StartupPaths)
             QVERIFY2(log.contains("GET " + path.toLatin1()), qPrintable(path));
+        QThread::msleep(1000); // the last answers travel back to the fetch thread and are posted here
         QVERIFY(labels.isEmpty() && done.isEmpty());
+        bool shown = false;
+        EventWatch watch(&loading, QEvent::Show, [&] { shown = true; });
         QElapsedTimer clock;
         clock.start();
         QVERIFY(done.wait(5000));
         QVERIFY2(clock.elapsed() < 3000, "the answers were all there"); // no fetch left to wait for
+        // Start-up was complete when the loop first ran: the loading window never showed.
+        QVERIFY(!shown && !loading.isVisible());
         QCOMPARE(labels, (QStringList{"checking for new version", "downloading connection informations...",
                                       "downloading menus", "done."}));
         QVERIFY(context.values.RedirectPlain.startsWith(root.toString()));

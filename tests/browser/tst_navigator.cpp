@@ -12,6 +12,7 @@
 
 #include "bookmarks/addbookmarkwindow.h"
 #include "browser/menubar.h"
+#include "browser/menuicons.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browser/statusclock.h"
@@ -314,6 +315,26 @@ private slots:
         QCOMPARE(name(add->nameField), QString("Name"));
         QTRY_COMPARE(QApplication::focusWidget(), add->nameField);
         add->close();
+    }
+
+    // Menu and toolbar pictures are looked up when first drawn; each draws, an unknown key has none.
+    void picturesDrawWhenAsked() {
+        QList<QIcon> pictures;
+        for (const QString& key : MenuIconKeys())
+            pictures << GetMenuIcon(key.toUpper());
+        for (int index = 1; index <= 7; ++index)
+            pictures << ToolbarImage(index);
+        for (const QIcon& picture : std::as_const(pictures)) {
+            QVERIFY(!picture.isNull());
+            const QImage drawn = picture.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+            bool anything = false;
+            for (int y = 0; y < drawn.height() && !anything; ++y)
+                for (int x = 0; x < drawn.width() && !anything; ++x)
+                    anything = qAlpha(drawn.pixel(x, y)) > 0;
+            QVERIFY2(anything, "nothing drawn");
+        }
+        QVERIFY(GetMenuIcon("no such picture").isNull());
+        QVERIFY(ToolbarImage(0).isNull() && ToolbarImage(8).isNull());
     }
 
     // The usual browser keys act on this window only.
