@@ -1,8 +1,9 @@
 #include "app/loadingwindow.h"
 
 #include <QApplication>
-#include <QFrame>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QScreen>
 #include <QStyle>
 
@@ -22,14 +23,8 @@ LoadingWindow::LoadingWindow(AppContext& context, QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Loading..."));
     setFixedSize(Twips(4200), Twips(2370));
-    setAutoFillBackground(true);
-    // The background picture: a soft gradient of our own.
-    setStyleSheet(QStringLiteral("LoadingWindow { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
-                                 "stop:0 #DCE8F5, stop:1 #7FA7D1); }"));
-    auto* border = new QFrame(this);
-    border->setGeometry(0, 0, Twips(4215), Twips(2390));
-    border->setStyleSheet(QStringLiteral("border: 2px solid #404040; background: transparent;"));
-
+    // The background (a soft gradient of our own) and the border are painted by paintEvent: plain
+    // painting, no style sheet to parse while start-up waits for the window.
     auto* name = new QLabel(QStringLiteral("Varlo Navigator"), this);
     QFont nameFont(QStringLiteral("Arial"));
     nameFont.setPointSize(16);
@@ -45,7 +40,7 @@ LoadingWindow::LoadingWindow(AppContext& context, QWidget* parent)
     statusLabel->setFont(labelFont);
     statusLabel->setWordWrap(true);
     statusLabel->setGeometry(Twips(2040), Twips(120), Twips(2055), Twips(735));
-    statusLabel->setStyleSheet(QStringLiteral("color: #000000; background: transparent;"));
+    setLabelColour(Qt::black);
 
     blinkTimer.setInterval(500);
     connect(&blinkTimer, &QTimer::timeout, this, &LoadingWindow::onBlinkTimer);
@@ -57,12 +52,28 @@ LoadingWindow::LoadingWindow(AppContext& context, QWidget* parent)
 
 void LoadingWindow::onBlinkTimer() {
     if (labelBlinkState == 1) {
-        statusLabel->setStyleSheet(QStringLiteral("color: #FF0000; background: transparent;"));
+        setLabelColour(Qt::red);
         labelBlinkState = 0;
     } else {
-        statusLabel->setStyleSheet(QStringLiteral("color: #000000; background: transparent;"));
+        setLabelColour(Qt::black);
         labelBlinkState = 1;
     }
+}
+
+void LoadingWindow::setLabelColour(const QColor& colour) {
+    QPalette colours = statusLabel->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    statusLabel->setPalette(colours);
+}
+
+void LoadingWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QLinearGradient background(rect().topLeft(), rect().bottomRight());
+    background.setColorAt(0, QColor(0xDC, 0xE8, 0xF5));
+    background.setColorAt(1, QColor(0x7F, 0xA7, 0xD1));
+    painter.fillRect(rect(), background);
+    painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 2));
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void LoadingWindow::setLabel(const QString& text) {

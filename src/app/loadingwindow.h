@@ -40,8 +40,12 @@ signals:
     // delete the window (deleteLater is fine).
     void finished();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void setLabel(const QString& text);
+    void setLabelColour(const QColor& colour);
     // The answer before document index has come: shows the label of that step, or ends start-up
     // after the last.
     void showStep(int index);

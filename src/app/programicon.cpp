@@ -39,10 +39,21 @@ QImage DrawProgramPicture(const QColor& sea, const QColor& lines, const QColor& 
     return image;
 }
 
-QIcon ProgramIcon() {
-    QIcon icon;
+QList<QImage> DrawProgramIconPictures() {
+    QList<QImage> pictures;
     for (int size : ProgramIconSizes)
-        icon.addPixmap(QPixmap::fromImage(DrawProgramPicture(
-            QColor(0x2a, 0x6f, 0xb8), QColor(0xb8, 0xd8, 0xf4), QColor(0x20, 0x20, 0x28), size)));
+        pictures.append(DrawProgramPicture(QColor(0x2a, 0x6f, 0xb8), QColor(0xb8, 0xd8, 0xf4),
+                                           QColor(0x20, 0x20, 0x28), size));
+    return pictures;
+}
+
+QIcon ProgramIcon(const QList<QImage>& pictures) {
+    QIcon icon;
+    for (const QImage& picture : pictures)
+        icon.addPixmap(QPixmap::fromImage(picture));
     return icon;
+}
+
+QIcon ProgramIcon() {
+    return ProgramIcon(DrawProgramIconPictures());
 }

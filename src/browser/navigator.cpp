@@ -135,7 +135,11 @@ void Navigator::buildControls() {
 
     pageFrame = new QFrame(this);
     pageFrame->setObjectName(QStringLiteral("pageFrame"));
-    pageFrame->setStyleSheet(QStringLiteral("QFrame#pageFrame { border: 2px solid #C0C0C0; }"));
+    pageFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    pageFrame->setLineWidth(2);
+    QPalette frameColours = pageFrame->palette();
+    frameColours.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0)); // a plain box's line
+    pageFrame->setPalette(frameColours);
 
     pageView = new PageView(QWebEngineProfile::defaultProfile(), this);
     m_context.downloads(); // files that pages start downloading are asked for and saved there
@@ -150,7 +154,9 @@ void Navigator::buildControls() {
 
     bookmarkList = new QListWidget(this);
     bookmarkList->setObjectName(QStringLiteral("bookmarkList"));
-    bookmarkList->setStyleSheet(QStringLiteral("QListWidget#bookmarkList { background: #FFE0C0; }"));
+    QPalette listColours = bookmarkList->palette();
+    listColours.setColor(QPalette::Base, QColor(0xFF, 0xE0, 0xC0));
+    bookmarkList->setPalette(listColours);
     bookmarkList->setFixedWidth(Twips(2895));
     bookmarkList->hide();
     // Where a single click also activates, both signals come for one click: the first opens the

@@ -148,11 +148,10 @@ private slots:
         QVERIFY(loading.blinkTimer.isActive());
         QCOMPARE(loading.windowTitle(), QString("Loading..."));
         QCOMPARE(loading.statusLabel->text(), QString("Loading..."));
-        const QStringList colours{"#FF0000", "#000000", "#FF0000"};
-        for (const QString& colour : colours) {
+        QCOMPARE(loading.statusLabel->palette().color(QPalette::WindowText), QColor(Qt::black));
+        for (const QColor colour : {Qt::red, Qt::black, Qt::red}) {
             loading.onBlinkTimer();
-            QVERIFY2(loading.statusLabel->styleSheet().contains(colour),
-                     qPrintable(loading.statusLabel->styleSheet()));
+            QCOMPARE(loading.statusLabel->palette().color(QPalette::WindowText), colour);
         }
     }
 
