@@ -300,6 +300,9 @@ void Navigator::buildStatusBar() {
         panel->setObjectName(QStringLiteral("panel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setMinimumWidth(0);
+        // One line high, always: with its size fixed (widths in fitPanels) a panel whose text changes,
+        // as the load state does twice a page, is repainted without laying the status bar out again.
+        panel->setFixedHeight(panel->fontMetrics().height() + 2 * panel->frameWidth());
         statusBar->addWidget(panel, i == PanelCount ? 1 : 0);
         m_panels.append(panel);
     }
@@ -335,9 +338,8 @@ void Navigator::fitPanels(int width) {
     const int room = width - fixed - PanelCount * gap -
                      m_panels[5]->fontMetrics().horizontalAdvance(QStringLiteral("Num")) - 12;
     for (int i = 0; i < 3; ++i) {
-        const int w = room >= flexible ? wanted[i] : qMax(12, room * wanted[i] / flexible);
-        m_panels[i]->setMinimumWidth(w);
-        m_panels[i]->setMaximumWidth(room >= flexible ? QWIDGETSIZE_MAX : w);
+        // Each is wide enough for the longest text it shows, so its width can be fixed.
+        m_panels[i]->setFixedWidth(room >= flexible ? wanted[i] : qMax(12, room * wanted[i] / flexible));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "app/startup.h"
 
 #include "browserfixture.h"
+#include "eventwatch.h"
 #include "inputprobe.h"
 #include "recordingmessages.h"
 #include "remote/shifttext.h"
@@ -29,24 +30,6 @@ QStringList paths(const QList<SiteServer::Request>& requests) {
         all << r.path;
     return all;
 }
-
-// Calls seen whenever an event of one type reaches the watched object.
-class EventWatch : public QObject {
-public:
-    EventWatch(QObject* watched, QEvent::Type type, std::function<void()> seen)
-        : m_type(type), m_seen(std::move(seen)) {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == m_type)
-            m_seen();
-        return false;
-    }
-
-private:
-    QEvent::Type m_type;
-    std::function<void()> m_seen;
-};
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "browser/statusclock.h"
 #include "browserfixture.h"
 #include "core/windowlaunchers.h"
+#include "eventwatch.h"
 #include "recordingmessages.h"
 #include "settings/settings.h"
 
@@ -475,6 +476,16 @@ private slots:
         for (int i : {3, 4}) // clock and date show their whole text
             QVERIFY(panels[i]->contentsRect().width() >=
                     panels[i]->fontMetrics().horizontalAdvance(panels[i]->text()));
+        // The load state, which changes twice a page, fits its panel and never lays the bar out again.
+        int layouts = 0;
+        EventWatch watch(w->statusBar, QEvent::LayoutRequest, [&layouts] { ++layouts; });
+        for (const char* state : {" Loading ...", " Complete."}) {
+            w->SetPanelText(1, state);
+            QCoreApplication::processEvents();
+            QVERIFY(panels[0]->contentsRect().width() >=
+                    panels[0]->fontMetrics().horizontalAdvance(panels[0]->text()));
+        }
+        QCOMPARE(layouts, 0);
         auto inWindow = [&](QWidget* widget) {
             return window.contains(QRect(widget->mapTo(w, QPoint(0, 0)), widget->size()));
         };
