@@ -567,7 +567,9 @@ void Navigator::onGoClicked() {
 
 void Navigator::showPageAddress(const QString& text) {
     m_pageAddress = text;
-    if (!m_userEditing)
+    // A page's title changes a few times as it loads, its address once: the box is left alone when
+    // it already shows it (setting the same text lays it out and paints it again).
+    if (!m_userEditing && addressBox->currentText() != text)
         addressBox->setEditText(text);
 }
 
