@@ -2,6 +2,7 @@
 #include <QCommandLineParser>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QtConcurrent/QtConcurrentRun>
 #include <cstdio>
 #include <unistd.h>
 
@@ -135,7 +136,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Varlo Navigator"));
     // One id for the desktop entry, the software description and the window manager's grouping.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.varlo.Navigator"));
-    QApplication::setWindowIcon(ProgramIcon());
+    // The window icon's pictures are drawn on a worker while start-up goes on; the icon is set from
+    // them on this thread when they are done (windows shown before that take it up then).
+    QtConcurrent::run(DrawProgramIconPictures).then(&app, [](const QList<QImage>& pictures) {
+        QApplication::setWindowIcon(ProgramIcon(pictures));
+    });
     QApplication::setQuitOnLastWindowClosed(true);
 
     CommandLine commandLine;
