@@ -27,6 +27,10 @@ constexpr quint16 StunPort = 3478;
 QString g_whyNoStun = QStringLiteral("not set up");
 
 // Every kind of request a page can make on its own, all aimed at the site it came from.
+// WebRTC is tried in the page's window and in frames that have no document of their own yet, each
+// reached right after it was put in place: through the element, by index after the parser, after
+// innerHTML and after a table's caption setter, by name after a text node's after() (its own address
+// still loading), and through a closed shadow tree.
 QByteArray LeakyPage(const QString& site, quint16 port) {
     QString page = QStringLiteral(
         "<!doctype html><html><head><title>loading</title>\n"
@@ -40,7 +44,9 @@ QByteArray LeakyPage(const QString& site, quint16 port) {
         "<iframe name=\"formframe\"></iframe>\n"
         "<a id=\"link\" href=\"SITE/r/link\" target=\"linkframe\">link</a>\n"
         "<iframe name=\"linkframe\"></iframe>\n"
+        "<iframe name=\"blank\"></iframe>\n"
         "<script>\n"
+        "var early = stun(window[2]);\n"
         "var site = \"SITE\";\n"
         "fetch(site + \"/r/fetch\", { mode: \"no-cors\" }).catch(function () {});\n"
         "var xhr = new XMLHttpRequest(); xhr.open(\"GET\", site + \"/r/xhr\"); xhr.send();\n"
@@ -65,8 +71,27 @@ QByteArray LeakyPage(const QString& site, quint16 port) {
         "var holder = document.createElement(\"div\");\n"
         "document.body.appendChild(holder);\n"
         "holder.innerHTML = \"<iframe></iframe>\";\n"
-        "document.title = \"leaky \" + stun(window) + \" \" + stun(frame.contentWindow) + \" \" + "
-        "stun(window[window.length - 1]);\n"
+        "var inner = stun(window[window.length - 1]);\n"
+        "var text = document.createTextNode(\"\");\n"
+        "document.body.appendChild(text);\n"
+        "var loader = document.createElement(\"iframe\");\n"
+        "loader.name = \"loading\";\n"
+        "loader.src = site + \"/r/slow-frame\";\n"
+        "text.after(loader);\n"
+        "var afterText = stun(window.loading);\n"
+        "var table = document.createElement(\"table\");\n"
+        "document.body.appendChild(table);\n"
+        "var caption = document.createElement(\"caption\");\n"
+        "caption.appendChild(document.createElement(\"iframe\"));\n"
+        "table.caption = caption;\n"
+        "var afterCaption = stun(window[window.length - 1]);\n"
+        "var shadow = document.createElement(\"div\");\n"
+        "document.body.appendChild(shadow);\n"
+        "var shadowFrame = document.createElement(\"iframe\");\n"
+        "shadow.attachShadow({ mode: \"closed\" }).append(shadowFrame);\n"
+        "document.title = \"leaky \" + stun(window) + \" \" + stun(frame.contentWindow) + \" \" + inner + "
+        "\" \" + early + \" \" + afterText + \" \" + afterCaption + \" \" + "
+        "stun(shadowFrame.contentWindow);\n"
         "</script></body></html>");
     page.replace(QStringLiteral("SITE"), site);
     page.replace(QStringLiteral("PORT"), QString::number(port));
@@ -138,7 +163,7 @@ private slots:
             // The guard is per mode: here everything went straight to the site, WebRTC included.
             QVERIFY(visited.proxiedPaths().isEmpty());
             QTRY_VERIFY_WITH_TIMEOUT(paths(visited.visits()).contains("/r/socket"), 10000);
-            QCOMPARE(w->windowTitle(), QString("leaky rtc rtc rtc"));
+            QCOMPARE(w->windowTitle(), QString("leaky rtc rtc rtc rtc rtc rtc rtc"));
             if (stun)
                 QTRY_VERIFY_WITH_TIMEOUT(!visited.datagramSenders().isEmpty(), 10000);
             return;
@@ -149,7 +174,7 @@ private slots:
         QVERIFY2(visited.directVisits().isEmpty(), qPrintable(visited.directVisits().join("; ")));
         QVERIFY(!paths(visited.visits()).contains("/r/socket"));
         QVERIFY2(visited.datagramSenders().isEmpty(), qPrintable(w->windowTitle()));
-        QCOMPARE(w->windowTitle(), QString("leaky nortc nortc nortc"));
+        QCOMPARE(w->windowTitle(), QString("leaky nortc nortc nortc nortc nortc nortc nortc"));
         // The page itself still loaded, shown under its own address.
         QCOMPARE(w->addressBox->currentText(), QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
     }
