@@ -239,36 +239,47 @@ int main(int argc, char** argv) {
             viewerRoad.values.last() < 0)
             return 1;
     }
-    // The guard: every one of the page's 51 requests passes through it on the window's thread.
-    const QString fifty = root + "/bench/fifty.html";
+    // The guard, on two pages opened by anonymous GO with the guard on and with it taken away right
+    // after GO (the same road, bare): one whose 51 requests all pass through the guard on the window's
+    // thread, and one whose script builds 10,000 nodes, each put in place through the guard's wraps.
+    struct GuardCase {
+        const char* title;
+        QString page;
+        Sample on, off, ratio;
+    };
+    GuardCase cases[] = {
+        {"an anonymous page with fifty stylesheets", root + "/bench/fifty.html", {}, {}, {}},
+        {"an anonymous page that builds 10,000 nodes in its script", root + "/bench/built.html", {}, {}, {}}};
     setMode(window, true);
-    timeGo(context, window, fifty + "?warm");
-    Sample guarded, unguarded, guardRatio;
-    for (int i = 0; i < runs; ++i) {
-        const bool guardFirst = i % 2 == 0;
-        double on = -1, off = -1;
-        for (const bool guard : {guardFirst, !guardFirst}) {
-            pause(100);
-            const QString address = fifty + QStringLiteral("?guard-%1-%2").arg(i).arg(guard ? "on" : "off");
-            // Anonymous GO guards the page; taking the guard away after it measures the same road bare.
-            Navigator* const w = window; // the switch is timed here, the same for both
-            (guard ? on : off) = timeLoad(w->pageView, [&] {
-                w->normalButton->setChecked(true);
-                w->anonymousButton->setChecked(true);
-                if (!guard)
-                    w->pageView->SetRequestGuard(nullptr);
-                w->addressBox->setEditText(address);
-                w->onGoClicked();
-            });
+    for (GuardCase& c : cases) {
+        timeGo(context, window, c.page + "?warm");
+        for (int i = 0; i < runs; ++i) {
+            const bool guardFirst = i % 2 == 0;
+            double on = -1, off = -1;
+            for (const bool guard : {guardFirst, !guardFirst}) {
+                pause(100);
+                const QString address =
+                    c.page + QStringLiteral("?guard-%1-%2").arg(i).arg(guard ? "on" : "off");
+                Navigator* const w = window; // the switch is timed here, the same for both
+                (guard ? on : off) = timeLoad(w->pageView, [&] {
+                    w->normalButton->setChecked(true);
+                    w->anonymousButton->setChecked(true);
+                    if (!guard)
+                        w->pageView->SetRequestGuard(nullptr);
+                    w->addressBox->setEditText(address);
+                    w->onGoClicked();
+                });
+            }
+            if (on < 0 || off < 0) {
+                std::fprintf(stderr, "run %d: %s did not load\n", i + 1, qPrintable(c.page));
+                return 1;
+            }
+            c.on.add(on);
+            c.off.add(off);
+            c.ratio.add(on / off);
+            std::fprintf(stderr, "run %d: %s, guard on %.1f ms, off %.1f ms\n", i + 1, qPrintable(c.page), on,
+                         off);
         }
-        if (on < 0 || off < 0) {
-            std::fprintf(stderr, "run %d: the fifty-part page did not load\n", i + 1);
-            return 1;
-        }
-        guarded.add(on);
-        unguarded.add(off);
-        guardRatio.add(on / off);
-        std::fprintf(stderr, "run %d: fifty parts, guard on %.1f ms, off %.1f ms\n", i + 1, on, off);
     }
     delete viewer;
     window->close();
@@ -291,12 +302,14 @@ int main(int argc, char** argv) {
     std::printf("GO against the viewer's load of the same address, median of the per-run ratios (spread):\n");
     printRatio("normal GO / viewer, the page", direct, viewerDirect, 1.10);
     printRatio("anonymous GO / viewer, redirect", anonymous, viewerRoad, 1.10);
-    std::printf("The request guard, an anonymous page with fifty stylesheets (%d runs each):\n", runs);
-    printLine("guard on", guarded, "ms");
-    printLine("guard off", unguarded, "ms");
-    std::printf("  %-34s %8.3f     (%.3f..%.3f)\n", "on / off, per run", guardRatio.median(),
-                guardRatio.min(), guardRatio.max());
-    std::printf("  the guard adds %.1f %% to the load (goal: at most 5 %%)\n",
-                (guardRatio.median() - 1) * 100);
+    for (const GuardCase& c : cases) {
+        std::printf("The request guard, %s (%d runs each):\n", c.title, runs);
+        printLine("guard on", c.on, "ms");
+        printLine("guard off", c.off, "ms");
+        std::printf("  %-34s %8.3f     (%.3f..%.3f)\n", "on / off, per run", c.ratio.median(), c.ratio.min(),
+                    c.ratio.max());
+        std::printf("  the guard adds %.1f %% to the load (goal: at most 5 %%)\n",
+                    (c.ratio.median() - 1) * 100);
+    }
     return 0;
 }

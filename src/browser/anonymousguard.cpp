@@ -53,12 +53,13 @@ QString AnonymousGuard::NoWebRtcScript() {
     var apply = Reflect.apply;
     var defineProperty = Object.defineProperty;
     var describe = Object.getOwnPropertyDescriptor;
-    var frameCount = describe(window, "length").get;
     var none = [];
+    var countFrames = apply(Function.prototype.bind, Function.prototype.call, [describe(window, "length").get]);
     var mark = Symbol();
     function sweep(w, known) {
         try {
-            var count = apply(frameCount, w, none);
+            var count = countFrames(w);
+            if (count === 0 && known.length === 0) return;
             for (var i = 0; i < count; ++i) {
                 var frame = w[i];
                 if (known[i] !== frame) {
@@ -77,6 +78,20 @@ QString AnonymousGuard::NoWebRtcScript() {
             proto[name] = function () {
                 var result = apply(original, this, arguments);
                 after(result, arguments.length);
+                return result;
+            };
+        });
+    }
+    // The same for the routes a page takes most (thousands of times while it builds itself): the look
+    // at the frames is made straight from the wrap.
+    function wrapInsertions(proto, methods, w, known) {
+        if (!proto) return;
+        methods.forEach(function (name) {
+            var original = proto[name];
+            if (typeof original !== "function") return;
+            proto[name] = function () {
+                var result = apply(original, this, arguments);
+                sweep(w, known);
                 return result;
             };
         });
@@ -113,17 +128,17 @@ QString AnonymousGuard::NoWebRtcScript() {
             var parents = ["append", "prepend", "replaceChildren"];
             var siblings = ["before", "after", "replaceWith"];
             var markup = ["insertAdjacentElement", "insertAdjacentHTML", "setHTML", "setHTMLUnsafe"];
-            wrapMethods(w.Node.prototype, ["appendChild", "insertBefore", "replaceChild"], check);
-            wrapMethods(w.Element.prototype, parents.concat(siblings, markup), check);
-            wrapMethods(w.CharacterData.prototype, siblings, check);
-            wrapMethods(w.DocumentType.prototype, siblings, check);
-            wrapMethods(w.DocumentFragment.prototype, parents, check);
-            wrapMethods(w.ShadowRoot.prototype, ["setHTMLUnsafe"], check);
-            wrapMethods(w.Document.prototype, parents.concat(["execCommand"]), check);
+            wrapInsertions(w.Node.prototype, ["appendChild", "insertBefore", "replaceChild"], w, known);
+            wrapInsertions(w.Element.prototype, parents.concat(siblings, markup), w, known);
+            wrapInsertions(w.CharacterData.prototype, siblings, w, known);
+            wrapInsertions(w.DocumentType.prototype, siblings, w, known);
+            wrapInsertions(w.DocumentFragment.prototype, parents, w, known);
+            wrapInsertions(w.ShadowRoot.prototype, ["setHTMLUnsafe"], w, known);
+            wrapInsertions(w.Document.prototype, parents.concat(["execCommand"]), w, known);
             wrapMethods(w.Document.prototype, ["open", "write", "writeln"], afterRewrite);
-            wrapMethods(w.Range.prototype, ["insertNode", "surroundContents"], check);
-            wrapMethods(w.HTMLSelectElement.prototype, ["add"], check);
-            wrapMethods(w.HTMLOptionsCollection.prototype, ["add"], check);
+            wrapInsertions(w.Range.prototype, ["insertNode", "surroundContents"], w, known);
+            wrapInsertions(w.HTMLSelectElement.prototype, ["add"], w, known);
+            wrapInsertions(w.HTMLOptionsCollection.prototype, ["add"], w, known);
             wrapMethods(w, ["open"], afterWindow);
             wrapAccessor(w.Element.prototype, "innerHTML", null, check);
             wrapAccessor(w.Element.prototype, "outerHTML", null, check);
