@@ -82,20 +82,6 @@ QString AnonymousGuard::NoWebRtcScript() {
             };
         });
     }
-    // The same for the routes a page takes most (thousands of times while it builds itself): the look
-    // at the frames is made straight from the wrap.
-    function wrapInsertions(proto, methods, w, known) {
-        if (!proto) return;
-        methods.forEach(function (name) {
-            var original = proto[name];
-            if (typeof original !== "function") return;
-            proto[name] = function () {
-                var result = apply(original, this, arguments);
-                sweep(w, known);
-                return result;
-            };
-        });
-    }
     function wrapAccessor(proto, name, afterGet, afterSet) {
         var d = proto && describe(proto, name);
         if (!d || !d.configurable) return;
@@ -128,17 +114,17 @@ QString AnonymousGuard::NoWebRtcScript() {
             var parents = ["append", "prepend", "replaceChildren"];
             var siblings = ["before", "after", "replaceWith"];
             var markup = ["insertAdjacentElement", "insertAdjacentHTML", "setHTML", "setHTMLUnsafe"];
-            wrapInsertions(w.Node.prototype, ["appendChild", "insertBefore", "replaceChild"], w, known);
-            wrapInsertions(w.Element.prototype, parents.concat(siblings, markup), w, known);
-            wrapInsertions(w.CharacterData.prototype, siblings, w, known);
-            wrapInsertions(w.DocumentType.prototype, siblings, w, known);
-            wrapInsertions(w.DocumentFragment.prototype, parents, w, known);
-            wrapInsertions(w.ShadowRoot.prototype, ["setHTMLUnsafe"], w, known);
-            wrapInsertions(w.Document.prototype, parents.concat(["execCommand"]), w, known);
+            wrapMethods(w.Node.prototype, ["appendChild", "insertBefore", "replaceChild"], check);
+            wrapMethods(w.Element.prototype, parents.concat(siblings, markup), check);
+            wrapMethods(w.CharacterData.prototype, siblings, check);
+            wrapMethods(w.DocumentType.prototype, siblings, check);
+            wrapMethods(w.DocumentFragment.prototype, parents, check);
+            wrapMethods(w.ShadowRoot.prototype, ["setHTMLUnsafe"], check);
+            wrapMethods(w.Document.prototype, parents.concat(["execCommand"]), check);
             wrapMethods(w.Document.prototype, ["open", "write", "writeln"], afterRewrite);
-            wrapInsertions(w.Range.prototype, ["insertNode", "surroundContents"], w, known);
-            wrapInsertions(w.HTMLSelectElement.prototype, ["add"], w, known);
-            wrapInsertions(w.HTMLOptionsCollection.prototype, ["add"], w, known);
+            wrapMethods(w.Range.prototype, ["insertNode", "surroundContents"], check);
+            wrapMethods(w.HTMLSelectElement.prototype, ["add"], check);
+            wrapMethods(w.HTMLOptionsCollection.prototype, ["add"], check);
             wrapMethods(w, ["open"], afterWindow);
             wrapAccessor(w.Element.prototype, "innerHTML", null, check);
             wrapAccessor(w.Element.prototype, "outerHTML", null, check);
