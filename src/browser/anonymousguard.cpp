@@ -44,17 +44,31 @@ QString AnonymousGuard::NoWebRtcScript() {
     // - through the element (contentWindow, contentDocument), also in shadow trees, whose frames no
     //   index reaches: those accessors treat the window they hand out.
     // The frames already treated are known by their window at each index, so a look at them costs a
-    // comparison each; what the page can redefine (window.length, Function.prototype.apply) is taken
-    // before it runs. A frame of another origin cannot be reached at all.
+    // comparison each. A frame of another origin cannot be reached at all.
     return QStringLiteral(R"JS((function () {
+    // Everything this script calls later is taken now, before the page runs: the page may redefine
+    // what its own realm offers (Array.prototype.forEach, Object.prototype.get...) before it makes a
+    // frame. The lists are fixed here too, and descriptors have no prototype.
     var names = ["RTCPeerConnection", "webkitRTCPeerConnection", "RTCDataChannel", "RTCIceCandidate",
                  "RTCSessionDescription", "RTCRtpSender", "RTCRtpReceiver", "RTCRtpTransceiver",
                  "RTCIceTransport", "RTCDtlsTransport", "RTCSctpTransport", "RTCCertificate"];
+    var nodeInsertions = ["appendChild", "insertBefore", "replaceChild"];
+    var elementInsertions = ["append", "prepend", "replaceChildren", "before", "after", "replaceWith",
+                             "insertAdjacentElement", "insertAdjacentHTML", "setHTML", "setHTMLUnsafe"];
+    var parentInsertions = ["append", "prepend", "replaceChildren"];
+    var siblingInsertions = ["before", "after", "replaceWith"];
+    var documentInsertions = ["append", "prepend", "replaceChildren", "execCommand"];
+    var rewrites = ["open", "write", "writeln"];
+    var rangeInsertions = ["insertNode", "surroundContents"];
+    var tableParts = ["caption", "tHead", "tFoot"];
+    var frameTypes = ["HTMLIFrameElement", "HTMLFrameElement", "HTMLObjectElement"];
     var apply = Reflect.apply;
     var defineProperty = Object.defineProperty;
     var describe = Object.getOwnPropertyDescriptor;
+    var bind = Function.prototype.bind, call = Function.prototype.call;
+    var countFrames = apply(bind, call, [describe(window, "length").get]);
+    var listenTo = apply(bind, call, [EventTarget.prototype.addEventListener]);
     var none = [];
-    var countFrames = apply(Function.prototype.bind, Function.prototype.call, [describe(window, "length").get]);
     var mark = Symbol();
     function sweep(w, known) {
         try {
@@ -70,59 +84,58 @@ QString AnonymousGuard::NoWebRtcScript() {
             if (known.length !== count) known.length = count;
         } catch (e) {}
     }
+    function wrapMethod(proto, name, after) {
+        var original = proto[name];
+        if (typeof original !== "function") return;
+        proto[name] = function () {
+            var result = apply(original, this, arguments);
+            after(result, arguments.length);
+            return result;
+        };
+    }
     function wrapMethods(proto, methods, after) {
         if (!proto) return;
-        methods.forEach(function (name) {
-            var original = proto[name];
-            if (typeof original !== "function") return;
-            proto[name] = function () {
-                var result = apply(original, this, arguments);
-                after(result, arguments.length);
-                return result;
-            };
-        });
+        for (var i = 0; i < methods.length; ++i) wrapMethod(proto, methods[i], after);
     }
     function wrapAccessor(proto, name, afterGet, afterSet) {
         var d = proto && describe(proto, name);
-        if (!d || !d.configurable) return;
+        if (!d || !d.configurable || !(d.get || d.set)) return;
         var get = d.get, set = d.set;
-        if (get && afterGet) d.get = function () { var v = apply(get, this, none); afterGet(v); return v; };
-        if (set && afterSet) d.set = function (v) { apply(set, this, [v]); afterSet(); };
-        defineProperty(proto, name, d);
+        var changed = { __proto__: null, configurable: true, enumerable: d.enumerable, get: get, set: set };
+        if (get && afterGet) changed.get = function () { var v = apply(get, this, none); afterGet(v); return v; };
+        if (set && afterSet) changed.set = function (v) { apply(set, this, [v]); afterSet(); };
+        defineProperty(proto, name, changed);
     }
     function install(w) {
         try {
             if (w[mark]) return;
-            defineProperty(w, mark, { value: true });
+            defineProperty(w, mark, { __proto__: null, value: true });
         } catch (e) { return; }
         for (var i = 0; i < names.length; ++i) {
             try { delete w[names[i]]; } catch (e) {}
             try {
-                defineProperty(w, names[i], { value: undefined, writable: false, configurable: false });
+                defineProperty(w, names[i], { __proto__: null, value: undefined, writable: false, configurable: false });
             } catch (e) {}
         }
         var known = [];
         function check() { sweep(w, known); }
         // Opening a document anew takes its listeners away: they are put back.
-        function listen() { try { w.document.addEventListener("load", check, true); } catch (e) {} }
+        function listen() { try { listenTo(w.document, "load", check, true); } catch (e) {} }
         function afterRewrite(v, argc) { listen(); check(); if (v && argc >= 3) install(v); }
         function afterWindow(v) { check(); if (v) install(v); }
         function afterDocument(v) { try { if (v && v.defaultView) install(v.defaultView); } catch (e) {} }
         listen();
         try {
             if (w === window) new MutationObserver(check).observe(document, { childList: true, subtree: true });
-            var parents = ["append", "prepend", "replaceChildren"];
-            var siblings = ["before", "after", "replaceWith"];
-            var markup = ["insertAdjacentElement", "insertAdjacentHTML", "setHTML", "setHTMLUnsafe"];
-            wrapMethods(w.Node.prototype, ["appendChild", "insertBefore", "replaceChild"], check);
-            wrapMethods(w.Element.prototype, parents.concat(siblings, markup), check);
-            wrapMethods(w.CharacterData.prototype, siblings, check);
-            wrapMethods(w.DocumentType.prototype, siblings, check);
-            wrapMethods(w.DocumentFragment.prototype, parents, check);
+            wrapMethods(w.Node.prototype, nodeInsertions, check);
+            wrapMethods(w.Element.prototype, elementInsertions, check);
+            wrapMethods(w.CharacterData.prototype, siblingInsertions, check);
+            wrapMethods(w.DocumentType.prototype, siblingInsertions, check);
+            wrapMethods(w.DocumentFragment.prototype, parentInsertions, check);
             wrapMethods(w.ShadowRoot.prototype, ["setHTMLUnsafe"], check);
-            wrapMethods(w.Document.prototype, parents.concat(["execCommand"]), check);
-            wrapMethods(w.Document.prototype, ["open", "write", "writeln"], afterRewrite);
-            wrapMethods(w.Range.prototype, ["insertNode", "surroundContents"], check);
+            wrapMethods(w.Document.prototype, documentInsertions, check);
+            wrapMethods(w.Document.prototype, rewrites, afterRewrite);
+            wrapMethods(w.Range.prototype, rangeInsertions, check);
             wrapMethods(w.HTMLSelectElement.prototype, ["add"], check);
             wrapMethods(w.HTMLOptionsCollection.prototype, ["add"], check);
             wrapMethods(w, ["open"], afterWindow);
@@ -130,14 +143,13 @@ QString AnonymousGuard::NoWebRtcScript() {
             wrapAccessor(w.Element.prototype, "outerHTML", null, check);
             wrapAccessor(w.ShadowRoot.prototype, "innerHTML", null, check);
             wrapAccessor(w.Document.prototype, "body", null, check);
-            ["caption", "tHead", "tFoot"].forEach(function (name) {
-                wrapAccessor(w.HTMLTableElement.prototype, name, null, check);
-            });
-            ["HTMLIFrameElement", "HTMLFrameElement", "HTMLObjectElement"].forEach(function (type) {
-                var proto = w[type] && w[type].prototype;
+            for (var t = 0; t < tableParts.length; ++t)
+                wrapAccessor(w.HTMLTableElement.prototype, tableParts[t], null, check);
+            for (var f = 0; f < frameTypes.length; ++f) {
+                var proto = w[frameTypes[f]] && w[frameTypes[f]].prototype;
                 wrapAccessor(proto, "contentWindow", afterWindow, null);
                 wrapAccessor(proto, "contentDocument", afterDocument, null);
-            });
+            }
         } catch (e) {}
         check();
     }
