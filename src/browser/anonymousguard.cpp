@@ -53,11 +53,11 @@ QString AnonymousGuard::NoWebRtcScript() {
                  "RTCSessionDescription", "RTCRtpSender", "RTCRtpReceiver", "RTCRtpTransceiver",
                  "RTCIceTransport", "RTCDtlsTransport", "RTCSctpTransport", "RTCCertificate"];
     var nodeInsertions = ["appendChild", "insertBefore", "replaceChild"];
-    var elementInsertions = ["append", "prepend", "replaceChildren", "before", "after", "replaceWith",
-                             "insertAdjacentElement", "insertAdjacentHTML", "setHTML", "setHTMLUnsafe"];
     var parentInsertions = ["append", "prepend", "replaceChildren"];
     var siblingInsertions = ["before", "after", "replaceWith"];
-    var documentInsertions = ["append", "prepend", "replaceChildren", "execCommand"];
+    var elementInsertions = parentInsertions.concat(siblingInsertions, ["insertAdjacentElement",
+                                                    "insertAdjacentHTML", "setHTML", "setHTMLUnsafe"]);
+    var documentInsertions = parentInsertions.concat(["execCommand"]);
     var rewrites = ["open", "write", "writeln"];
     var rangeInsertions = ["insertNode", "surroundContents"];
     var tableParts = ["caption", "tHead", "tFoot"];
