@@ -107,6 +107,98 @@ QByteArray LeakyPage(const QString& site, quint16 port) {
     return page.toUtf8();
 }
 
+// A javascript: address runs in the window of the frame it is opened in, which may have no document of
+// its own and which no index reaches: a frame in a shadow tree (its own address, or a link aimed at it
+// by name), one in a closed shadow tree the parser made from a declarative template (also in a frame's
+// document written by the page, and one parsed apart and adopted), and a new window a link opens.
+// Each tells the site what it found and tries WebRTC.
+QByteArray JavascriptAddressPage(const QString& site) {
+    const QString run = QStringLiteral(
+        "javascript:void(fetch('SITE/r/js-NAME-'+typeof RTCPeerConnection,{mode:'no-cors'}));"
+        "try{var p=new RTCPeerConnection({iceServers:[{urls:'stun:STUN:3478'}]});"
+        "p.createDataChannel('d');p.createOffer().then(function(o){return p.setLocalDescription(o)})}"
+        "catch(e){}");
+    auto runAs = [&run](const char* name) {
+        return QString(run).replace(QStringLiteral("NAME"), QLatin1String(name));
+    };
+    auto declared = [&runAs](const char* name) {
+        return QStringLiteral("<div><template shadowroot=\"closed\"><iframe src=\"%1\"></iframe>"
+                              "</template></div>")
+            .arg(runAs(name));
+    };
+    QString page = QStringLiteral(
+        "<!doctype html><html><head><title>loading</title></head><body>\n"
+        "DECLARED\n"
+        "<a id=\"named\" target=\"inshadow\" href=\"NAMED\">named</a>\n"
+        "<a id=\"newwindow\" target=\"_blank\" rel=\"opener\" href=\"NEWWINDOW\">new window</a>\n"
+        "<a id=\"opened\" target=\"elsewhere\" href=\"about:blank\">opened</a>\n"
+        "<a id=\"reused\" target=\"elsewhere\" href=\"REUSED\">reused</a>\n"
+        "<a id=\"modified\" href=\"MODIFIED\">modified</a>\n"
+        "<form id=\"form\" target=\"elsewhere\" action=\"FORM\"></form>\n"
+        "<div id=\"trusted\"></div>\n"
+        "<script>\n"
+        "function shadowFrame(src, name) {\n"
+        "    var host = document.createElement(\"div\");\n"
+        "    document.body.appendChild(host);\n"
+        "    var frame = document.createElement(\"iframe\");\n"
+        "    if (src) frame.src = src;\n"
+        "    if (name) frame.name = name;\n"
+        "    host.attachShadow({ mode: \"closed\" }).append(frame);\n"
+        "}\n"
+        "shadowFrame(\"OWN\");\n"
+        "shadowFrame(\"\", \"inshadow\");\n"
+        "document.getElementById(\"named\").click();\n"
+        "document.getElementById(\"newwindow\").click();\n"
+        "document.getElementById(\"opened\").click();\n"
+        "document.getElementById(\"reused\").click();\n"
+        "document.getElementById(\"modified\").dispatchEvent(new MouseEvent(\"click\", { ctrlKey: true, "
+        "cancelable: true, bubbles: true }));\n"
+        "document.getElementById(\"form\").submit();\n"
+        "window.open(\"SCRIPTED\", \"elsewhere\");\n"
+        "window.open(\"SCRIPTNEW\");\n"
+        "var formRoot = document.createElement(\"div\");\n"
+        "document.body.appendChild(formRoot);\n"
+        "var formShadow = formRoot.attachShadow({ mode: \"closed\" });\n"
+        "formShadow.innerHTML = \"<form target=formwindow "
+        "action=\\\"SHADOWFORM\\\"><button>go</button></form>\";\n"
+        "formShadow.querySelector(\"button\").click();\n"
+        "var clickRoot = document.getElementById(\"trusted\").attachShadow({ mode: \"closed\" });\n"
+        "clickRoot.innerHTML = \"<a target=trustedwindow "
+        "style=\\\"position:fixed;left:0;top:0;width:100px;height:100px;display:block\\\" "
+        "href=\\\"TRUSTED\\\">click</a>\";\n"
+        "document.addEventListener(\"click\", function (e) { e.stopPropagation(); }, true);\n"
+
+        "var written = document.createElement(\"iframe\");\n"
+        "document.body.appendChild(written);\n"
+        "written.contentDocument.open();\n"
+        "written.contentDocument.write(WRITTEN);\n"
+        "written.contentDocument.close();\n"
+        "var parsed = new DOMParser().parseFromString(PARSED, \"text/html\", { includeShadowRoots: true });\n"
+        "document.body.appendChild(document.adoptNode(parsed.body.firstChild));\n"
+        "setTimeout(function () { document.title = \"javascript addresses\"; }, 500);\n"
+        "</script></body></html>");
+    auto quoted = [](QString text) {
+        return QStringLiteral("\"") +
+               text.replace('\\', QLatin1String("\\\\")).replace('"', QLatin1String("\\\"")) + '"';
+    };
+    page.replace(QStringLiteral("DECLARED"), declared("declared"));
+    page.replace(QStringLiteral("NAMED"), runAs("named"));
+    page.replace(QStringLiteral("NEWWINDOW"), runAs("newwindow"));
+    page.replace(QStringLiteral("OWN"), runAs("own"));
+    page.replace(QStringLiteral("REUSED"), runAs("reused"));
+    page.replace(QStringLiteral("MODIFIED"), runAs("modified"));
+    page.replace(QStringLiteral("SHADOWFORM"), runAs("shadowform"));
+    page.replace(QStringLiteral("FORM"), runAs("form"));
+    page.replace(QStringLiteral("SCRIPTED"), runAs("scripted"));
+    page.replace(QStringLiteral("SCRIPTNEW"), runAs("scriptnew"));
+    page.replace(QStringLiteral("TRUSTED"), runAs("trusted"));
+    page.replace(QStringLiteral("WRITTEN"), quoted(declared("written")));
+    page.replace(QStringLiteral("PARSED"), quoted(declared("parsed")));
+    page.replace(QStringLiteral("SITE"), site);
+    page.replace(QStringLiteral("STUN"), StunAddress);
+    return page.toUtf8();
+}
+
 // What the page above asks for, each of which must arrive (through the proxy or not).
 const QStringList ExpectedPaths = {"/leaky.html", "/r/style.css", "/r/image.png", "/r/fetch",
                                    "/r/xhr",      "/r/beacon",    "/r/events",    "/r/form",
@@ -185,6 +277,53 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("leaky nortc nortc nortc nortc nortc nortc nortc nortc"));
         // The page itself still loaded, shown under its own address.
         QCOMPARE(w->addressBox->currentText(), QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
+    }
+
+    void javascriptAddressesFindNoWebRtc_data() {
+        QTest::addColumn<bool>("anonymous");
+        // clang-format off
+        QTest::newRow("Anonymous Surf") << true;
+        QTest::newRow("Normal Surf") << false;
+        // clang-format on
+    }
+    void javascriptAddressesFindNoWebRtc() {
+        QFETCH(bool, anonymous);
+        BrowserFixture f;
+        f.runStartup();
+        VisitedSite visited;
+        QVERIFY(visited.listen());
+        visited.setPage("/javascript.html", JavascriptAddressPage(visited.root()));
+        const bool stun = visited.listenUdp(QHostAddress(StunAddress), StunPort);
+        Navigator* w = f.openWindow();
+        (anonymous ? w->anonymousButton : w->normalButton)->click();
+        w->addressBox->setEditText(visited.root() + "/javascript.html");
+        w->goButton->click();
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("javascript addresses"), 20000);
+        // A person's click on the link in the closed shadow tree, which the page keeps from going
+        // further than the document.
+        QWidget* surface = w->pageView->focusProxy();
+        QVERIFY(surface);
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::qWait(1500);
+        QStringList reports = paths(visited.visits()).filter(QStringLiteral("/r/js-"));
+        reports.sort();
+        reports.removeDuplicates();
+        QStringList expected;
+        if (anonymous) {
+            // Where the page's own window runs it, it finds no WebRTC; the rest never runs.
+            for (const char* name : {"modified", "own", "scripted", "scriptnew"})
+                expected.append(QStringLiteral("/r/js-%1-undefined").arg(QLatin1String(name)));
+        } else {
+            // Each way really runs the address, in a window with WebRTC.
+            for (const char* name : {"declared", "form", "modified", "named", "newwindow", "own", "parsed",
+                                     "reused", "scripted", "scriptnew", "shadowform", "trusted", "written"})
+                expected.append(QStringLiteral("/r/js-%1-function").arg(QLatin1String(name)));
+        }
+        QCOMPARE(reports, expected);
+        if (anonymous)
+            QVERIFY(visited.datagramSenders().isEmpty());
+        else if (stun)
+            QVERIFY(!visited.datagramSenders().isEmpty());
     }
 
     // Switching the mode switches the guard of the page on view at once, without reopening it.
