@@ -241,7 +241,8 @@ int main(int argc, char** argv) {
     }
     // The guard, on two pages opened by anonymous GO with the guard on and with it taken away right
     // after GO (the same road, bare): one whose 51 requests all pass through the guard on the window's
-    // thread, and one whose script builds 10,000 nodes, each put in place through the guard's wraps.
+    // thread, and two whose script builds 10,000 nodes, each put in place through the guard's wraps:
+    // while the page is parsed, and once it has loaded (as pages that build themselves mostly do).
     struct GuardCase {
         const char* title;
         QString page;
@@ -249,7 +250,12 @@ int main(int argc, char** argv) {
     };
     GuardCase cases[] = {
         {"an anonymous page with fifty stylesheets", root + "/bench/fifty.html", {}, {}, {}},
-        {"an anonymous page that builds 10,000 nodes in its script", root + "/bench/built.html", {}, {}, {}}};
+        {"an anonymous page that builds 10,000 nodes in its script", root + "/bench/built.html", {}, {}, {}},
+        {"an anonymous page that builds 10,000 nodes after its load",
+         root + "/bench/built-late.html",
+         {},
+         {},
+         {}}};
     setMode(window, true);
     for (GuardCase& c : cases) {
         timeGo(context, window, c.page + "?warm");

@@ -38,9 +38,9 @@ QString AnonymousGuard::NoWebRtcScript() {
     // script opens is treated by this script before the page can reach it:
     // - by index or name (window[i], frames[i], window.name): every way to put a node in place
     //   (the DOM's insertion methods and setters, the parser's document.write, editing commands) looks
-    //   at the frames afterwards, as do the synchronous load event of a new blank frame, an observer of
-    //   the document's changes (before the page's next script while the parser runs, after every
-    //   task later), and window.open;
+    //   at the frames afterwards, as do the synchronous load event of a new blank frame, the input
+    //   event of the person's own editing, an observer of the document's changes while a parser fills
+    //   it (before the page's next script), and window.open;
     // - through the element (contentWindow, contentDocument), also in shadow trees, whose frames no
     //   index reaches: those accessors treat the window they hand out;
     // - by a javascript: address, which runs in the window it is opened in: frames put in a shadow
@@ -89,11 +89,15 @@ QString AnonymousGuard::NoWebRtcScript() {
     var targetOf = getterOf(MutationRecord.prototype, "target");
     var listLength = getterOf(NodeList.prototype, "length"), listItem = callable(NodeList.prototype.item);
     var observe = callable(MutationObserver.prototype.observe);
+    var takeRecords = callable(MutationObserver.prototype.takeRecords);
+    var disconnect = callable(MutationObserver.prototype.disconnect);
+    var viewOf = getterOf(Document.prototype, "defaultView"), stateOf = getterOf(Document.prototype, "readyState");
     var typeOf = getterOf(Event.prototype, "type"), eventTarget = getterOf(Event.prototype, "target");
     var pathOf = callable(Event.prototype.composedPath), cancel = callable(Event.prototype.preventDefault);
     var submitterOf = getterOf(SubmitEvent.prototype, "submitter");
     var codeAt = callable(String.prototype.charCodeAt), toText = String;
-    var closedRoots = new WeakSet();
+    var closedRoots = new WeakSet(), installed = new WeakMap();
+    var installedAs = callable(WeakMap.prototype.get), remember = callable(WeakMap.prototype.set);
     var rememberClosed = callable(WeakSet.prototype.add), isClosed = callable(WeakSet.prototype.has);
     var frameWindowOf = { __proto__: null };
     frameWindowOf.IFRAME = frameWindowOf.iframe = getterOf(HTMLIFrameElement.prototype, "contentWindow");
@@ -290,21 +294,49 @@ QString AnonymousGuard::NoWebRtcScript() {
         }
         var known = [];
         function check() { sweep(w, known); }
+        // While a parser fills the document, a watcher of its changes looks at the frames before the
+        // parser runs the page's next script, and drops declarative shadow roots. Once the document is
+        // parsed the page's own insertions go through the wraps, which look at the frames themselves,
+        // so the watcher stops: it costs a record for every node put in place.
         var watcher = new MutationObserver(function (records) { check(); dropDeclarativeShadows(records); });
+        function watch() { try { observe(watcher, w.document, everything); } catch (e) {} }
+        function parsed(event) {
+            // Only the engine's own event: the page could send one while the parser still runs.
+            if (event.isTrusted !== true) return;
+            dropDeclarativeShadows(takeRecords(watcher));
+            check();
+            disconnect(watcher);
+        }
         // Opening a document anew takes the document's and the window's listeners away: they are put
-        // back.
+        // back. A frame the person puts in place by editing (pasting, dropping) is looked at before the
+        // page hears of it.
         function listen() {
             try {
                 listenTo(w.document, "load", check, true);
+                listenTo(w, "input", check, true);
                 listenTo(w, "click", onClick, true);
                 listenTo(w, "submit", onSubmit, true);
-                observe(watcher, w.document, everything);
+                listenTo(w, "DOMContentLoaded", parsed, true);
             } catch (e) {}
         }
-        function afterRewrite(v, argc) { listen(); check(); if (v && argc >= 3) install(v); }
+        remember(installed, w, { __proto__: null, check: check, watch: watch, listen: listen });
+        // document.open, write and writeln start or feed a parser on the document they are called on,
+        // which may be another window's (the wraps of any window can be called on any document).
+        function rewriting(original) {
+            return function () {
+                var state;
+                try { var view = viewOf(this); if (view) { install(view); state = installedAs(installed, view); } } catch (e) {}
+                if (state) state.watch();
+                var result = apply(original, this, arguments);
+                if (state) { state.watch(); state.listen(); state.check(); }
+                if (result && arguments.length >= 3) install(result); // open(url, name, features): a window
+                return result;
+            };
+        }
         function afterWindow(v) { check(); if (v) install(v); }
         function afterDocument(v) { try { if (v && v.defaultView) install(v.defaultView); } catch (e) {} }
         listen();
+        try { if (stateOf(w.document) === "loading") watch(); } catch (e) {}
         try {
             wrapMethods(w.Node.prototype, nodeInsertions, check);
             wrapMethods(w.Element.prototype, elementInsertions, check);
@@ -313,7 +345,10 @@ QString AnonymousGuard::NoWebRtcScript() {
             wrapMethods(w.DocumentFragment.prototype, parentInsertions, check);
             wrapMethods(w.ShadowRoot.prototype, ["setHTMLUnsafe"], check);
             wrapMethods(w.Document.prototype, documentInsertions, check);
-            wrapMethods(w.Document.prototype, rewrites, afterRewrite);
+            for (var r = 0; r < rewrites.length; ++r) {
+                var rewrite = w.Document.prototype[rewrites[r]];
+                if (typeof rewrite === "function") w.Document.prototype[rewrites[r]] = rewriting(rewrite);
+            }
             wrapMethods(w.Range.prototype, rangeInsertions, check);
             wrapMethods(w.HTMLSelectElement.prototype, ["add"], check);
             wrapMethods(w.HTMLOptionsCollection.prototype, ["add"], check);

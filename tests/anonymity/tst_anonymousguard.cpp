@@ -111,6 +111,7 @@ QByteArray LeakyPage(const QString& site, quint16 port) {
 // its own and which no index reaches: a frame in a shadow tree (its own address, or a link aimed at it
 // by name), one in a closed shadow tree the parser made from a declarative template (also in a frame's
 // document written by the page, and one parsed apart and adopted), and a new window a link opens.
+// Once the page has loaded, a frame whose address is still loading is reached by index.
 // Each tells the site what it found and tries WebRTC.
 QByteArray JavascriptAddressPage(const QString& site) {
     const QString run = QStringLiteral(
@@ -175,7 +176,15 @@ QByteArray JavascriptAddressPage(const QString& site) {
         "written.contentDocument.close();\n"
         "var parsed = new DOMParser().parseFromString(PARSED, \"text/html\", { includeShadowRoots: true });\n"
         "document.body.appendChild(document.adoptNode(parsed.body.firstChild));\n"
-        "setTimeout(function () { document.title = \"javascript addresses\"; }, 500);\n"
+        "window.addEventListener(\"load\", function () {\n"
+        "    var late = document.createElement(\"iframe\");\n"
+        "    late.src = \"SITE/r/slow-frame\";\n"
+        "    document.body.appendChild(late);\n"
+        "    var found = \"none\";\n"
+        "    try { found = typeof window[window.length - 1].RTCPeerConnection; } catch (e) {}\n"
+        "    fetch(\"SITE/r/js-late-\" + found, { mode: \"no-cors\" });\n"
+        "    setTimeout(function () { document.title = \"javascript addresses\"; }, 500);\n"
+        "});\n"
         "</script></body></html>");
     auto quoted = [](QString text) {
         return QStringLiteral("\"") +
@@ -311,12 +320,13 @@ private slots:
         QStringList expected;
         if (anonymous) {
             // Where the page's own window runs it, it finds no WebRTC; the rest never runs.
-            for (const char* name : {"modified", "own", "scripted", "scriptnew"})
+            for (const char* name : {"late", "modified", "own", "scripted", "scriptnew"})
                 expected.append(QStringLiteral("/r/js-%1-undefined").arg(QLatin1String(name)));
         } else {
             // Each way really runs the address, in a window with WebRTC.
-            for (const char* name : {"declared", "form", "modified", "named", "newwindow", "own", "parsed",
-                                     "reused", "scripted", "scriptnew", "shadowform", "trusted", "written"})
+            for (const char* name :
+                 {"declared", "form", "late", "modified", "named", "newwindow", "own", "parsed", "reused",
+                  "scripted", "scriptnew", "shadowform", "trusted", "written"})
                 expected.append(QStringLiteral("/r/js-%1-function").arg(QLatin1String(name)));
         }
         QCOMPARE(reports, expected);
