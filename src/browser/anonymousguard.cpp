@@ -38,9 +38,10 @@ QString AnonymousGuard::NoWebRtcScript() {
     // script opens is treated by this script before the page can reach it:
     // - by index or name (window[i], frames[i], window.name): every way to put a node in place
     //   (the DOM's insertion methods and setters, the parser's document.write, editing commands) looks
-    //   at the frames afterwards, as do the synchronous load event of a new blank frame, the input
-    //   event of the person's own editing, an observer of the document's changes while a parser fills
-    //   it (before the page's next script), and window.open;
+    //   at the frames of the window whose document took the node afterwards, as do the synchronous
+    //   load event of a new blank frame, the input event of the person's own editing, an observer of
+    //   the document's changes while a parser fills it (before the page's next script), and
+    //   window.open;
     // - through the element (contentWindow, contentDocument), also in shadow trees, whose frames no
     //   index reaches: those accessors treat the window they hand out;
     // - by a javascript: address, which runs in the window it is opened in: frames put in a shadow
@@ -91,6 +92,8 @@ QString AnonymousGuard::NoWebRtcScript() {
     var observe = callable(MutationObserver.prototype.observe);
     var takeRecords = callable(MutationObserver.prototype.takeRecords);
     var disconnect = callable(MutationObserver.prototype.disconnect);
+    var global = window, queue = queueMicrotask;
+    function soon(f) { apply(queue, global, [f]); }
     var viewOf = getterOf(Document.prototype, "defaultView"), stateOf = getterOf(Document.prototype, "readyState");
     var typeOf = getterOf(Event.prototype, "type"), eventTarget = getterOf(Event.prototype, "target");
     var pathOf = callable(Event.prototype.composedPath), cancel = callable(Event.prototype.preventDefault);
@@ -222,12 +225,32 @@ QString AnonymousGuard::NoWebRtcScript() {
         try { if (submitsJavascriptElsewhere(eventTarget(event), submitterOf(event))) cancel(event); } catch (e) {}
     }
 
+    // After a node is put in place: the frames of the window whose document took it. A wrap of one
+    // window can be called on another window's nodes (Node.prototype.appendChild.call(...)), and a
+    // range or an options list is no node: then the node put in place tells.
+    var lastDocument = null, lastState = null;
+    function afterInsertion(result, target, args) {
+        var doc = null;
+        try { doc = ownerOf(target) || target; } catch (e) { try { doc = ownerOf(args[0]); } catch (e2) {} }
+        if (!doc) return;
+        if (doc !== lastDocument) {
+            var state = null;
+            try {
+                var view = viewOf(doc);
+                if (view) { install(view); state = installedAs(installed, view); }
+            } catch (e) {}
+            if (!state) return;
+            lastDocument = doc;
+            lastState = state;
+        }
+        lastState.inserted();
+    }
     function wrapMethod(proto, name, after) {
         var original = proto[name];
         if (typeof original !== "function") return;
         proto[name] = function () {
             var result = apply(original, this, arguments);
-            after(result, arguments.length);
+            after(result, this, arguments);
             return result;
         };
     }
@@ -252,7 +275,7 @@ QString AnonymousGuard::NoWebRtcScript() {
         var changed = { __proto__: null, configurable: true, enumerable: d.enumerable, get: get, set: set };
         if (get && afterGet) changed.get = function () { var v = apply(get, this, none); afterGet(v); return v; };
         if (get && filterGet) changed.get = function () { return filterGet(apply(get, this, none), this); };
-        if (set && afterSet) changed.set = function (v) { apply(set, this, [v]); afterSet(); };
+        if (set && afterSet) changed.set = function (v) { apply(set, this, [v]); afterSet(undefined, this, [v]); };
         defineProperty(proto, name, changed);
     }
     // Shadow roots are made open, so that the click listener sees the whole way a click takes; the
@@ -295,18 +318,35 @@ QString AnonymousGuard::NoWebRtcScript() {
         var known = [];
         function check() { sweep(w, known); }
         // While a parser fills the document, a watcher of its changes looks at the frames before the
-        // parser runs the page's next script, and drops declarative shadow roots. Once the document is
-        // parsed the page's own insertions go through the wraps, which look at the frames themselves,
-        // so the watcher stops: it costs a record for every node put in place.
+        // parser runs the page's next script, and drops declarative shadow roots. The page's own
+        // insertions go through the wraps, which look at the frames themselves; as the watcher costs
+        // a record for every node put in place, it rests from the page's first insertion until its
+        // script has run (the parser does not run meanwhile, but for document.write, which wakes it),
+        // and stops once the document is parsed.
         var watcher = new MutationObserver(function (records) { check(); dropDeclarativeShadows(records); });
-        function watch() { try { observe(watcher, w.document, everything); } catch (e) {} }
+        var parsing = false, observing = false;
+        function connect() {
+            if (observing) return;
+            try { observe(watcher, w.document, everything); observing = true; } catch (e) {}
+        }
+        function rest() {
+            if (!observing) return;
+            var records = takeRecords(watcher);
+            disconnect(watcher);
+            observing = false;
+            if (parsing) soon(resume);
+            dropDeclarativeShadows(records);
+        }
+        function resume() { if (parsing) connect(); }
+        function watch() { parsing = true; connect(); }
         function parsed(event) {
             // Only the engine's own event: the page could send one while the parser still runs.
             if (event.isTrusted !== true) return;
-            dropDeclarativeShadows(takeRecords(watcher));
+            parsing = false;
+            rest();
             check();
-            disconnect(watcher);
         }
+        function inserted() { if (observing) rest(); sweep(w, known); }
         // Opening a document anew takes the document's and the window's listeners away: they are put
         // back. A frame the person puts in place by editing (pasting, dropping) is looked at before the
         // page hears of it.
@@ -319,7 +359,7 @@ QString AnonymousGuard::NoWebRtcScript() {
                 listenTo(w, "DOMContentLoaded", parsed, true);
             } catch (e) {}
         }
-        remember(installed, w, { __proto__: null, check: check, watch: watch, listen: listen });
+        remember(installed, w, { __proto__: null, check: check, watch: watch, listen: listen, inserted: inserted });
         // document.open, write and writeln start or feed a parser on the document they are called on,
         // which may be another window's (the wraps of any window can be called on any document).
         function rewriting(original) {
@@ -334,31 +374,31 @@ QString AnonymousGuard::NoWebRtcScript() {
             };
         }
         function afterWindow(v) { check(); if (v) install(v); }
-        function afterDocument(v) { try { if (v && v.defaultView) install(v.defaultView); } catch (e) {} }
+        function afterDocument(v) { try { var view = v && viewOf(v); if (view) install(view); } catch (e) {} }
         listen();
         try { if (stateOf(w.document) === "loading") watch(); } catch (e) {}
         try {
-            wrapMethods(w.Node.prototype, nodeInsertions, check);
-            wrapMethods(w.Element.prototype, elementInsertions, check);
-            wrapMethods(w.CharacterData.prototype, siblingInsertions, check);
-            wrapMethods(w.DocumentType.prototype, siblingInsertions, check);
-            wrapMethods(w.DocumentFragment.prototype, parentInsertions, check);
-            wrapMethods(w.ShadowRoot.prototype, ["setHTMLUnsafe"], check);
-            wrapMethods(w.Document.prototype, documentInsertions, check);
+            wrapMethods(w.Node.prototype, nodeInsertions, afterInsertion);
+            wrapMethods(w.Element.prototype, elementInsertions, afterInsertion);
+            wrapMethods(w.CharacterData.prototype, siblingInsertions, afterInsertion);
+            wrapMethods(w.DocumentType.prototype, siblingInsertions, afterInsertion);
+            wrapMethods(w.DocumentFragment.prototype, parentInsertions, afterInsertion);
+            wrapMethods(w.ShadowRoot.prototype, ["setHTMLUnsafe"], afterInsertion);
+            wrapMethods(w.Document.prototype, documentInsertions, afterInsertion);
             for (var r = 0; r < rewrites.length; ++r) {
                 var rewrite = w.Document.prototype[rewrites[r]];
                 if (typeof rewrite === "function") w.Document.prototype[rewrites[r]] = rewriting(rewrite);
             }
-            wrapMethods(w.Range.prototype, rangeInsertions, check);
-            wrapMethods(w.HTMLSelectElement.prototype, ["add"], check);
-            wrapMethods(w.HTMLOptionsCollection.prototype, ["add"], check);
+            wrapMethods(w.Range.prototype, rangeInsertions, afterInsertion);
+            wrapMethods(w.HTMLSelectElement.prototype, ["add"], afterInsertion);
+            wrapMethods(w.HTMLOptionsCollection.prototype, ["add"], afterInsertion);
             wrapMethods(w, ["open"], afterWindow);
-            wrapAccessor(w.Element.prototype, "innerHTML", null, check);
-            wrapAccessor(w.Element.prototype, "outerHTML", null, check);
-            wrapAccessor(w.ShadowRoot.prototype, "innerHTML", null, check);
-            wrapAccessor(w.Document.prototype, "body", null, check);
+            wrapAccessor(w.Element.prototype, "innerHTML", null, afterInsertion);
+            wrapAccessor(w.Element.prototype, "outerHTML", null, afterInsertion);
+            wrapAccessor(w.ShadowRoot.prototype, "innerHTML", null, afterInsertion);
+            wrapAccessor(w.Document.prototype, "body", null, afterInsertion);
             for (var t = 0; t < tableParts.length; ++t)
-                wrapAccessor(w.HTMLTableElement.prototype, tableParts[t], null, check);
+                wrapAccessor(w.HTMLTableElement.prototype, tableParts[t], null, afterInsertion);
             for (var f = 0; f < frameTypes.length; ++f) {
                 var proto = w[frameTypes[f]] && w[frameTypes[f]].prototype;
                 wrapAccessor(proto, "contentWindow", afterWindow, null);

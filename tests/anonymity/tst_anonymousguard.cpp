@@ -30,7 +30,8 @@ QString g_whyNoStun = QStringLiteral("not set up");
 // WebRTC is tried in the page's window and in frames that have no document of their own yet, each
 // reached right after it was put in place: through the element, by index after the parser, after
 // innerHTML and after a table's caption setter, by name after a text node's after() (its own address
-// still loading), through a closed shadow tree, and after the page redefined what its own realm offers.
+// still loading), through a closed shadow tree, after the page redefined what its own realm offers, and
+// in a frame's document through this window's own insertion method.
 QByteArray LeakyPage(const QString& site, quint16 port) {
     QString page = QStringLiteral(
         "<!doctype html><html><head><title>loading</title>\n"
@@ -96,10 +97,16 @@ QByteArray LeakyPage(const QString& site, quint16 port) {
         "document.body.appendChild(outer);\n"
         "var polluted = stun(outer.contentWindow);\n"
         "delete Object.prototype.get;\n"
+        "var host = document.createElement(\"iframe\");\n"
+        "document.body.appendChild(host);\n"
+        "var inHost = host.contentDocument.createElement(\"iframe\");\n"
+        "inHost.src = site + \"/r/slow-frame\";\n"
+        "Node.prototype.appendChild.call(host.contentDocument.body, inHost);\n"
+        "var crossRealm = stun(host.contentWindow[0]);\n"
         "Array.prototype.forEach = forEach;\n"
         "document.title = \"leaky \" + stun(window) + \" \" + stun(frame.contentWindow) + \" \" + inner + "
         "\" \" + early + \" \" + afterText + \" \" + afterCaption + \" \" + "
-        "stun(shadowFrame.contentWindow) + \" \" + polluted;\n"
+        "stun(shadowFrame.contentWindow) + \" \" + polluted + \" \" + crossRealm;\n"
         "</script></body></html>");
     page.replace(QStringLiteral("SITE"), site);
     page.replace(QStringLiteral("PORT"), QString::number(port));
@@ -272,7 +279,7 @@ private slots:
             // The guard is per mode: here everything went straight to the site, WebRTC included.
             QVERIFY(visited.proxiedPaths().isEmpty());
             QTRY_VERIFY_WITH_TIMEOUT(paths(visited.visits()).contains("/r/socket"), 10000);
-            QCOMPARE(w->windowTitle(), QString("leaky rtc rtc rtc rtc rtc rtc rtc rtc"));
+            QCOMPARE(w->windowTitle(), QString("leaky rtc rtc rtc rtc rtc rtc rtc rtc rtc"));
             if (stun)
                 QTRY_VERIFY_WITH_TIMEOUT(!visited.datagramSenders().isEmpty(), 10000);
             return;
@@ -283,7 +290,7 @@ private slots:
         QVERIFY2(visited.directVisits().isEmpty(), qPrintable(visited.directVisits().join("; ")));
         QVERIFY(!paths(visited.visits()).contains("/r/socket"));
         QVERIFY2(visited.datagramSenders().isEmpty(), qPrintable(w->windowTitle()));
-        QCOMPARE(w->windowTitle(), QString("leaky nortc nortc nortc nortc nortc nortc nortc nortc"));
+        QCOMPARE(w->windowTitle(), QString("leaky nortc nortc nortc nortc nortc nortc nortc nortc nortc"));
         // The page itself still loaded, shown under its own address.
         QCOMPARE(w->addressBox->currentText(), QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
     }
