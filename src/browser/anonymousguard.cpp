@@ -52,13 +52,13 @@ QString AnonymousGuard::NoWebRtcScript() {
     // The frames already treated are known by their window at each index, so a look at them costs a
     // comparison each. A frame of another origin cannot be reached at all.
     return QStringLiteral(R"JS((function () {
+    "use strict";
     // Everything this script calls later is taken now, before the page runs: the page may redefine
     // what its own realm offers (Array.prototype.forEach, Object.prototype.get, a DOM getter...)
     // before it makes a frame. The lists are fixed here too, and descriptors have no prototype.
     var names = ["RTCPeerConnection", "webkitRTCPeerConnection", "RTCDataChannel", "RTCIceCandidate",
                  "RTCSessionDescription", "RTCRtpSender", "RTCRtpReceiver", "RTCRtpTransceiver",
                  "RTCIceTransport", "RTCDtlsTransport", "RTCSctpTransport", "RTCCertificate"];
-    var nodeInsertions = ["appendChild", "insertBefore", "replaceChild"];
     var parentInsertions = ["append", "prepend", "replaceChildren"];
     var siblingInsertions = ["before", "after", "replaceWith"];
     var elementInsertions = parentInsertions.concat(siblingInsertions, ["insertAdjacentElement",
@@ -229,9 +229,9 @@ QString AnonymousGuard::NoWebRtcScript() {
     // window can be called on another window's nodes (Node.prototype.appendChild.call(...)), and a
     // range or an options list is no node: then the node put in place tells.
     var lastDocument = null, lastState = null;
-    function afterInsertion(result, target, args) {
+    function afterInsertion(result, target, node) {
         var doc = null;
-        try { doc = ownerOf(target) || target; } catch (e) { try { doc = ownerOf(args[0]); } catch (e2) {} }
+        try { doc = ownerOf(target) || target; } catch (e) { try { doc = ownerOf(node); } catch (e2) {} }
         if (!doc) return;
         if (doc !== lastDocument) {
             var state = null;
@@ -248,9 +248,29 @@ QString AnonymousGuard::NoWebRtcScript() {
     function wrapMethod(proto, name, after) {
         var original = proto[name];
         if (typeof original !== "function") return;
-        proto[name] = function () {
+        proto[name] = function (first) {
             var result = apply(original, this, arguments);
-            after(result, this, arguments);
+            after(result, this, first);
+            return result;
+        };
+    }
+    // The two insertions pages make most get wraps of their own, so that the engine's compiler sees
+    // one method called from each and makes the call as direct as the page's own.
+    function wrapAppendChild(proto) {
+        var original = proto.appendChild;
+        if (typeof original !== "function") return;
+        proto.appendChild = function (node) {
+            var result = apply(original, this, arguments);
+            afterInsertion(result, this, node);
+            return result;
+        };
+    }
+    function wrapInsertBefore(proto) {
+        var original = proto.insertBefore;
+        if (typeof original !== "function") return;
+        proto.insertBefore = function (node) {
+            var result = apply(original, this, arguments);
+            afterInsertion(result, this, node);
             return result;
         };
     }
@@ -275,7 +295,7 @@ QString AnonymousGuard::NoWebRtcScript() {
         var changed = { __proto__: null, configurable: true, enumerable: d.enumerable, get: get, set: set };
         if (get && afterGet) changed.get = function () { var v = apply(get, this, none); afterGet(v); return v; };
         if (get && filterGet) changed.get = function () { return filterGet(apply(get, this, none), this); };
-        if (set && afterSet) changed.set = function (v) { apply(set, this, [v]); afterSet(undefined, this, [v]); };
+        if (set && afterSet) changed.set = function (v) { apply(set, this, [v]); afterSet(undefined, this, v); };
         defineProperty(proto, name, changed);
     }
     // Shadow roots are made open, so that the click listener sees the whole way a click takes; the
@@ -378,7 +398,9 @@ QString AnonymousGuard::NoWebRtcScript() {
         listen();
         try { if (stateOf(w.document) === "loading") watch(); } catch (e) {}
         try {
-            wrapMethods(w.Node.prototype, nodeInsertions, afterInsertion);
+            wrapAppendChild(w.Node.prototype);
+            wrapInsertBefore(w.Node.prototype);
+            wrapMethods(w.Node.prototype, ["replaceChild"], afterInsertion);
             wrapMethods(w.Element.prototype, elementInsertions, afterInsertion);
             wrapMethods(w.CharacterData.prototype, siblingInsertions, afterInsertion);
             wrapMethods(w.DocumentType.prototype, siblingInsertions, afterInsertion);
