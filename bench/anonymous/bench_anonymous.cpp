@@ -29,6 +29,7 @@
 #include <QWebEngineView>
 
 #include "../common/benchtools.h"
+#include "../common/pageload.h"
 #include "anonymity/proxyaddressing.h"
 #include "anonymity/redirectrelay.h"
 #include "app/loadingwindow.h"
@@ -44,27 +45,8 @@ using namespace bench;
 namespace {
 const QLatin1String PageTitle("Varlo news");
 
-// Milliseconds until the view has loaded a page and shown its title (after start() runs), or -1.
 double timeLoad(QWebEngineView* view, const std::function<void()>& start) {
-    bool loaded = false, titled = false;
-    QEventLoop loop;
-    QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&] {
-        loaded = true;
-        if (titled)
-            loop.quit();
-    });
-    QObject::connect(view, &QWebEngineView::titleChanged, &loop, [&](const QString& title) {
-        titled = title.contains(PageTitle);
-        if (titled && loaded)
-            loop.quit();
-    });
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    QElapsedTimer clock;
-    clock.start();
-    start();
-    loop.exec();
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
-    return loaded && titled ? ms : -1;
+    return bench::timeLoad(view, PageTitle, start);
 }
 
 // Puts the main window in the mode asked for (a mode switch sets the page's guard up or takes it away).

@@ -16,6 +16,7 @@
 #include <QWebEngineView>
 
 #include "../common/benchtools.h"
+#include "../common/pageload.h"
 #include "browser/anonymousguard.h"
 
 using namespace bench;
@@ -23,25 +24,7 @@ using namespace bench;
 namespace {
 // Milliseconds until the view has loaded url and its title holds "Varlo news", or -1.
 double timeLoad(QWebEngineView* view, const QUrl& url) {
-    bool loaded = false, titled = false;
-    QEventLoop loop;
-    QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&] {
-        loaded = true;
-        if (titled)
-            loop.quit();
-    });
-    QObject::connect(view, &QWebEngineView::titleChanged, &loop, [&](const QString& title) {
-        titled = title.contains(QLatin1String("Varlo news"));
-        if (titled && loaded)
-            loop.quit();
-    });
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    QElapsedTimer clock;
-    clock.start();
-    view->load(url);
-    loop.exec();
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
-    return loaded && titled ? ms : -1;
+    return bench::timeLoad(view, QStringLiteral("Varlo news"), [view, url] { view->load(url); });
 }
 
 void setScript(QWebEngineView* view, bool guarded) {

@@ -233,6 +233,14 @@ QStringList paths(const QList<VisitedSite::Visit>& visits) {
         found.append(visit.path);
     return found;
 }
+// The same page in each mode: what Anonymous Surf stops, Normal Surf must really do.
+void bothModes() {
+    QTest::addColumn<bool>("anonymous");
+    // clang-format off
+    QTest::newRow("Anonymous Surf") << true;
+    QTest::newRow("Normal Surf") << false;
+    // clang-format on
+}
 } // namespace
 
 class TestAnonymousGuard : public QObject {
@@ -240,13 +248,7 @@ class TestAnonymousGuard : public QObject {
 private slots:
     void init() { TestProfile::ForgetStoredState(); }
 
-    void everyRequestGoesThroughTheProxy_data() {
-        QTest::addColumn<bool>("anonymous");
-        // clang-format off
-        QTest::newRow("Anonymous Surf") << true;
-        QTest::newRow("Normal Surf") << false;
-        // clang-format on
-    }
+    void everyRequestGoesThroughTheProxy_data() { bothModes(); }
     void everyRequestGoesThroughTheProxy() {
         QFETCH(bool, anonymous);
         BrowserFixture f;
@@ -295,13 +297,7 @@ private slots:
         QCOMPARE(w->addressBox->currentText(), QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
     }
 
-    void javascriptAddressesFindNoWebRtc_data() {
-        QTest::addColumn<bool>("anonymous");
-        // clang-format off
-        QTest::newRow("Anonymous Surf") << true;
-        QTest::newRow("Normal Surf") << false;
-        // clang-format on
-    }
+    void javascriptAddressesFindNoWebRtc_data() { bothModes(); }
     void javascriptAddressesFindNoWebRtc() {
         QFETCH(bool, anonymous);
         BrowserFixture f;
