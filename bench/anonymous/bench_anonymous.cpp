@@ -106,11 +106,7 @@ bool followRoad(Child& site, const QByteArray& tag, Sample& redirectHop, Sample&
 int main(int argc, char** argv) {
     // A profile of its own, made before anything reads the standard folders.
     QTemporaryDir profile;
-    const QProcessEnvironment env = freshProfile(profile);
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS", "XDG_CACHE_HOME",
-                             "QT_QPA_PLATFORM", "QTWEBENGINE_DISABLE_SANDBOX"})
-        if (env.contains(name))
-            qputenv(name, env.value(name).toLocal8Bit());
+    useFreshProfile(profile);
     QDir(profile.path()).mkpath("data");
     QDir::setCurrent(profile.path() + "/data"); // the navigation history file is written here
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -121,14 +117,9 @@ int main(int argc, char** argv) {
 
     // The stand-in prints each request it gets, with its arrival time.
     Child site;
-    if (!site.start(siteProgram(), {QStringLiteral("--log")}, QProcessEnvironment::systemEnvironment()))
+    const QString root = startSiteProcess(site, {QStringLiteral("--log")});
+    if (root.isEmpty())
         return 1;
-    const QByteArray banner = site.lineWith("VARLO_SITE ", 10000);
-    const QString root = QString::fromUtf8(banner.mid(banner.indexOf(' ') + 1)).trimmed();
-    if (root.isEmpty()) {
-        std::fprintf(stderr, "cannot start the stand-in site\n");
-        return 1;
-    }
     presetSetting(profile, "proxy", ShiftText(SiteServer::proxyPrefixAt(root), ProxyShiftKey, 0));
     // As the program does: the relay for the trusted hosts' plain http, set before the engine starts.
     RedirectRelay relay;
@@ -177,7 +168,6 @@ int main(int argc, char** argv) {
 
     Sample direct, anonymous, viewerDirect, viewerRoad, trip, redirectHop, proxyHop, viewerRedirectHop,
         viewerProxyHop;
-    Sample extra, viewerExtra; // per run, anonymous less direct
     for (int i = 0; i < runs; ++i) {
         // An address of its own each time, so that no answer comes from the engine's cache; the tag
         // holds no character that the redirect address escapes.
@@ -209,8 +199,6 @@ int main(int argc, char** argv) {
                          i + 1);
             return 1;
         }
-        extra.add(anonymous.values.last() - direct.values.last());
-        viewerExtra.add(viewerRoad.values.last() - viewerDirect.values.last());
         pause(100); // the engine settles after the loads, as it did before each opening
         for (int k = 0; k < 5; ++k)
             trip.add(roundTrip(manager, small));
@@ -228,14 +216,13 @@ int main(int argc, char** argv) {
     struct GuardCase {
         const char* title;
         QString page;
-        Sample on, off, ratio;
+        Sample on, off;
     };
     GuardCase cases[] = {
-        {"an anonymous page with fifty stylesheets", root + "/bench/fifty.html", {}, {}, {}},
-        {"an anonymous page that builds 10,000 nodes in its script", root + "/bench/built.html", {}, {}, {}},
+        {"an anonymous page with fifty stylesheets", root + "/bench/fifty.html", {}, {}},
+        {"an anonymous page that builds 10,000 nodes in its script", root + "/bench/built.html", {}, {}},
         {"an anonymous page that builds 10,000 nodes after its load",
          root + "/bench/built-late.html",
-         {},
          {},
          {}}};
     setMode(window, true);
@@ -264,7 +251,6 @@ int main(int argc, char** argv) {
             }
             c.on.add(on);
             c.off.add(off);
-            c.ratio.add(on / off);
             std::fprintf(stderr, "run %d: %s, guard on %.1f ms, off %.1f ms\n", i + 1, qPrintable(c.page), on,
                          off);
         }
@@ -282,6 +268,8 @@ int main(int argc, char** argv) {
     printLine("   the same, viewer", viewerRedirectHop, "ms");
     printLine("2: proxied -> the proxy's request", proxyHop, "ms");
     printLine("   the same, viewer", viewerProxyHop, "ms");
+    const Sample extra = perRunDifferences(anonymous, direct);
+    const Sample viewerExtra = perRunDifferences(viewerRoad, viewerDirect);
     std::printf("Extra of the anonymous road, per run (anonymous less direct):\n");
     printLine("browser", extra, "ms");
     printLine("viewer (floor)", viewerExtra, "ms");
@@ -294,10 +282,11 @@ int main(int argc, char** argv) {
         std::printf("The request guard, %s (%d runs each):\n", c.title, runs);
         printLine("guard on", c.on, "ms");
         printLine("guard off", c.off, "ms");
-        std::printf("  %-34s %8.3f     (%.3f..%.3f)\n", "on / off, per run", c.ratio.median(), c.ratio.min(),
-                    c.ratio.max());
+        const Sample ratio = perRunRatios(c.on, c.off);
+        std::printf("  %-34s %8.3f     (%.3f..%.3f)\n", "on / off, per run", ratio.median(), ratio.min(),
+                    ratio.max());
         std::printf("  the guard adds %.1f %% to the load (goal: at most 5 %%)\n",
-                    (c.ratio.median() - 1) * 100);
+                    (ratio.median() - 1) * 100);
     }
     return 0;
 }

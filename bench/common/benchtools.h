@@ -154,6 +154,16 @@ inline QProcessEnvironment freshProfile(const QTemporaryDir& dir) {
     return env;
 }
 
+// This process in the profile under dir (freshProfile's folders, display and sandbox choice), before
+// anything reads the standard folders.
+inline void useFreshProfile(const QTemporaryDir& dir) {
+    const QProcessEnvironment env = freshProfile(dir);
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS", "XDG_CACHE_HOME",
+                             "QT_QPA_PLATFORM", "QTWEBENGINE_DISABLE_SANDBOX"})
+        if (env.contains(name))
+            qputenv(name, env.value(name).toLocal8Bit());
+}
+
 // Writes one value of the browser's per-user settings in the profile under dir.
 inline void presetSetting(const QTemporaryDir& dir, const QString& key, const QString& value) {
     QSettings settings(dir.path() + "/config/Varlo/Varlo.ini", QSettings::IniFormat);
@@ -253,6 +263,14 @@ inline double treeCpuMs(qint64 root) {
     return sum;
 }
 
+// candidate less floor, run by run (the two samples taken in the same runs, in turn).
+inline Sample perRunDifferences(const Sample& candidate, const Sample& floor) {
+    Sample differences;
+    for (int i = 0; i < candidate.values.size() && i < floor.values.size(); ++i)
+        differences.add(candidate.values.at(i) - floor.values.at(i));
+    return differences;
+}
+
 inline void printLine(const char* name, const Sample& s, const char* unit) {
     std::printf("  %-34s %8.1f %s  (%.1f..%.1f)\n", name, s.median(), unit, s.min(), s.max());
 }
@@ -287,6 +305,19 @@ inline QString viewerProgram() {
 }
 inline QString siteProgram() {
     return QCoreApplication::applicationDirPath() + "/../varlo-site";
+}
+
+// Starts the stand-in site as a process of its own (the real site is another machine) and gives the
+// root address it printed; says so and gives an empty string when it cannot.
+inline QString startSiteProcess(Child& site, const QStringList& args) {
+    QString root;
+    if (site.start(siteProgram(), args, QProcessEnvironment::systemEnvironment())) {
+        const QByteArray banner = site.lineWith("VARLO_SITE ", 10000);
+        root = QString::fromUtf8(banner.mid(banner.indexOf(' ') + 1)).trimmed();
+    }
+    if (root.isEmpty())
+        std::fprintf(stderr, "cannot start the stand-in site\n");
+    return root;
 }
 
 // Starts the stand-in site on a free loopback port; says so and gives false when it cannot.

@@ -44,24 +44,15 @@ void setScript(QWebEngineView* view, bool guarded) {
 
 int main(int argc, char** argv) {
     QTemporaryDir profile;
-    const QProcessEnvironment env = freshProfile(profile);
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "QT_QPA_PLATFORM",
-                             "QTWEBENGINE_DISABLE_SANDBOX"})
-        if (env.contains(name))
-            qputenv(name, env.value(name).toLocal8Bit());
+    useFreshProfile(profile);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const int runs = argc > 1 ? qBound(1, atoi(argv[1]), 500) : 50;
 
     Child site;
-    if (!site.start(siteProgram(), {}, QProcessEnvironment::systemEnvironment()))
+    const QString root = startSiteProcess(site, {});
+    if (root.isEmpty())
         return 1;
-    const QByteArray banner = site.lineWith("VARLO_SITE ", 10000);
-    const QString root = QString::fromUtf8(banner.mid(banner.indexOf(' ') + 1)).trimmed();
-    if (root.isEmpty()) {
-        std::fprintf(stderr, "cannot start the stand-in site\n");
-        return 1;
-    }
     QWebEngineView view;
     view.resize(1024, 768);
     view.show();
@@ -69,12 +60,12 @@ int main(int argc, char** argv) {
     struct Case {
         const char* title;
         QString page;
-        Sample bare, guarded, extra;
+        Sample bare, guarded;
     };
     Case cases[] = {
-        {"the message page (no script of its own)", root + "/browser/eng/message.html", {}, {}, {}},
-        {"a page that builds 10,000 nodes while parsed", root + "/bench/built.html", {}, {}, {}},
-        {"a page that builds 10,000 nodes after its load", root + "/bench/built-late.html", {}, {}, {}}};
+        {"the message page (no script of its own)", root + "/browser/eng/message.html", {}, {}},
+        {"a page that builds 10,000 nodes while parsed", root + "/bench/built.html", {}, {}},
+        {"a page that builds 10,000 nodes after its load", root + "/bench/built-late.html", {}, {}}};
     for (Case& c : cases) {
         for (const bool guarded : {false, true}) { // the engine's first use of the page, unmeasured
             setScript(&view, guarded);
@@ -95,7 +86,6 @@ int main(int argc, char** argv) {
             }
             c.bare.add(times[0]);
             c.guarded.add(times[1]);
-            c.extra.add(times[1] - times[0]);
         }
     }
     std::printf("A bare view opening a page with and without the guard's document script, %d runs each\n"
@@ -105,7 +95,7 @@ int main(int argc, char** argv) {
         std::printf("%s:\n", c.title);
         printLine("without the script", c.bare, "ms");
         printLine("with the script", c.guarded, "ms");
-        printLine("extra, per run", c.extra, "ms");
+        printLine("extra, per run", perRunDifferences(c.guarded, c.bare), "ms");
         const Sample ratios = perRunRatios(c.guarded, c.bare);
         std::printf("  %-34s %8.3f     (%.3f..%.3f)\n", "with / without, per run", ratios.median(),
                     ratios.min(), ratios.max());

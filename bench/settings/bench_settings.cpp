@@ -18,9 +18,7 @@ using namespace bench;
 
 int main(int argc, char** argv) {
     QTemporaryDir profile;
-    const QProcessEnvironment env = freshProfile(profile);
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS", "XDG_CACHE_HOME"})
-        qputenv(name, env.value(name).toLocal8Bit());
+    useFreshProfile(profile);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Varlo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Varlo"));

@@ -68,7 +68,8 @@ QString AnonymousGuard::NoWebRtcScript() {
     var rangeInsertions = ["insertNode", "surroundContents"];
     var tableParts = ["caption", "tHead", "tFoot"];
     var frameTypes = ["HTMLIFrameElement", "HTMLFrameElement", "HTMLObjectElement"];
-    var activations = ["click", "keydown", "keypress", "keyup", "DOMActivate"];
+    var activations = { __proto__: null, click: true, keydown: true, keypress: true, keyup: true,
+                        DOMActivate: true };
     var apply = Reflect.apply;
     var defineProperty = Object.defineProperty;
     var describe = Object.getOwnPropertyDescriptor;
@@ -444,10 +445,7 @@ QString AnonymousGuard::NoWebRtcScript() {
                 return anyOpensJavascriptElsewhere(ancestry(node));
             });
             guardMethod(w.EventTarget.prototype, "dispatchEvent", function (node, args) {
-                var type = typeOf(args[0]);
-                for (var i = 0; i < activations.length; ++i)
-                    if (type === activations[i]) return anyOpensJavascriptElsewhere(ancestry(node));
-                return false;
+                return activations[typeOf(args[0])] === true && anyOpensJavascriptElsewhere(ancestry(node));
             });
             guardMethod(w.HTMLFormElement.prototype, "submit", function (form) {
                 return submitsJavascriptElsewhere(form, null);
