@@ -114,6 +114,9 @@ void Navigator::buildControls() {
     addressBox->setAccessibleName(QStringLiteral("Address"));
     urlLabel->setBuddy(addressBox);
     addressBox->lineEdit()->setAccessibleName(QStringLiteral("Address"));
+    // Opaque in the box's own base colour: a new address repaints the line alone, not the box, the
+    // row and the window beneath it as well.
+    addressBox->lineEdit()->setAutoFillBackground(true);
     addressBox->setEditText(QString::fromLatin1(DefaultStartPage));
     // Keys reach the box itself, which hands them to its line; watch both.
     addressBox->installEventFilter(this);
@@ -303,6 +306,9 @@ void Navigator::buildStatusBar() {
         // One line high, always: with its size fixed (widths in fitPanels) a panel whose text changes,
         // as the load state does twice a page, is repainted without laying the status bar out again.
         panel->setFixedHeight(panel->fontMetrics().height() + 2 * panel->frameWidth());
+        // Opaque, in the status bar's own colour: a new text repaints the panel alone, not the status
+        // bar and the window beneath it as well.
+        panel->setAutoFillBackground(true);
         statusBar->addWidget(panel, i == PanelCount ? 1 : 0);
         m_panels.append(panel);
     }
