@@ -9,7 +9,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QtTest>
-#include <memory>
 
 #include "bookmarks/addbookmarkwindow.h"
 #include "browser/menubar.h"
@@ -426,15 +425,11 @@ private slots:
     // windows are open, just after the second turns.
     void oneClockForAllWindows() {
         BrowserFixture f;
-        Navigator* windows[3] = {f.openWindow(), f.openWindow(), f.openWindow()};
         // The clock is timed on a settled thread: while the windows load their first pages (slow in
         // the sanitizer build), any timer of the thread can be late, which says nothing of the clock.
-        QList<std::shared_ptr<QSignalSpy>> loaded;
+        Navigator* windows[3] = {f.openSettledWindow(), f.openSettledWindow(), f.openSettledWindow()};
         for (Navigator* w : windows)
-            loaded << std::make_shared<QSignalSpy>(w->pageView, &PageView::PageLoadFinished);
-        for (const auto& spy : loaded)
-            QTRY_VERIFY_WITH_TIMEOUT(spy->count() > 0, 30000);
-        QTest::qWait(300);
+            QVERIFY(w);
         StatusClock& clock = f.context.statusClock();
         QStringList turnedAt;
         connect(&clock, &StatusClock::Ticked, this,

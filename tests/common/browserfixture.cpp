@@ -45,6 +45,15 @@ Navigator* BrowserFixture::openWindow() {
     return window;
 }
 
+Navigator* BrowserFixture::openSettledWindow(int timeoutMs) {
+    Navigator* window = openWindow(); // its load cannot end before the spy is there: no events ran
+    QSignalSpy loaded(window->pageView, &PageView::PageLoadFinished);
+    QDeadlineTimer deadline(timeoutMs);
+    while (loaded.count() == 0 && !deadline.hasExpired())
+        QTest::qWait(20);
+    return loaded.count() > 0 ? window : nullptr;
+}
+
 bool BrowserFixture::waitForPage(Navigator* window, int timeoutMs) {
     QSignalSpy titled(window->pageView, &PageView::DocumentTitled);
     QSignalSpy loaded(window->pageView, &PageView::PageLoadFinished);

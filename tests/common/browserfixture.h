@@ -29,6 +29,9 @@ public:
     void runStartup(const QString& argumentText = QString());
     // Creates a main window (as start-up does for the first one) and shows it.
     Navigator* openWindow();
+    // openWindow(), then waits (up to timeoutMs) until its first page has loaded or failed to, so that
+    // what the test times next is not the engine's work on that page. Null when it did not end.
+    Navigator* openSettledWindow(int timeoutMs = 30000);
     // Waits until the window's page has finished loading and its title event has been handled.
     static bool waitForPage(Navigator* window, int timeoutMs = 20000);
     // Closes every open main window as a user would.

@@ -147,7 +147,8 @@ private slots:
         SiteServer::Answer slow = SiteServer::text("late");
         slow.delayMs = 1500;
         f.site.setAnswer(FaqPath, slow);
-        Navigator* w = f.openWindow();
+        Navigator* w = f.openSettledWindow(); // the probe times the send, not the window's first page
+        QVERIFY(w);
         w->onMenuCommand(Navigator::MenuContact);
         QPointer<ContactForm> form = qobject_cast<ContactForm*>(f.context.contactForm.data());
         QVERIFY(form);

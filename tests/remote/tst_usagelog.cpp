@@ -61,7 +61,8 @@ private slots:
         SiteServer::Answer trickle = SiteServer::text("logged");
         trickle.trickle = true;
         f.site.setAnswer(LogPath, trickle);
-        QPointer<Navigator> window = f.openWindow();
+        QPointer<Navigator> window = f.openSettledWindow(); // the probe times the log, not the first page
+        QVERIFY(window);
         window->usageLogTimer.setInterval(0); // the log goes out now instead of in 5 s
         window->usageLogTimer.start();
         InputProbe probe;
