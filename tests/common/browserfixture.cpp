@@ -48,22 +48,13 @@ Navigator* BrowserFixture::openWindow() {
 Navigator* BrowserFixture::openSettledWindow(int timeoutMs) {
     Navigator* window = openWindow(); // its load cannot end before the spy is there: no events ran
     QSignalSpy loaded(window->pageView, &PageView::PageLoadFinished);
-    QDeadlineTimer deadline(timeoutMs);
-    while (loaded.count() == 0 && !deadline.hasExpired())
-        QTest::qWait(20);
-    return loaded.count() > 0 ? window : nullptr;
+    return QTest::qWaitFor([&] { return loaded.count() > 0; }, timeoutMs) ? window : nullptr;
 }
 
 bool BrowserFixture::waitForPage(Navigator* window, int timeoutMs) {
     QSignalSpy titled(window->pageView, &PageView::DocumentTitled);
     QSignalSpy loaded(window->pageView, &PageView::PageLoadFinished);
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        if (loaded.count() > 0 && titled.count() > 0)
-            return true;
-        QTest::qWait(20);
-    }
-    return false;
+    return QTest::qWaitFor([&] { return loaded.count() > 0 && titled.count() > 0; }, timeoutMs);
 }
 
 void BrowserFixture::closeAll() {
