@@ -22,6 +22,103 @@ HttpHead HttpHead::Parse(const QByteArray& text) {
     return head;
 }
 
+namespace {
+bool IsTokenChar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           (c != 0 && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr);
+}
+
+// Visible characters, spaces, tabs and bytes above 127; no other control character.
+bool IsFieldText(const QByteArray& text) {
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && u != '\t') || u == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+bool IsStatusLine(const QByteArray& line) {
+    // "HTTP/1.1 302 Found", "HTTP/1.0 200" or "HTTP/1.1 204 " (an empty reason).
+    if (line.size() < 12 || !line.startsWith("HTTP/1.") || (line[7] != '0' && line[7] != '1') ||
+        line[8] != ' ')
+        return false;
+    for (int i = 9; i < 12; ++i)
+        if (line[i] < '0' || line[i] > '9')
+            return false;
+    return line.size() == 12 || (line[12] == ' ' && IsFieldText(line.mid(13)));
+}
+
+QByteArray WithoutOuterSpace(const QByteArray& text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    return text.mid(begin, end - begin);
+}
+} // namespace
+
+std::optional<HttpHead> HttpHead::ParseAnswer(const QByteArray& text) {
+    if (text.contains('\0'))
+        return std::nullopt;
+    HttpHead head;
+    const QList<QByteArray> lines = text.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QByteArray line = lines.at(i);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.contains('\r'))
+            return std::nullopt;
+        if (i == 0) {
+            if (!IsStatusLine(line))
+                return std::nullopt;
+            head.firstLine = line;
+            continue;
+        }
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            return std::nullopt; // a folded line starts with a space, which no name holds
+        const QByteArray name = line.left(colon);
+        for (const char c : name)
+            if (!IsTokenChar(c))
+                return std::nullopt;
+        const QByteArray value = WithoutOuterSpace(line.mid(colon + 1));
+        if (!IsFieldText(value))
+            return std::nullopt;
+        head.fields.append({name, value});
+    }
+    qsizetype locations = 0;
+    QByteArray length;
+    for (const Field& field : std::as_const(head.fields)) {
+        if (field.name.compare("Location", Qt::CaseInsensitive) == 0)
+            ++locations;
+        if (field.name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+            if (!length.isNull() && length != field.value)
+                return std::nullopt;
+            length = field.value;
+        }
+    }
+    if (locations > 1 || (!length.isNull() && head.Has("Transfer-Encoding")))
+        return std::nullopt;
+    return head;
+}
+
+bool HttpHead::FindEnd(const QByteArray& data, qsizetype* head, qsizetype* whole) {
+    for (qsizetype at = data.indexOf('\n'); at >= 0; at = data.indexOf('\n', at + 1)) {
+        // An empty line follows this line break: LF, or CR LF.
+        qsizetype next = at + 1;
+        if (next < data.size() && data[next] == '\r')
+            ++next;
+        if (next < data.size() && data[next] == '\n') {
+            *head = at > 0 && data[at - 1] == '\r' ? at - 1 : at;
+            *whole = next + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
 QByteArray HttpHead::Text() const {
     QByteArray out = firstLine + "\r\n";
     for (const Field& field : fields)

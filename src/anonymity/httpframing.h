@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <optional>
 
 // The pieces of HTTP/1.1 that a relay needs to carry several requests over one connection: a
 // message's head, and where its body ends. Pure logic over bytes.
@@ -17,6 +18,15 @@ struct HttpHead {
 
     // Lines end in CRLF or LF; a field is split at its first colon; lines without one are dropped.
     static HttpHead Parse(const QByteArray& text);
+    // An answer head read strictly, so that what is judged from it is what a browser reads from it:
+    // a status line "HTTP/1.x", one space, three digits, then nothing or one space and the reason;
+    // fields "name:value" with a token name, values without control characters but tab; lines end in
+    // CRLF or LF, and a CR anywhere else, a NUL, a folded line, a second Location or Content-Length
+    // beside Transfer-Encoding (or two different lengths) make it no answer at all: none is given.
+    static std::optional<HttpHead> ParseAnswer(const QByteArray& text);
+    // Where the head at the start of data ends: the length of the head without its final empty line
+    // (head) and with it (whole). Lines may end in CRLF or LF. False while no empty line has come.
+    static bool FindEnd(const QByteArray& data, qsizetype* head, qsizetype* whole);
     QByteArray Text() const; // ends in the empty line
 
     // The first field of that name (any case), empty when none.

@@ -14,7 +14,6 @@
 #include "core/engineflags.h"
 
 namespace {
-const QByteArray HeadEnd = "\r\n\r\n";
 // What the relay reads from one socket at a time.
 constexpr qint64 ChunkBytes = 64 * 1024;
 
@@ -26,14 +25,16 @@ void RemoveHopHeaders(HttpHead& head) {
 
 // A redirect's new address, by the guard's rule: a trusted host stays, another web address goes to
 // the proxy in the direct form, anything else makes the answer "403 Forbidden".
+// The new address is written back in the form it was judged in, so the engine reads no other.
 void DecideRedirect(HttpHead& head, const QUrl& requestUrl, const RequestGuard* guard) {
     const int status = head.Status();
     if (!guard || status < 300 || status >= 400 || !head.Has("Location"))
         return;
-    const QUrl target = requestUrl.resolved(QUrl(QString::fromUtf8(head.Value("Location"))));
+    const QUrl target = RedirectRelay::LocationTarget(head.Value("Location"), requestUrl);
     const RequestGuard::Decision decision = guard->Decide(target);
     switch (decision.verdict) {
     case RequestGuard::Verdict::Pass:
+        head.Set("Location", target.toEncoded());
         break;
     case RequestGuard::Verdict::ThroughProxy:
         head.Set("Location", decision.proxied.toEncoded());
@@ -80,7 +81,7 @@ public:
 
     void answerScript(QTcpSocket* client) const {
         const std::shared_ptr<const RequestGuard> guard = m_relay.Guard();
-        const QByteArray script = RedirectRelay::ProxyScript(guard->TrustedHosts(), serverPort());
+        const QByteArray script = RedirectRelay::ProxyScript(guard->TrustedPlaces(), serverPort());
         client->write("HTTP/1.1 200 OK\r\nContent-Type: application/x-ns-proxy-autoconfig\r\n"
                       "Cache-Control: no-store\r\nContent-Length: " +
                       QByteArray::number(script.size()) + "\r\nConnection: close\r\n\r\n" + script);
@@ -127,16 +128,22 @@ private:
 
     // The next head from socket once it is all there; none while it is not, nor when it is too long
     // to be one (the exchange is then refused with status).
-    std::optional<HttpHead> NextHead(QTcpSocket* socket, const QByteArray& status) {
-        const QByteArray seen = socket->peek(RedirectRelay::MaxHeadBytes + HeadEnd.size());
-        const int end = seen.indexOf(HeadEnd);
-        if (end < 0) {
+    // An answer's head is read strictly; one that cannot be read so is refused with status too.
+    std::optional<HttpHead> NextHead(QTcpSocket* socket, const QByteArray& status, bool answer) {
+        const QByteArray seen = socket->peek(RedirectRelay::MaxHeadBytes + 4);
+        qsizetype head = 0, whole = 0;
+        if (!HttpHead::FindEnd(seen, &head, &whole)) {
             if (seen.size() > RedirectRelay::MaxHeadBytes)
                 refuse(status);
             return std::nullopt;
         }
-        socket->skip(end + HeadEnd.size());
-        return HttpHead::Parse(seen.left(end));
+        socket->skip(whole);
+        if (!answer)
+            return HttpHead::Parse(seen.left(head));
+        std::optional<HttpHead> parsed = HttpHead::ParseAnswer(seen.left(head));
+        if (!parsed)
+            refuse(status);
+        return parsed;
     }
 
     void clientReadable() {
@@ -157,7 +164,7 @@ private:
     }
 
     void readRequest() {
-        std::optional<HttpHead> head = NextHead(m_client, "431 Request Header Fields Too Large");
+        std::optional<HttpHead> head = NextHead(m_client, "431 Request Header Fields Too Large", false);
         if (!head)
             return;
         HttpHead& request = *head;
@@ -185,7 +192,7 @@ private:
                 refuse("400 Bad Request");
                 return;
             }
-            if (!relaysTo(authority.host()))
+            if (!relaysTo(authority.host(), authority.port()))
                 return;
             openUpstream(authority.host(), quint16(authority.port()));
             return;
@@ -195,7 +202,7 @@ private:
             refuse("400 Bad Request");
             return;
         }
-        if (!relaysTo(m_url.host()))
+        if (!relaysTo(m_url.host(), m_url.port(80)))
             return;
         m_requestBody = BodyFrame::ForRequest(request);
         if (m_requestBody.failed()) {
@@ -227,11 +234,12 @@ private:
         }
     }
 
-    // Only the hosts the proxy script names: any other local program asking the relay for another
-    // place is refused, so the relay opens no road that the program itself does not need.
-    bool relaysTo(const QString& host) {
+    // Only the trusted places, host and port together, as the guard trusts them: any other local
+    // program asking the relay for another place (another port of a trusted host too) is refused, so
+    // the relay opens no road that the program itself does not need.
+    bool relaysTo(const QString& host, int port) {
         const std::shared_ptr<const RequestGuard> guard = m_server.relay().Guard();
-        if (guard && guard->TrustedHosts().contains(host))
+        if (guard && guard->Trusts(host, port))
             return true;
         refuse("403 Forbidden");
         return false;
@@ -298,7 +306,7 @@ private:
         if (m_phase != Phase::Exchange)
             return;
         while (!m_responseHeadDone) {
-            std::optional<HttpHead> head = NextHead(m_upstream, "502 Bad Gateway");
+            std::optional<HttpHead> head = NextHead(m_upstream, "502 Bad Gateway", true);
             if (!head)
                 return;
             answer(*head);
@@ -505,22 +513,64 @@ std::shared_ptr<const RequestGuard> RedirectRelay::Guard() const {
     return m_guard;
 }
 
-QByteArray RedirectRelay::ProxyScript(const QStringList& hosts, quint16 port) {
+QByteArray RedirectRelay::ProxyScript(const QList<RequestGuard::Endpoint>& places, quint16 port) {
     static const QRegularExpression hostName(QStringLiteral("^[a-z0-9.:_-]+$"));
     QByteArrayList tests;
-    for (const QString& host : hosts)
-        if (hostName.match(host).hasMatch())
-            tests.append("host == \"" + host.toLatin1() + '"');
-    const QByteArray anyHost = tests.isEmpty() ? QByteArray("false") : tests.join(" || ");
+    for (const RequestGuard::Endpoint& place : places)
+        if (hostName.match(place.host).hasMatch() && place.port > 0)
+            tests.append("(host == \"" + place.host.toLatin1() + "\" && port == \"" +
+                         QByteArray::number(place.port) + "\")");
+    const QByteArray anyPlace = tests.isEmpty() ? QByteArray("false") : tests.join(" || ");
+    // The port is read from the address's authority: after any user info, after an IPv6 literal's
+    // closing bracket; none means 80.
     return "function FindProxyForURL(url, host) {\n"
-           "    if (url.substring(0, 5) == \"http:\" && (" +
-           anyHost + "))\n        return \"PROXY 127.0.0.1:" + QByteArray::number(port) +
+           "    if (url.substring(0, 7) != \"http://\")\n        return \"DIRECT\";\n"
+           "    var rest = url.substring(7), end = rest.search(/[\\/?#]/);\n"
+           "    var authority = end < 0 ? rest : rest.substring(0, end);\n"
+           "    authority = authority.substring(authority.lastIndexOf(\"@\") + 1);\n"
+           "    var colon = authority.lastIndexOf(\":\"), port = \"80\";\n"
+           "    if (colon > authority.lastIndexOf(\"]\"))\n        port = authority.substring(colon + 1);\n"
+           "    if (" +
+           anyPlace + ")\n        return \"PROXY 127.0.0.1:" + QByteArray::number(port) +
            "\";\n    return \"DIRECT\";\n}\n";
 }
 
 QByteArray RedirectRelay::RewriteResponseHead(const QByteArray& text, const QUrl& requestUrl,
                                               const RequestGuard* guard) {
-    HttpHead head = HttpHead::Parse(text);
-    PrepareAnswerHead(head, requestUrl, guard);
-    return head.Text();
+    qsizetype length = 0, whole = 0;
+    std::optional<HttpHead> head =
+        HttpHead::ParseAnswer(HttpHead::FindEnd(text, &length, &whole) ? text.left(length) : text);
+    if (!head)
+        return QByteArray();
+    PrepareAnswerHead(*head, requestUrl, guard);
+    return head->Text();
+}
+
+QUrl RedirectRelay::LocationTarget(const QByteArray& value, const QUrl& requestUrl) {
+    // As a browser reads an address: spaces and control characters around it go, tabs and line
+    // breaks inside it are dropped, and before the query a backslash is a slash (the base is http,
+    // so a relative address is of a scheme where it is).
+    QString text = QString::fromUtf8(value);
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    text = text.mid(begin, end - begin);
+    text.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    static const QRegularExpression schemeStart(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
+    const QRegularExpressionMatch scheme = schemeStart.match(text);
+    static const QStringList special = {QStringLiteral("http"), QStringLiteral("https"),
+                                        QStringLiteral("ws"),   QStringLiteral("wss"),
+                                        QStringLiteral("ftp"),  QStringLiteral("file")};
+    if (!scheme.hasMatch() || special.contains(scheme.captured(1).toLower())) {
+        qsizetype stop = text.indexOf(QLatin1Char('?'));
+        const qsizetype fragment = text.indexOf(QLatin1Char('#'));
+        if (stop < 0 || (fragment >= 0 && fragment < stop))
+            stop = fragment;
+        for (qsizetype i = 0; i < (stop < 0 ? text.size() : stop); ++i)
+            if (text.at(i) == QLatin1Char('\\'))
+                text[i] = QLatin1Char('/');
+    }
+    return requestUrl.resolved(QUrl(text));
 }

@@ -8,7 +8,8 @@
 #include <QUrl>
 #include <memory>
 
-class RequestGuard;
+#include "anonymity/requestguard.h"
+
 class RelayServer;
 
 // A forward proxy on loopback for the plain-http traffic to the trusted hosts (the proxies and the
@@ -54,14 +55,17 @@ public:
     void SetGuard(std::shared_ptr<const RequestGuard> guard);
     std::shared_ptr<const RequestGuard> Guard() const;
 
-    // The auto-configuration script: plain http to one of hosts goes to the relay at port, the rest
-    // direct. Host names with characters no host name has are left out.
-    static QByteArray ProxyScript(const QStringList& hosts, quint16 port);
+    // The auto-configuration script: plain http to one of places (host and port) goes to the relay at
+    // port, the rest direct. Host names with characters no host name has are left out.
+    static QByteArray ProxyScript(const QList<RequestGuard::Endpoint>& places, quint16 port);
     // The response head (status line and headers, ending in an empty line) as the engine gets it for
     // a marked request to requestUrl (guard null for an unmarked one): a redirect's Location decided
     // by the guard's rule, the fields of the upstream connection left out.
+    // Empty when the head cannot be read strictly (HttpHead::ParseAnswer): the relay answers 502.
     static QByteArray RewriteResponseHead(const QByteArray& head, const QUrl& requestUrl,
                                           const RequestGuard* guard);
+    // The address a browser goes to for a redirect's Location value, from requestUrl.
+    static QUrl LocationTarget(const QByteArray& value, const QUrl& requestUrl);
 
 signals:
     void guardChanged();

@@ -86,11 +86,3 @@ QUrl RequestGuard::ProxiedAddress(const QUrl& url) const {
                     QStringLiteral("/https/") + rest);
     return QUrl(m_proxyPrefix + scheme + QStringLiteral("://") + rest);
 }
-
-QStringList RequestGuard::TrustedHosts() const {
-    QStringList hosts;
-    for (const Endpoint& trusted : m_trusted)
-        if (!hosts.contains(trusted.host))
-            hosts.append(trusted.host);
-    return hosts;
-}

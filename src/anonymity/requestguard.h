@@ -37,14 +37,16 @@ public:
     // form when the prefix ends in the usual "/http/" segment. Empty when there is no usable prefix.
     QUrl ProxiedAddress(const QUrl& url) const;
 
-    // The hosts whose requests pass, as QUrl gives them (lower case, IPv6 without brackets).
-    QStringList TrustedHosts() const;
-
-private:
+    // A place that requests go to: the host as QUrl gives it (lower case, IPv6 without brackets).
     struct Endpoint {
         QString host;
         int port = -1;
     };
+    // The places whose requests pass: host and port together.
+    QList<Endpoint> TrustedPlaces() const { return m_trusted; }
+    bool Trusts(const QString& host, int port) const { return IsTrusted({host, port}); }
+
+private:
     static Endpoint EndpointOf(const QUrl& url);
     bool IsTrusted(const Endpoint& endpoint) const;
 

@@ -10,11 +10,19 @@ AnonymousGuard::AnonymousGuard(std::shared_ptr<const RequestGuard> guard, QObjec
 
 AnonymousGuard::~AnonymousGuard() = default;
 
+void AnonymousGuard::SetGuard(std::shared_ptr<const RequestGuard> guard) {
+    m_guard = std::move(guard);
+}
+
 void AnonymousGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
+    Apply(*m_guard, info);
+}
+
+void AnonymousGuard::Apply(const RequestGuard& guard, QWebEngineUrlRequestInfo& info) {
     const auto type = info.resourceType();
     const bool detached = type == QWebEngineUrlRequestInfo::ResourceTypeServiceWorker ||
                           type == QWebEngineUrlRequestInfo::ResourceTypeSharedWorker;
-    const RequestGuard::Decision decision = m_guard->Decide(
+    const RequestGuard::Decision decision = guard.Decide(
         info.requestUrl(), detached ? RequestGuard::Kind::DetachedWorker : RequestGuard::Kind::Ordinary);
     switch (decision.verdict) {
     case RequestGuard::Verdict::Pass:
@@ -31,11 +39,13 @@ void AnonymousGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
     }
 }
 
-QString AnonymousGuard::NoWebRtcScript() {
-    // Each WebRTC name is removed and fixed to undefined, so the page can neither use nor bring it
-    // back. Frames that load a document get this script of their own; the window of a frame that has
-    // no document of its own yet (about:blank, srcdoc or an address still loading) and of a window a
-    // script opens is treated by this script before the page can reach it:
+QString AnonymousGuard::NoDirectSessionsScript() {
+    // WebRTC and WebTransport open network sessions of their own (UDP, QUIC) that are no URL request, so
+    // neither the request guard nor a web proxy ever sees them. Each of their names is removed and fixed
+    // to undefined, so the page can neither use nor bring it back. Frames that load a document get this
+    // script of their own; the window of a frame that has no document of its own yet (about:blank, srcdoc or
+    // an address still loading) and of a window a script opens is treated by this script before the page can
+    // reach it:
     // - by index or name (window[i], frames[i], window.name): every way to put a node in place
     //   (the DOM's insertion methods and setters, the parser's document.write, editing commands) looks
     //   at the frames of the window whose document took the node afterwards, as do the synchronous
@@ -58,7 +68,8 @@ QString AnonymousGuard::NoWebRtcScript() {
     // before it makes a frame. The lists are fixed here too, and descriptors have no prototype.
     var names = ["RTCPeerConnection", "webkitRTCPeerConnection", "RTCDataChannel", "RTCIceCandidate",
                  "RTCSessionDescription", "RTCRtpSender", "RTCRtpReceiver", "RTCRtpTransceiver",
-                 "RTCIceTransport", "RTCDtlsTransport", "RTCSctpTransport", "RTCCertificate"];
+                 "RTCIceTransport", "RTCDtlsTransport", "RTCSctpTransport", "RTCCertificate",
+                 "WebTransport"];
     var parentInsertions = ["append", "prepend", "replaceChildren"];
     var siblingInsertions = ["before", "after", "replaceWith"];
     var elementInsertions = parentInsertions.concat(siblingInsertions, ["insertAdjacentElement",

@@ -5,9 +5,9 @@
 
 class RequestGuard;
 
-// Applies the request guard to every request of the page it is set on (with
-// QWebEnginePage::setUrlRequestInterceptor): passes, sends through the proxy or blocks. The engine
-// calls it on the window's thread.
+// Applies the request guard to every request of the page or profile it is set on (with
+// setUrlRequestInterceptor): passes, sends through the proxy or blocks. On a profile it also decides
+// what belongs to no page: service and shared workers. The engine calls it on the window's thread.
 class AnonymousGuard : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT
 public:
@@ -15,12 +15,16 @@ public:
     ~AnonymousGuard() override;
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+    // What the guard decides about info, done to it.
+    static void Apply(const RequestGuard& guard, QWebEngineUrlRequestInfo& info);
     const RequestGuard& guard() const { return *m_guard; }
+    // The rule for the requests from now on.
+    void SetGuard(std::shared_ptr<const RequestGuard> guard);
 
     // Runs at the creation of every document of an anonymous page, in every frame, before the page's
-    // own scripts: takes WebRTC away, since its UDP traffic cannot go through a web proxy and would
-    // leave from the user's own addresses.
-    static QString NoWebRtcScript();
+    // own scripts: takes WebRTC and WebTransport away, since their UDP traffic cannot go through a web
+    // proxy and would leave from the user's own addresses.
+    static QString NoDirectSessionsScript();
 
 private:
     std::shared_ptr<const RequestGuard> m_guard;

@@ -7,6 +7,7 @@
 #include "browser/navigator.h"
 #include "browser/pagedialogs.h"
 #include "browser/statusclock.h"
+#include "browser/webprofiles.h"
 #include "core/appcontext.h"
 #include "dialogs/widgetfilechooser.h"
 #include "dialogs/widgetmessages.h"
@@ -25,6 +26,13 @@ DownloadManager& AppContext::downloads() {
     if (!m_downloads)
         m_downloads = std::make_unique<DownloadManager>(*this);
     return *m_downloads;
+}
+
+WebProfiles& AppContext::profiles() {
+    if (!m_profiles)
+        m_profiles =
+            std::make_unique<WebProfiles>([this](QWebEngineProfile* made) { downloads().Watch(made); });
+    return *m_profiles;
 }
 
 StatusClock& AppContext::statusClock() {

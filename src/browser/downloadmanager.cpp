@@ -22,9 +22,12 @@ constexpr int ProgressSteps = 1000;
 } // namespace
 
 DownloadManager::DownloadManager(AppContext& context, QWebEngineProfile* profile) : m_context(context) {
-    QWebEngineProfile* source = profile ? profile : QWebEngineProfile::defaultProfile();
+    Watch(profile ? profile : QWebEngineProfile::defaultProfile());
+}
+
+void DownloadManager::Watch(QWebEngineProfile* profile) {
     // The request must be answered inside the signal: the engine cancels what is not accepted there.
-    connect(source, &QWebEngineProfile::downloadRequested, this, &DownloadManager::onDownloadRequested,
+    connect(profile, &QWebEngineProfile::downloadRequested, this, &DownloadManager::onDownloadRequested,
             Qt::DirectConnection);
 }
 

@@ -20,6 +20,8 @@ public:
     // profile: the default profile when none is given.
     explicit DownloadManager(AppContext& context, QWebEngineProfile* profile = nullptr);
     ~DownloadManager() override;
+    // Handles the downloads of profile as well.
+    void Watch(QWebEngineProfile* profile);
 
     // The progress windows of the downloads still running.
     QList<QProgressDialog*> ProgressWindows() const;

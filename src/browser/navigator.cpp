@@ -29,6 +29,7 @@
 #include "browser/menuicons.h"
 #include "browser/pagedialogs.h"
 #include "browser/pageview.h"
+#include "browser/webprofiles.h"
 #include "core/appcontext.h"
 #include "core/messages.h"
 #include "core/twips.h"
@@ -69,11 +70,14 @@ Navigator::Navigator(AppContext& context, std::optional<bool> anonymous, QWidget
     setObjectName(QStringLiteral("Navigator"));
     setWindowTitle(QStringLiteral("Varlo"));
     m_context.addWindow(this);
+    // The mode is known before the page is made, so that the page is of that mode's profile at once.
+    anonymousSurf = m_inheritedMode.value_or(ReadBooleanChoice(QStringLiteral("surf"), false));
     buildControls();
     setUp();
 }
 
 Navigator::~Navigator() {
+    countAsAnonymous(false);
     m_context.removeWindow(this);
 }
 
@@ -144,7 +148,8 @@ void Navigator::buildControls() {
     frameColours.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0)); // a plain box's line
     pageFrame->setPalette(frameColours);
 
-    pageView = new PageView(QWebEngineProfile::defaultProfile(), this);
+    pageView = new PageView(
+        anonymousSurf ? m_context.profiles().Anonymous(makeGuard()) : m_context.profiles().Normal(), this);
     m_context.downloads(); // files that pages start downloading are asked for and saved there
     pageView->setObjectName(QStringLiteral("pageView"));
     connect(pageView, &PageView::PageLoadStarted, this, &Navigator::onLoadStarted);
@@ -381,6 +386,7 @@ void Navigator::buildMenu() {
     menus->Add("file", "print", K::Item, "&Print", GetMenuIcon("print"), ctrl('P'));
     menus->Add("file", {}, K::Separator, {});
     menus->Add("file", "properties", K::Item, "&Properties", GetMenuIcon("properties"));
+    menus->Add("file", "forgetAnonymous", K::Item, "Forget anonymous visits");
     menus->Add("file", "quit", K::Item, "&Quit", GetMenuIcon("quit"), ctrl('Q'));
     menus->Add({}, "edit", K::Title, "&Edit");
     menus->Add("edit", "copy", K::Item, "&Copy", QIcon(), ctrl('C'));
@@ -430,7 +436,6 @@ void Navigator::setUp() {
     buildMenu();
 
     // From here on a step that fails is skipped and the next one runs; none of them throws.
-    anonymousSurf = m_inheritedMode.value_or(ReadBooleanChoice(QStringLiteral("surf"), false));
     popupsAllowed = ReadBooleanChoice(QStringLiteral("popup"), true);
 
     // Checking a button of the fresh window runs its mode switch (both start unchecked).
@@ -514,6 +519,7 @@ void Navigator::closeEvent(QCloseEvent* event) {
         WriteSetting(Op, QStringLiteral("popup"), BooleanToText(popupsAllowed));
         m_context.navigationCount.StoreNow();
         m_context.history.Save(AppContext::historyFileName());
+        countAsAnonymous(false);
         emit closing(this);
     }
     event->accept();
@@ -645,12 +651,38 @@ void Navigator::onNormalSelected() {
     SetPanelText(3, QStringLiteral("Anonymous Surfing Disabled"));
 }
 
+std::shared_ptr<const RequestGuard> Navigator::makeGuard() const {
+    return std::make_shared<const RequestGuard>(m_context.values, m_context.site.root());
+}
+
 void Navigator::setAnonymous(bool anonymous) {
     anonymousSurf = anonymous;
-    if (anonymous == pageView->IsGuarded())
+    countAsAnonymous(anonymous);
+    if (anonymous == pageView->IsGuarded() && m_profileChosen)
         return;
-    pageView->SetRequestGuard(
-        anonymous ? std::make_shared<const RequestGuard>(m_context.values, m_context.site.root()) : nullptr);
+    m_profileChosen = true;
+    WebProfiles& profiles = m_context.profiles();
+    if (!anonymous) {
+        pageView->SetRequestGuard(nullptr);
+        pageView->SetProfileSource([&profiles] { return profiles.Normal(); });
+        return;
+    }
+    // The page on view is guarded at once; the next navigation starts a page of the anonymous profile.
+    const std::shared_ptr<const RequestGuard> guard = makeGuard();
+    pageView->SetRequestGuard(guard);
+    pageView->SetProfileSource([&profiles, guard] { return profiles.Anonymous(guard); });
+    if (pageView->page()->profile() == profiles.Normal().get())
+        profiles.GuardWorkersOfNormalPage(pageView);
+}
+
+void Navigator::countAsAnonymous(bool anonymous) {
+    if (anonymous == m_countedAnonymous)
+        return;
+    m_countedAnonymous = anonymous;
+    if (anonymous)
+        m_context.profiles().AnonymousWindowOpened();
+    else
+        m_context.profiles().AnonymousWindowClosed();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -688,6 +720,7 @@ void Navigator::onNewWindowRequested(NewWindowRequest* request) {
     }
     // The window comes up in this window's mode, guarded before its first request when anonymous.
     auto* window = new Navigator(m_context, anonymousSurf);
+    window->pageView->TakePageProfileOf(*pageView);
     window->show();
     window->setWindowState(Qt::WindowNoState);
     request->target = window->pageView;

@@ -14,6 +14,7 @@ class HttpFetcher;
 class MenuBar;
 class OnlineTest;
 class PageView;
+class RequestGuard;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -48,6 +49,7 @@ public:
         MenuPrint,
         MenuFileSep2,
         MenuProperties,
+        MenuForgetAnonymous,
         MenuQuit,
         MenuEdit,
         MenuCopy,
@@ -173,12 +175,18 @@ private:
     void showPageAddress(const QString& text);
     // Escape in the address box: gives up what the user typed; false when nothing was being typed.
     bool giveUpTyping();
-    // Sets the mode member and guards the page (anonymous) or leaves it alone (normal).
+    // Sets the mode member and guards the page (anonymous) or leaves it alone (normal); the next
+    // navigation opens a page of the mode's profile.
     void setAnonymous(bool anonymous);
+    std::shared_ptr<const RequestGuard> makeGuard() const;
+    // Keeps the count of anonymous windows: their profile goes when the last one does.
+    void countAsAnonymous(bool anonymous);
     void placeBookmarks();
 
     AppContext& m_context;
     std::optional<bool> m_inheritedMode;
+    bool m_profileChosen = false;     // the page's profile source has been set once
+    bool m_countedAnonymous = false;  // counted among the anonymous windows
     bool m_userEditing = false;       // the user has typed in the address box since the last GO
     bool m_keyboardSelecting = false; // an arrow key is moving through the bookmark list
     QString m_pageAddress;            // what the box shows when nobody is typing in it

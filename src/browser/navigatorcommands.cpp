@@ -8,6 +8,7 @@
 #include "browser/menubar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
+#include "browser/webprofiles.h"
 #include "core/appcontext.h"
 #include "core/filechooser.h"
 #include "core/messages.h"
@@ -56,6 +57,9 @@ void Navigator::onMenuCommand(int number) {
         break;
     case MenuProperties:
         pageView->RunCommand(PageView::Properties);
+        break;
+    case MenuForgetAnonymous:
+        m_context.profiles().ForgetAnonymousVisits();
         break;
     case MenuQuit:
         close();

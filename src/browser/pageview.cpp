@@ -28,7 +28,7 @@
 #include "browser/anonymousguard.h"
 
 namespace {
-const QString NoWebRtcScriptName = QStringLiteral("varlo-anonymous-no-webrtc");
+const QString NoDirectSessionsScriptName = QStringLiteral("varlo-anonymous-no-direct-sessions");
 // Read in the isolated world, so that nothing a page defines can change what we read.
 const char* const DocumentScript = R"JS((function () {
     var d = document, cookie = "";
@@ -77,9 +77,17 @@ protected:
     // navigation is asked about here first: a redirect that the guard would send through the proxy or
     // block is refused, and a main frame is opened again at the proxied address.
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        if (type != NavigationTypeRedirect || !m_view->m_guard)
+        if (isMainFrame && type != NavigationTypeRedirect && type != NavigationTypeFormSubmitted &&
+            !this->url().isEmpty() && m_view->otherWantedProfile()) {
+            // The window changed its mode (or forgot its anonymous visits) since this page came: the
+            // navigation goes to a page of the profile it wants now. Queued, as the engine is still
+            // deciding; the view being its context, nothing runs once it is gone.
+            QTimer::singleShot(0, m_view, [view = m_view, url] { view->openInWantedProfile(url); });
+            return false;
+        }
+        if (type != NavigationTypeRedirect || !m_view->m_guardRule)
             return true;
-        const RequestGuard::Decision decision = m_view->m_guard->guard().Decide(url);
+        const RequestGuard::Decision decision = m_view->m_guardRule->Decide(url);
         if (decision.verdict == RequestGuard::Verdict::Pass)
             return true;
         if (decision.verdict == RequestGuard::Verdict::ThroughProxy && isMainFrame) {
@@ -103,8 +111,9 @@ private:
     PageView* m_view;
 };
 
-PageView::PageView(QWebEngineProfile* profile, QWidget* parent) : QWebEngineView(parent) {
-    setPage(new Page(profile ? profile : QWebEngineProfile::defaultProfile(), this));
+PageView::PageView(Profile profile, QWidget* parent) : QWebEngineView(parent) {
+    m_pageProfile = profile ? std::move(profile) : Profile(QWebEngineProfile::defaultProfile(), [](auto*) {});
+    setPage(new Page(m_pageProfile.get(), this));
     connect(this, &QWebEngineView::loadStarted, this, [this] {
         // A page that the engine filled with a window a page opened has taken over the engine's side
         // of that window, which knows nothing of our guard yet: give it again before any request.
@@ -193,27 +202,74 @@ QUrl PageView::AddressToUrl(const QString& address) {
 void PageView::Navigate(const QString& address) {
     const QUrl url = AddressToUrl(address);
     const QString scheme = url.scheme().toLower();
-    if (url.isValid() && scheme != QLatin1String("javascript") && scheme != QLatin1String("data"))
-        load(url);
+    if (!url.isValid() || scheme == QLatin1String("javascript") || scheme == QLatin1String("data"))
+        return;
+    if (Profile wanted = otherWantedProfile())
+        replacePage(std::move(wanted));
+    load(url);
+}
+
+void PageView::SetProfileSource(ProfileSource source) {
+    m_profileSource = std::move(source);
+    if (!page()->url().isEmpty() || m_loading)
+        return;
+    if (Profile wanted = otherWantedProfile())
+        replacePage(std::move(wanted));
+}
+
+void PageView::TakePageProfileOf(const PageView& opener) {
+    if (opener.m_pageProfile.get() != page()->profile())
+        replacePage(opener.m_pageProfile);
+}
+
+PageView::Profile PageView::otherWantedProfile() const {
+    if (!m_profileSource)
+        return nullptr;
+    Profile wanted = m_profileSource();
+    return wanted && wanted.get() != page()->profile() ? wanted : nullptr;
+}
+
+void PageView::openInWantedProfile(const QUrl& url) {
+    if (Profile wanted = otherWantedProfile())
+        replacePage(std::move(wanted));
+    load(url);
+}
+
+void PageView::replacePage(Profile profile) {
+    QPointer<QWebEnginePage> old = page();
+    m_guard = nullptr; // goes with the old page
+    // The old profile is let go only after its page: this handle lives to the end of the function.
+    const Profile oldProfile = std::exchange(m_pageProfile, std::move(profile));
+    m_loading = false;
+    m_titledAddress.clear();
+    setPage(new Page(m_pageProfile.get(), this));
+    delete old.data();
+    applyGuard(false);
 }
 
 void PageView::SetRequestGuard(std::shared_ptr<const RequestGuard> guard) {
+    m_guardRule = std::move(guard);
+    applyGuard(true);
+}
+
+void PageView::applyGuard(bool treatDocument) {
     QWebEngineScriptCollection& scripts = page()->scripts();
-    for (const QWebEngineScript& script : scripts.find(NoWebRtcScriptName))
+    for (const QWebEngineScript& script : scripts.find(NoDirectSessionsScriptName))
         scripts.remove(script);
     AnonymousGuard* previous = m_guard;
     m_guard = nullptr;
-    if (guard) {
-        m_guard = new AnonymousGuard(std::move(guard), page());
-        QWebEngineScript noWebRtc;
-        noWebRtc.setName(NoWebRtcScriptName);
-        noWebRtc.setSourceCode(AnonymousGuard::NoWebRtcScript());
-        noWebRtc.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        noWebRtc.setWorldId(QWebEngineScript::MainWorld);
-        noWebRtc.setRunsOnSubFrames(true);
-        scripts.insert(noWebRtc);
+    if (m_guardRule) {
+        m_guard = new AnonymousGuard(m_guardRule, page());
+        QWebEngineScript noDirectSessions;
+        noDirectSessions.setName(NoDirectSessionsScriptName);
+        noDirectSessions.setSourceCode(AnonymousGuard::NoDirectSessionsScript());
+        noDirectSessions.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        noDirectSessions.setWorldId(QWebEngineScript::MainWorld);
+        noDirectSessions.setRunsOnSubFrames(true);
+        scripts.insert(noDirectSessions);
         // The document on view loses WebRTC now as well; the next ones lose it before their scripts.
-        page()->runJavaScript(AnonymousGuard::NoWebRtcScript(), QWebEngineScript::MainWorld);
+        if (treatDocument)
+            page()->runJavaScript(AnonymousGuard::NoDirectSessionsScript(), QWebEngineScript::MainWorld);
     }
     page()->setUrlRequestInterceptor(m_guard);
     delete previous;

@@ -36,8 +36,24 @@ public:
         SelectAll = 17,
     };
 
-    explicit PageView(QWebEngineProfile* profile, QWidget* parent = nullptr);
+    using Profile = std::shared_ptr<QWebEngineProfile>;
+    using ProfileSource = std::function<Profile()>;
+
+    // A view whose first page belongs to profile (the engine's default profile when null). The view
+    // holds its page's profile, so a profile lives as long as a page of it does.
+    explicit PageView(Profile profile, QWidget* parent = nullptr);
     ~PageView() override;
+
+    // Where the profile of the view's pages comes from, asked at each navigation of the main frame:
+    // opened here (Navigate), or by the page or the person (a link, back, forward, reload). When the
+    // page on view belongs to another profile, the navigation starts a page of the new one in its
+    // place; until then the page on view stays as it is. A form sent by the page stays in it (its
+    // data would be lost), as does the first navigation of a page that shows nothing yet, which is
+    // how the engine fills a window a page opened. A view that has shown nothing changes at once.
+    void SetProfileSource(ProfileSource source);
+    // For a window that opener's page opens: the engine hands the new window only to a page of the
+    // opener's profile, so the view takes an empty page of that profile.
+    void TakePageProfileOf(const PageView& opener);
 
     // Opens address and returns at once. Text without a scheme opens as http, a local path as a file.
     // A javascript: or data: address is never opened: the program builds addresses from outside texts
@@ -50,7 +66,9 @@ public:
     // WebRTC is taken away from its documents; without one (nullptr) the page is left alone, at no
     // cost. The document on view is not reloaded.
     void SetRequestGuard(std::shared_ptr<const RequestGuard> guard);
-    bool IsGuarded() const { return m_guard != nullptr; }
+    bool IsGuarded() const { return m_guardRule != nullptr; }
+    // The guard's rule; only while IsGuarded().
+    const RequestGuard& Guard() const { return *m_guardRule; }
 
     // Give false when there is no page in that direction (nothing happens then).
     bool GoBack();
@@ -101,6 +119,14 @@ signals:
 
 private:
     class Page;
+    // Puts an empty page of profile in place of the one on view, guarded as the view is.
+    void replacePage(Profile profile);
+    // The profile the view's next page is to belong to, when it is not the page's own; else null.
+    Profile otherWantedProfile() const;
+    void openInWantedProfile(const QUrl& url);
+    // Installs the guard (m_guardRule) on the page on view, or takes it away; treatDocument also
+    // treats the document on view.
+    void applyGuard(bool treatDocument);
     void takeTitle();
     void readDocumentSoon();
     void requestDocument(std::function<void(const DocumentInfo&)> done);
@@ -108,7 +134,10 @@ private:
     void findNext(bool backward);
 
     DocumentInfo m_document;
-    AnonymousGuard* m_guard = nullptr;
+    Profile m_pageProfile; // the page's, held as long as the page lives
+    ProfileSource m_profileSource;
+    std::shared_ptr<const RequestGuard> m_guardRule;
+    AnonymousGuard* m_guard = nullptr; // owned by the page on view
     void placeFindPanel();
     class QFrame* m_findPanel = nullptr;
     class QLineEdit* m_find = nullptr;

@@ -19,6 +19,7 @@ class PageDialogs;
 class QWidget;
 class RedirectRelay;
 class StatusClock;
+class WebProfiles;
 
 // The five texts that "Page informations" captures; the page-information dialog only shows them.
 struct CapturedPageInfo {
@@ -64,10 +65,12 @@ public:
     PageDialogs& pageDialogs() const { return *m_pageDialogs; }
     void setPageDialogs(std::unique_ptr<PageDialogs> dialogs);
 
-    // Handles the downloads of the default web profile; made on first use, once per context.
+    // Handles the downloads of the web profiles; made on first use, once per context.
     DownloadManager& downloads();
     // The time, date and Num Lock of every status bar; made on first use.
     StatusClock& statusClock();
+    // The web profiles of the two modes; made on first use.
+    WebProfiles& profiles();
 
     // Per-user data folder ($XDG_DATA_HOME/Varlo): bookmarks and the generated pages.
     static QString dataFolder();
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<FileChooser> m_fileChooser;
     std::unique_ptr<DownloadManager> m_downloads;
     std::unique_ptr<StatusClock> m_statusClock;
+    std::unique_ptr<WebProfiles> m_profiles;
     std::unique_ptr<PageDialogs> m_pageDialogs;
     QList<QPointer<Navigator>> m_windows;
 };

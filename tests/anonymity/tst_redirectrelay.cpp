@@ -101,7 +101,7 @@ private slots:
         QTest::newRow("user info left out") << QByteArray("HTTP/1.1 302 Found") << QByteArray("http://user:pw@203.0.113.5/p") << true << QByteArray("HTTP/1.1 302 Found") << proxied + "203.0.113.5/p";
         QTest::newRow("IPv6 literal") << QByteArray("HTTP/1.1 302 Found") << QByteArray("http://[2001:db8::1]:81/v6") << true << QByteArray("HTTP/1.1 302 Found") << proxied + "[2001:db8::1]:81/v6";
         QTest::newRow("protocol-relative") << QByteArray("HTTP/1.1 302 Found") << QByteArray("//203.0.113.5/r") << true << QByteArray("HTTP/1.1 302 Found") << proxied + "203.0.113.5/r";
-        QTest::newRow("relative stays on the proxy") << QByteArray("HTTP/1.1 302 Found") << QByteArray("/proxy/next") << true << QByteArray("HTTP/1.1 302 Found") << QByteArray("/proxy/next");
+        QTest::newRow("relative stays on the proxy") << QByteArray("HTTP/1.1 302 Found") << QByteArray("/proxy/next") << true << QByteArray("HTTP/1.1 302 Found") << QByteArray("http://192.0.2.10:8080/proxy/next");
         QTest::newRow("the maker's site stays") << QByteArray("HTTP/1.1 302 Found") << QByteArray("http://www.varlo.example/a") << true << QByteArray("HTTP/1.1 302 Found") << QByteArray("http://www.varlo.example/a");
         QTest::newRow("script address refused") << QByteArray("HTTP/1.1 302 Found") << QByteArray("javascript:alert(1)") << true << QByteArray("HTTP/1.1 403 Forbidden") << QByteArray();
         QTest::newRow("WebSocket refused") << QByteArray("HTTP/1.1 302 Found") << QByteArray("ws://203.0.113.5/s") << true << QByteArray("HTTP/1.1 403 Forbidden") << QByteArray();
@@ -128,6 +128,58 @@ private slots:
         QVERIFY(HeaderOf(out, "Connection").isEmpty());
         QVERIFY(HeaderOf(out, "Keep-Alive").isEmpty());
         QCOMPARE(HeaderOf(out, "Content-Length"), QByteArray("0"));
+    }
+
+    // Heads that a browser reads otherwise than a lenient reader: each is refused, or sent on in a form
+    // whose status and Location, read as the browser reads them, are what the relay decided: the
+    // other host only ever in the proxy's form.
+    void hostileHeads_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("expectedLocation"); // empty: refused
+        const QByteArray other = "http://203.0.113.5/x";
+        const QByteArray proxied = (Prefix + "http/203.0.113.5/x").toLatin1();
+        const QByteArray end = "\r\nContent-Length: 0\r\n";
+        // clang-format off
+        QTest::newRow("tab between status and reason") << "HTTP/1.1 302\tFound\r\nLocation: " + other + end << QByteArray();
+        QTest::newRow("two spaces after the version") << "HTTP/1.1  302 Found\r\nLocation: " + other + end << QByteArray();
+        QTest::newRow("reason glued to the status") << "HTTP/1.1 302Found\r\nLocation: " + other + end << QByteArray();
+        QTest::newRow("leading space") << " HTTP/1.1 302 Found\r\nLocation: " + other + end << QByteArray();
+        QTest::newRow("bare CR before Location") << "HTTP/1.1 302 Found\r\nX-A: 1\rLocation: " + other + end << QByteArray();
+        QTest::newRow("folded line") << "HTTP/1.1 302 Found\r\nX-A: 1\r\n Location: " + other + end << QByteArray();
+        QTest::newRow("space before the colon") << "HTTP/1.1 302 Found\r\nLocation : " + other + end << QByteArray();
+        QTest::newRow("NUL in a value") << "HTTP/1.1 302 Found\r\nX-A: a" + QByteArray(1, '\0') + "b\r\nLocation: " + other + end << QByteArray();
+        QTest::newRow("two Locations") << "HTTP/1.1 302 Found\r\nLocation: /proxy/a\r\nLocation: " + other + end << QByteArray();
+        QTest::newRow("length beside chunked") << "HTTP/1.1 302 Found\r\nLocation: " + other + "\r\nTransfer-Encoding: chunked" + end << QByteArray();
+        QTest::newRow("two different lengths") << "HTTP/1.1 302 Found\r\nLocation: " + other + end + "Content-Length: 5\r\n" << QByteArray();
+        QTest::newRow("tab inside the scheme") << "HTTP/1.1 302 Found\r\nLocation: ht\ttp://203.0.113.5/x" + end << proxied;
+        QTest::newRow("tab inside the host") << "HTTP/1.1 302 Found\r\nLocation: http://203.0\t.113.5/x" + end << proxied;
+        QTest::newRow("backslash in the user info") << "HTTP/1.1 302 Found\r\nLocation: http://203.0.113.5\\@192.0.2.10:8080/x" + end << (Prefix + "http/203.0.113.5/@192.0.2.10:8080/x").toLatin1();
+        QTest::newRow("backslashes for slashes") << "HTTP/1.1 302 Found\r\nLocation: \\\\203.0.113.5\\x" + end << proxied;
+        QTest::newRow("scheme and backslashes") << "HTTP/1.1 302 Found\r\nLocation: http:\\\\203.0.113.5/x" + end << proxied;
+        QTest::newRow("bare line feeds") << "HTTP/1.1 302 Found\nLocation: " + other + "\nContent-Length: 0\n" << proxied;
+        QTest::newRow("spaces around the value") << "HTTP/1.1 302 Found\r\nLocation:   " + other + "  " + end << proxied;
+        QTest::newRow("no reason") << "HTTP/1.1 302\r\nLocation: " + other + end << proxied;
+        QTest::newRow("user info naming the other host") << "HTTP/1.1 302 Found\r\nLocation: http://203.0.113.5:80@192.0.2.10:8080/x" + end << QByteArray("http://203.0.113.5:80@192.0.2.10:8080/x");
+        // clang-format on
+    }
+    void hostileHeads() {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, expectedLocation);
+        const auto guard = SampleGuard();
+        const QUrl requestUrl(Prefix + "http/127.0.0.1/page");
+        const QByteArray out = RedirectRelay::RewriteResponseHead(head + "\r\n", requestUrl, guard.get());
+        if (expectedLocation.isEmpty()) {
+            QVERIFY2(out.isEmpty(), out.constData());
+            return;
+        }
+        // What goes on parses strictly to the status and the Location that were decided.
+        const std::optional<HttpHead> sent = HttpHead::ParseAnswer(out.chopped(4));
+        QVERIFY2(sent, out.constData());
+        QCOMPARE(sent->Status(), 302);
+        QCOMPARE(sent->Value("Location"), expectedLocation);
+        const QUrl target = RedirectRelay::LocationTarget(sent->Value("Location"), requestUrl);
+        QCOMPARE(target.toEncoded(), expectedLocation);
+        QVERIFY(guard->Decide(target).verdict == RequestGuard::Verdict::Pass);
     }
 
     // Where a message's body ends, so that the next request can follow on the same connections. Fed
@@ -192,11 +244,14 @@ private slots:
     }
 
     void proxyScriptNamesOnlyHosts() {
-        const QByteArray script = RedirectRelay::ProxyScript(
-            {"192.0.2.10", "proxy.example.net", "bad\"); return \"DIRECT", "2001:db8::1"}, 4321);
-        QVERIFY(script.contains("host == \"192.0.2.10\""));
-        QVERIFY(script.contains("host == \"proxy.example.net\""));
-        QVERIFY(script.contains("host == \"2001:db8::1\""));
+        const QByteArray script = RedirectRelay::ProxyScript({{"192.0.2.10", 8080},
+                                                              {"proxy.example.net", 80},
+                                                              {"bad\"); return \"DIRECT", 80},
+                                                              {"2001:db8::1", 81}},
+                                                             4321);
+        QVERIFY(script.contains("(host == \"192.0.2.10\" && port == \"8080\")"));
+        QVERIFY(script.contains("(host == \"proxy.example.net\" && port == \"80\")"));
+        QVERIFY(script.contains("(host == \"2001:db8::1\" && port == \"81\")"));
         QVERIFY(!script.contains("bad"));
         QVERIFY(script.contains("\"PROXY 127.0.0.1:4321\""));
         QVERIFY(RedirectRelay::ProxyScript({}, 1).contains("(false)"));
@@ -218,7 +273,8 @@ private slots:
         QVERIFY(proxy.listen());
         relay.SetGuard(SampleGuard(proxy.proxyPrefix()));
         QTRY_VERIFY_WITH_TIMEOUT(script->isFinished(), 5000);
-        QVERIFY(script->readAll().contains("host == \"127.0.0.1\""));
+        QVERIFY(script->readAll().contains("host == \"127.0.0.1\" && port == \"" +
+                                           QByteArray::number(proxy.port()) + '"'));
         delete script;
 
         SiteServer::Answer jump = SiteServer::text("moved", 302);
@@ -269,8 +325,26 @@ private slots:
 
         // Nowhere but the trusted hosts: the relay is no open proxy for other programs.
         QCOMPARE(ThroughRelay(relay.Port(), QUrl(QStringLiteral("http://192.0.2.77/x")), false).status, 403);
+        // A trusted host on another port is another place: neither relayed nor tunnelled.
+        const QUrl otherPort(QStringLiteral("http://127.0.0.1:%1/x").arg(TestProfile::ClosedPort().port()));
+        QCOMPARE(ThroughRelay(relay.Port(), otherPort, true).status, 403);
+        QTcpSocket tunnel;
+        tunnel.connectToHost(QHostAddress::LocalHost, relay.Port());
+        QTRY_COMPARE_WITH_TIMEOUT(tunnel.state(), QAbstractSocket::ConnectedState, 5000);
+        tunnel.write(
+            QStringLiteral("CONNECT 127.0.0.1:%1 HTTP/1.1\r\n\r\n").arg(otherPort.port()).toLatin1());
+        QVERIFY(ReadAnswer(tunnel).startsWith("HTTP/1.1 403"));
 
-        QCOMPARE(ThroughRelay(relay.Port(), TestProfile::ClosedPort(), true).status, 502);
+        // Heads ending in bare line feeds both ways, as the engine takes them.
+        QTcpSocket bare;
+        bare.connectToHost(QHostAddress::LocalHost, relay.Port());
+        QTRY_COMPARE_WITH_TIMEOUT(bare.state(), QAbstractSocket::ConnectedState, 5000);
+        bare.write("GET http://" + host + "/form HTTP/1.1\nHost: " + host + "\n\n");
+        QVERIFY(ReadAnswer(bare).endsWith("taken"));
+
+        // A trusted place that cannot be reached (no name service here) is a bad gateway.
+        QCOMPARE(ThroughRelay(relay.Port(), QUrl(QStringLiteral("http://www.varlo.example/x")), true).status,
+                 502);
     }
 
     // End to end: an anonymous page of the proxy whose image and fetch ask the proxy, which sends them

@@ -1,0 +1,147 @@
+#include "browser/webprofiles.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+
+#include "anonymity/requestguard.h"
+#include "browser/anonymousguard.h"
+#include "browser/pageview.h"
+
+Q_LOGGING_CATEGORY(lcProfiles, "varlo.profiles", QtWarningMsg)
+
+namespace {
+// Same scheme, host and port: what a worker's site shares with the page that registered it.
+bool SameOrigin(const QUrl& a, const QUrl& b) {
+    return a.isValid() && b.isValid() && !a.host().isEmpty() && a.scheme() == b.scheme() &&
+           a.host() == b.host() && a.port(-1) == b.port(-1);
+}
+} // namespace
+
+// On the normal profile while an anonymous window still shows one of its pages: a request made on
+// behalf of that page's site (by a service worker it registered in Normal Surf, which belongs to no
+// page) is decided by the guard. The page's own requests are decided by its own guard as well. Set
+// on the profile only while there is such a page, so Normal Surf pays nothing otherwise.
+class StaleNormalPageGuard : public QWebEngineUrlRequestInterceptor {
+public:
+    StaleNormalPageGuard(QWebEngineProfile* profile, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent), m_profile(profile) {}
+
+    void Add(PageView* view) {
+        if (!m_views.contains(view))
+            m_views.append(view);
+        Install(true);
+    }
+
+    void Install(bool on) {
+        if (on != m_installed)
+            m_profile->setUrlRequestInterceptor(on ? this : nullptr);
+        m_installed = on;
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        bool anyLeft = false;
+        for (const QPointer<PageView>& view : std::as_const(m_views)) {
+            // A view stops counting once its window left Anonymous Surf or its page was replaced.
+            if (!view || !view->IsGuarded() || view->page()->profile() != m_profile)
+                continue;
+            anyLeft = true;
+            const QUrl site = view->url();
+            if (SameOrigin(info.initiator(), site) || SameOrigin(info.firstPartyUrl(), site)) {
+                AnonymousGuard::Apply(view->Guard(), info);
+                return;
+            }
+        }
+        if (!anyLeft)
+            QTimer::singleShot(0, this, [this] { forgetGoneViews(); });
+    }
+
+private:
+    void forgetGoneViews() {
+        m_views.removeIf([this](const QPointer<PageView>& view) {
+            return !view || !view->IsGuarded() || view->page()->profile() != m_profile;
+        });
+        if (m_views.isEmpty())
+            Install(false);
+    }
+
+    QWebEngineProfile* m_profile;
+    QList<QPointer<PageView>> m_views;
+    bool m_installed = false;
+};
+
+WebProfiles::WebProfiles(ProfileMade profileMade, QObject* parent)
+    : QObject(parent), m_profileMade(std::move(profileMade)) {}
+
+WebProfiles::~WebProfiles() {
+    if (m_staleNormalPages)
+        m_staleNormalPages->Install(false);
+}
+
+WebProfiles::Profile WebProfiles::Normal() const {
+    // The engine owns its default profile.
+    return Profile(QWebEngineProfile::defaultProfile(), [](QWebEngineProfile*) {});
+}
+
+WebProfiles::Profile WebProfiles::Anonymous(std::shared_ptr<const RequestGuard> guard) {
+    if (!m_anonymous) {
+        // No storage name: off the record, everything in memory. A profile may only go once its last
+        // page has: the pages hold it, and the last one lets it go after the page is deleted.
+        auto* profile = new QWebEngineProfile();
+        profile->setObjectName(QStringLiteral("anonymous"));
+        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        QWebEngineSettings* settings = profile->settings();
+        // Said here rather than left to the engine's defaults: a prefetched name or a ping would reach
+        // the visited site from the user's own machine.
+        settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+        settings->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
+        settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+        m_anonymousGuard = new AnonymousGuard(guard, profile);
+        profile->setUrlRequestInterceptor(m_anonymousGuard);
+        m_anonymous = Profile(profile, [](QWebEngineProfile* gone) { gone->deleteLater(); });
+        if (m_profileMade)
+            m_profileMade(profile);
+        qCDebug(lcProfiles) << "new anonymous profile";
+    }
+    m_anonymousGuard->SetGuard(std::move(guard));
+    return m_anonymous;
+}
+
+void WebProfiles::AnonymousWindowOpened() {
+    ++m_anonymousWindows;
+}
+
+void WebProfiles::AnonymousWindowClosed() {
+    if (m_anonymousWindows > 0 && --m_anonymousWindows == 0)
+        dropAnonymous();
+}
+
+void WebProfiles::ForgetAnonymousVisits() {
+    if (m_anonymous) {
+        // The pages on view keep their profile until their next navigation; what they ask for
+        // meanwhile finds no cookie and nothing cached.
+        m_anonymous->cookieStore()->deleteAllCookies();
+        m_anonymous->clearHttpCache();
+        m_anonymous->clearAllVisitedLinks();
+    }
+    dropAnonymous();
+}
+
+void WebProfiles::dropAnonymous() {
+    if (!m_anonymous)
+        return;
+    qCDebug(lcProfiles) << "anonymous profile given up";
+    m_anonymous.reset();
+    m_anonymousGuard = nullptr;
+}
+
+void WebProfiles::GuardWorkersOfNormalPage(PageView* view) {
+    if (!m_staleNormalPages)
+        m_staleNormalPages = new StaleNormalPageGuard(QWebEngineProfile::defaultProfile(), this);
+    m_staleNormalPages->Add(view);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class AnonymousGuard;
+class PageView;
+class QWebEngineProfile;
+class RequestGuard;
+class StaleNormalPageGuard;
+
+// The web profiles that pages live in. Normal Surf uses the engine's default profile. Anonymous Surf
+// has one of its own, off the record, made when first needed: every request of it (its pages, their
+// frames and workers, and what belongs to no page: service and shared workers) is decided by the
+// request guard, so no service worker can be registered there, and DNS prefetching and hyperlink
+// auditing are off. Its cookies, storage and cache live in memory and are forgotten with it: when the
+// last anonymous window closes, or at "Forget anonymous visits". A profile is deleted once no page
+// holds it any more.
+class WebProfiles : public QObject {
+    Q_OBJECT
+public:
+    using Profile = std::shared_ptr<QWebEngineProfile>;
+    // Called with each anonymous profile as it is made (the downloads watch it).
+    using ProfileMade = std::function<void(QWebEngineProfile*)>;
+
+    explicit WebProfiles(ProfileMade profileMade = {}, QObject* parent = nullptr);
+    ~WebProfiles() override;
+
+    Profile Normal() const;
+    // The anonymous profile of now, made when there is none; its requests follow guard from now on.
+    Profile Anonymous(std::shared_ptr<const RequestGuard> guard);
+
+    // Anonymous windows say when they start and stop being anonymous: when none is left, the next one
+    // gets a new profile.
+    void AnonymousWindowOpened();
+    void AnonymousWindowClosed();
+    int AnonymousWindows() const { return m_anonymousWindows; }
+
+    // Forgets the anonymous visits at once: the cookies and the cache of the anonymous profile go now,
+    // and every anonymous window's next navigation starts a page of a new, empty profile.
+    void ForgetAnonymousVisits();
+
+    // A page of the normal profile that an anonymous window keeps on view until its next navigation:
+    // its own requests are guarded by the page, and from now on what a worker of its site starts
+    // (a service worker registered before the switch) is decided by the guard too.
+    void GuardWorkersOfNormalPage(PageView* view);
+
+private:
+    void dropAnonymous();
+
+    ProfileMade m_profileMade;
+    Profile m_anonymous;
+    AnonymousGuard* m_anonymousGuard = nullptr; // owned by m_anonymous
+    int m_anonymousWindows = 0;
+    StaleNormalPageGuard* m_staleNormalPages = nullptr;
+};
