@@ -6,9 +6,11 @@
 #include <QHostAddress>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWebEngineProfile>
 #include <QtTest>
 
 #include "app/startup.h"
+#include "browser/menubar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
@@ -215,6 +217,46 @@ QByteArray JavascriptAddressPage(const QString& site) {
     return page.toUtf8();
 }
 
+// Tries WebTransport in its window and a frame's (towards the STUN place, where its UDP would arrive)
+// and registers a service worker, which, once it controls the page, fetches /r/from-worker for each
+// /r/through-worker the page asks for. The title tells what each found.
+QByteArray WorkerPage() {
+    return QStringLiteral(
+               "<!doctype html><html><head><title>loading</title></head><body>\n"
+               "<iframe id=\"frame\" srcdoc=\"<p>frame</p>\"></iframe>\n"
+               "<script>\n"
+               "var found = [typeof WebTransport,\n"
+               "             typeof document.getElementById(\"frame\").contentWindow.WebTransport];\n"
+               "try {\n"
+               "    var session = new WebTransport(\"https://STUN:3478/session\");\n"
+               "    session.ready.catch(function () {}); session.closed.catch(function () {});\n"
+               "    found.push(\"transport\");\n"
+               "} catch (e) { found.push(\"notransport\"); }\n"
+               "function done(how) { document.title = \"workers \" + found.join(\" \") + \" \" + how; }\n"
+               "if (!navigator.serviceWorker) done(\"absent\");\n"
+               "else navigator.serviceWorker.register(\"worker.js\").then(function () {\n"
+               "    return navigator.serviceWorker.ready;\n"
+               "}).then(function () {\n"
+               "    if (navigator.serviceWorker.controller) done(\"registered\");\n"
+               "    else navigator.serviceWorker.addEventListener(\"controllerchange\", function () {\n"
+               "        done(\"registered\"); });\n"
+               "}, function () { done(\"refused\"); });\n"
+               "</script></body></html>")
+        .replace(QStringLiteral("STUN"), StunAddress)
+        .toUtf8();
+}
+
+QByteArray WorkerScript() {
+    return "self.addEventListener('install', function () { self.skipWaiting(); });\n"
+           "self.addEventListener('activate', function (e) { e.waitUntil(self.clients.claim()); });\n"
+           "self.addEventListener('fetch', function (e) {\n"
+           "    if (e.request.url.indexOf('/r/through-worker') < 0) return;\n"
+           "    e.respondWith(fetch(new URL('/r/from-worker', self.location).href, { mode: 'no-cors' })\n"
+           "        .then(function () { return new Response('worker'); },\n"
+           "              function () { return new Response('failed'); }));\n"
+           "});\n";
+}
+
 // What the page above asks for, each of which must arrive (through the proxy or not).
 const QStringList ExpectedPaths = {"/leaky.html", "/r/style.css", "/r/image.png", "/r/fetch",
                                    "/r/xhr",      "/r/beacon",    "/r/events",    "/r/form",
@@ -295,6 +337,111 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("leaky nortc nortc nortc nortc nortc nortc nortc nortc nortc"));
         // The page itself still loaded, shown under its own address.
         QCOMPARE(w->addressBox->currentText(), QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
+    }
+
+    // Service workers and WebTransport, which no page-bound guard sees: an anonymous page can register no
+    // worker and finds no WebTransport, in its window or a frame, and no datagram leaves.
+    void workersAndTransport_data() { bothModes(); }
+    void workersAndTransport() {
+        QFETCH(bool, anonymous);
+        BrowserFixture f;
+        f.runStartup();
+        VisitedSite visited;
+        QVERIFY(visited.listen());
+        visited.setPage("/workers.html", WorkerPage());
+        visited.setPage("/worker.js", WorkerScript());
+        const bool udp = visited.listenUdp(QHostAddress(StunAddress), StunPort);
+        if (!udp)
+            qWarning("no UDP listener, WebTransport's datagrams not looked for: %s", qPrintable(g_whyNoStun));
+        Navigator* w = f.openWindow();
+        (anonymous ? w->anonymousButton : w->normalButton)->click();
+        w->addressBox->setEditText(visited.root().mid(7) + "/workers.html");
+        w->goButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w->windowTitle().startsWith("workers "), 20000);
+        if (!anonymous) {
+            QCOMPARE(w->windowTitle(), QString("workers function function transport registered"));
+            if (udp)
+                QTRY_VERIFY_WITH_TIMEOUT(!visited.datagramSenders().isEmpty(), 10000);
+            return;
+        }
+        QCOMPARE(w->windowTitle(), QString("workers undefined undefined notransport refused"));
+        QTest::qWait(1000);
+        QVERIFY(visited.datagramSenders().isEmpty());
+        QVERIFY2(visited.directVisits().isEmpty(), qPrintable(visited.directVisits().join("; ")));
+    }
+
+    // A worker registered in Normal Surf still controls the page on view when its window turns
+    // anonymous: what it fetches from then on goes through the proxy. The next page is of the
+    // anonymous profile, where the worker does not exist.
+    void workerOfTheNormalPageAfterTheSwitch_data() {
+        QTest::addColumn<bool>("switched");
+        QTest::newRow("switched to Anonymous Surf") << true;
+        QTest::newRow("left in Normal Surf") << false;
+    }
+    void workerOfTheNormalPageAfterTheSwitch() {
+        QFETCH(bool, switched);
+        BrowserFixture f;
+        f.runStartup();
+        VisitedSite visited;
+        QVERIFY(visited.listen());
+        visited.setPage("/workers.html", WorkerPage());
+        visited.setPage("/worker.js", WorkerScript());
+        Navigator* w = f.openWindow();
+        w->normalButton->click();
+        w->addressBox->setEditText(visited.root().mid(7) + "/workers.html");
+        w->goButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w->windowTitle().endsWith(" registered"), 20000);
+        if (switched)
+            w->anonymousButton->click();
+        const int before = visited.visits().size();
+        w->pageView->page()->runJavaScript(
+            "fetch('/r/through-worker').then(function (r) { return r.text(); })"
+            ".then(function (t) { document.title = 'answered ' + t; })");
+        QTRY_VERIFY_WITH_TIMEOUT(w->windowTitle().startsWith("answered "), 20000);
+        const QList<VisitedSite::Visit> visits = visited.visits().mid(before);
+        QCOMPARE(visits.size(), 1);
+        QCOMPARE(visits.first().path, QString("/r/from-worker"));
+        QCOMPARE(visits.first().proxied, switched);
+        if (!switched)
+            return;
+        // The next page belongs to the anonymous profile: no worker of Normal Surf answers there.
+        w->addressBox->setEditText(visited.root().mid(7) + "/workers.html");
+        w->goButton->click();
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(),
+                                  QString("workers undefined undefined notransport refused"), 20000);
+        QVERIFY(w->pageView->page()->profile() != QWebEngineProfile::defaultProfile());
+    }
+
+    // Every site seen through the proxy shares its origin: what one site's script stores, another's
+    // reads, until the anonymous visits are forgotten or the last anonymous window has closed.
+    void forgettingAnonymousVisits() {
+        BrowserFixture f;
+        f.runStartup();
+        VisitedSite siteA, siteB;
+        QVERIFY(siteA.listen());
+        QVERIFY(siteB.listen());
+        siteA.setPage("/store.html", "<title>loading</title><script>localStorage.setItem('kept', 'secret');"
+                                     "document.title = 'stored';</script>");
+        siteB.setPage("/read.html", "<title>loading</title><script>document.title = 'read ' + "
+                                    "(localStorage.getItem('kept') || 'nothing');</script>");
+        auto go = [](Navigator* w, const VisitedSite& site, const char* path, const QString& title) {
+            w->addressBox->setEditText(site.root().mid(7) + path);
+            w->goButton->click();
+            return QTest::qWaitFor([&] { return w->windowTitle() == title; }, 20000);
+        };
+        Navigator* w = f.openWindow();
+        w->anonymousButton->click();
+        QVERIFY(go(w, siteA, "/store.html", "stored"));
+        QVERIFY(go(w, siteB, "/read.html", "read secret")); // the linking that forgetting undoes
+        w->menus->Trigger(Navigator::MenuForgetAnonymous);
+        QVERIFY(go(w, siteB, "/read.html", "read nothing"));
+
+        QVERIFY(go(w, siteA, "/store.html", "stored"));
+        w->close();
+        QTRY_VERIFY(f.context.windows().isEmpty());
+        Navigator* next = f.openWindow(); // the mode of the last window closed
+        QVERIFY(next->anonymousSurf);
+        QVERIFY(go(next, siteB, "/read.html", "read nothing"));
     }
 
     void javascriptAddressesFindNoWebRtc_data() { bothModes(); }

@@ -77,11 +77,14 @@ void VisitedSite::answer(QTcpSocket* socket, int index) {
     const auto page = m_pages.constFind(path);
     const bool html = page != m_pages.constEnd();
     const QByteArray body = html ? page.value() : QByteArray("ok\n");
+    // A script is served as one: a service worker's must be.
+    const QByteArray type = !html                  ? "text/plain"
+                            : path.endsWith(".js") ? "text/javascript"
+                                                   : "text/html; charset=utf-8";
     // A WebSocket handshake is refused like any unknown request; it was recorded all the same.
-    socket->write(
-        "HTTP/1.1 200 OK\r\nContent-Type: " + QByteArray(html ? "text/html; charset=utf-8" : "text/plain") +
-        "\r\nAccess-Control-Allow-Origin: *\r\nCache-Control: no-store\r\nContent-Length: " +
-        QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + type +
+                  "\r\nAccess-Control-Allow-Origin: *\r\nCache-Control: no-store\r\nContent-Length: " +
+                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     socket->disconnectFromHost();
 }
 

@@ -30,7 +30,7 @@ public:
 
     bool listen(const QHostAddress& address = QHostAddress::LocalHost); // a free port
     QString root() const;
-    // Answers path with an HTML page; every other path gets a short text.
+    // Answers path with an HTML page (a script when it ends in ".js"); every other path gets a short text.
     void setPage(const QString& path, const QByteArray& html);
     // Records datagrams arriving at address:port (a STUN server's place).
     bool listenUdp(const QHostAddress& address, quint16 port);
