@@ -1,5 +1,7 @@
 #include "anonymity/httpframing.h"
 
+#include <QRegularExpression>
+#include <QStringList>
 #include <cstring>
 #include <utility>
 
@@ -117,6 +119,35 @@ bool HttpHead::FindEnd(const QByteArray& data, qsizetype* head, qsizetype* whole
         }
     }
     return false;
+}
+
+QUrl HttpHead::LocationTarget(const QByteArray& value, const QUrl& requestUrl) {
+    // As a browser reads an address: spaces and control characters around it go, tabs and line
+    // breaks inside it are dropped, and before the query a backslash is a slash (the base is http,
+    // so a relative address is of a scheme where it is).
+    QString text = QString::fromUtf8(value);
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    text = text.mid(begin, end - begin);
+    text.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    static const QRegularExpression schemeStart(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
+    const QRegularExpressionMatch scheme = schemeStart.match(text);
+    static const QStringList special = {QStringLiteral("http"), QStringLiteral("https"),
+                                        QStringLiteral("ws"),   QStringLiteral("wss"),
+                                        QStringLiteral("ftp"),  QStringLiteral("file")};
+    if (!scheme.hasMatch() || special.contains(scheme.captured(1).toLower())) {
+        qsizetype stop = text.indexOf(QLatin1Char('?'));
+        const qsizetype fragment = text.indexOf(QLatin1Char('#'));
+        if (stop < 0 || (fragment >= 0 && fragment < stop))
+            stop = fragment;
+        for (qsizetype i = 0; i < (stop < 0 ? text.size() : stop); ++i)
+            if (text.at(i) == QLatin1Char('\\'))
+                text[i] = QLatin1Char('/');
+    }
+    return requestUrl.resolved(QUrl(text));
 }
 
 QByteArray HttpHead::Text() const {

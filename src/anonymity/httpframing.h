@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QUrl>
 #include <optional>
 
 // The pieces of HTTP/1.1 that a relay needs to carry several requests over one connection: a
@@ -24,6 +25,8 @@ struct HttpHead {
     // CRLF or LF, and a CR anywhere else, a NUL, a folded line, a second Location or Content-Length
     // beside Transfer-Encoding (or two different lengths) make it no answer at all: none is given.
     static std::optional<HttpHead> ParseAnswer(const QByteArray& text);
+    // The address a browser goes to for a redirect's Location value, from requestUrl.
+    static QUrl LocationTarget(const QByteArray& value, const QUrl& requestUrl);
     // Where the head at the start of data ends: the length of the head without its final empty line
     // (head) and with it (whole). Lines may end in CRLF or LF. False while no empty line has come.
     static bool FindEnd(const QByteArray& data, qsizetype* head, qsizetype* whole);

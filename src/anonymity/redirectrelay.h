@@ -64,8 +64,6 @@ public:
     // Empty when the head cannot be read strictly (HttpHead::ParseAnswer): the relay answers 502.
     static QByteArray RewriteResponseHead(const QByteArray& head, const QUrl& requestUrl,
                                           const RequestGuard* guard);
-    // The address a browser goes to for a redirect's Location value, from requestUrl.
-    static QUrl LocationTarget(const QByteArray& value, const QUrl& requestUrl);
 
 signals:
     void guardChanged();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QtTest>
 
 #include "app/startup.h"
@@ -368,6 +369,76 @@ private slots:
         QTest::qWait(1000);
         QVERIFY(visited.datagramSenders().isEmpty());
         QVERIFY2(visited.directVisits().isEmpty(), qPrintable(visited.directVisits().join("; ")));
+    }
+
+    // Every way to the network that a page of this engine can reach, by the name it is reached by: what
+    // an anonymous page finds beside what a normal page finds. A way that makes requests is guarded
+    // (tested above); a way that opens a session of its own must be absent; the rest is not in this
+    // engine at all (switched off by the engine's own start flags, or never built in). The README's
+    // table of ways follows this one.
+    void networkWaysOfThisEngine_data() { bothModes(); }
+    void networkWaysOfThisEngine() {
+        QFETCH(bool, anonymous);
+        struct Way {
+            const char* expression;
+            const char* anonymousFinds;
+            const char* normalFinds;
+        };
+        // clang-format off
+        const Way ways[] = {
+            {"typeof fetch", "function", "function"},
+            {"typeof XMLHttpRequest", "function", "function"},
+            {"typeof navigator.sendBeacon", "function", "function"},
+            {"typeof EventSource", "function", "function"},
+            {"typeof WebSocket", "function", "function"},
+            {"typeof Worker", "function", "function"},
+            {"typeof SharedWorker", "function", "function"},
+            {"typeof navigator.serviceWorker", "object", "object"},
+            {"typeof RTCPeerConnection", "undefined", "function"},
+            {"typeof webkitRTCPeerConnection", "undefined", "function"},
+            {"typeof RTCDataChannel", "undefined", "function"},
+            {"typeof WebTransport", "undefined", "function"},
+            {"typeof WebSocketStream", "undefined", "undefined"},
+            {"typeof TCPSocket", "undefined", "undefined"},
+            {"typeof UDPSocket", "undefined", "undefined"},
+            {"typeof PaymentRequest", "undefined", "undefined"},
+            {"typeof BackgroundFetchManager", "undefined", "undefined"},
+            {"typeof navigator.usb", "undefined", "undefined"},
+            {"typeof webkitSpeechRecognition", "undefined", "undefined"},
+            {"typeof PresentationRequest", "function", "function"},
+            {"typeof navigator.joinAdInterestGroup", "undefined", "undefined"},
+            {"typeof HTMLPortalElement", "undefined", "undefined"},
+        };
+        // clang-format on
+        BrowserFixture f;
+        f.runStartup();
+        VisitedSite visited;
+        QVERIFY(visited.listen());
+        visited.setPage("/plain.html", "<title>plain</title>");
+        Navigator* w = f.openWindow();
+        (anonymous ? w->anonymousButton : w->normalButton)->click();
+        w->addressBox->setEditText(visited.root().mid(7) + "/plain.html");
+        w->goButton->click();
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("plain"), 20000);
+        QStringList expressions, expected;
+        for (const Way& way : ways) {
+            expressions.append(QString::fromLatin1(way.expression));
+            expected.append(QString::fromLatin1(anonymous ? way.anonymousFinds : way.normalFinds));
+        }
+        QStringList found;
+        bool answered = false;
+        // In the page's own world, where its scripts look.
+        w->pageView->page()->runJavaScript("[" + expressions.join(", ") + "]", QWebEngineScript::MainWorld,
+                                           [&](const QVariant& value) {
+                                               found = value.toStringList();
+                                               answered = true;
+                                           });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+        QStringList wrong;
+        for (int i = 0; i < expressions.size(); ++i)
+            if (found.value(i) != expected.at(i))
+                wrong.append(expressions.at(i) + " gives " + found.value(i) + ", not " + expected.at(i));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
     }
 
     // A worker registered in Normal Surf still controls the page on view when its window turns

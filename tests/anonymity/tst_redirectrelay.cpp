@@ -177,7 +177,7 @@ private slots:
         QVERIFY2(sent, out.constData());
         QCOMPARE(sent->Status(), 302);
         QCOMPARE(sent->Value("Location"), expectedLocation);
-        const QUrl target = RedirectRelay::LocationTarget(sent->Value("Location"), requestUrl);
+        const QUrl target = HttpHead::LocationTarget(sent->Value("Location"), requestUrl);
         QCOMPARE(target.toEncoded(), expectedLocation);
         QVERIFY(guard->Decide(target).verdict == RequestGuard::Verdict::Pass);
     }

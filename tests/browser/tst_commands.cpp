@@ -143,29 +143,30 @@ private slots:
         row("10 Print", 10, "dialog", "Print");
         row("11 separator", 11, "nothing");
         row("12 Properties", 12, "dialog", "Properties");
-        row("13 Quit", 13, "closed");
-        row("14 Edit title", 14, "nothing");
-        QTest::newRow("15 Copy") << 15 << Untouched << "window.getSelection().selectAllChildren(document.getElementById('words'))" << "clipboard" << "alpha beta gamma" << none << none;
-        QTest::newRow("16 Cut") << 16 << Untouched << "var b = document.getElementById('box'); b.focus(); b.select();" << "clipboard" << "cut me" << "document.getElementById('box').value" << "";
-        QTest::newRow("17 Paste") << 17 << "pasted words" << "var b = document.getElementById('box'); b.value = ''; b.focus();" << "engine" << none << "document.getElementById('box').value" << "pasted words";
-        row("18 separator", 18, "nothing");
-        QTest::newRow("19 Select All") << 19 << Untouched << none << "engine" << none << "window.getSelection().toString().indexOf('alpha beta gamma') >= 0" << "true";
-        row("20 Find on this page", 20, "findBar");
-        row("21 Tools title", 21, "nothing");
-        row("22 Lan Tools", 22, "callPoint");
-        row("23 Page informations", 23, "pageInfo");
-        row("24 Cookies informations", 24, "generatedPage", "cookies");
-        row("25 separator", 25, "nothing");
-        row("26 history options submenu", 26, "nothing");
-        row("27 show navigation history", 27, "generatedPage", "history");
-        row("28 delete navigation history", 28, "message",
+        row("13 Forget anonymous visits", 13, "nothing");
+        row("14 Quit", 14, "closed");
+        row("15 Edit title", 15, "nothing");
+        QTest::newRow("16 Copy") << 16 << Untouched << "window.getSelection().selectAllChildren(document.getElementById('words'))" << "clipboard" << "alpha beta gamma" << none << none;
+        QTest::newRow("17 Cut") << 17 << Untouched << "var b = document.getElementById('box'); b.focus(); b.select();" << "clipboard" << "cut me" << "document.getElementById('box').value" << "";
+        QTest::newRow("18 Paste") << 18 << "pasted words" << "var b = document.getElementById('box'); b.value = ''; b.focus();" << "engine" << none << "document.getElementById('box').value" << "pasted words";
+        row("19 separator", 19, "nothing");
+        QTest::newRow("20 Select All") << 20 << Untouched << none << "engine" << none << "window.getSelection().toString().indexOf('alpha beta gamma') >= 0" << "true";
+        row("21 Find on this page", 21, "findBar");
+        row("22 Tools title", 22, "nothing");
+        row("23 Lan Tools", 23, "callPoint");
+        row("24 Page informations", 24, "pageInfo");
+        row("25 Cookies informations", 25, "generatedPage", "cookies");
+        row("26 separator", 26, "nothing");
+        row("27 history options submenu", 27, "nothing");
+        row("28 show navigation history", 28, "generatedPage", "history");
+        row("29 delete navigation history", 29, "message",
             "Changes will take effect on the next start of Varlo Navigator|History...");
-        row("29 Block Popups", 29, "popups");
-        row("30 ? title", 30, "nothing");
-        row("31 Contact Us", 31, "callPoint");
-        row("32 About", 32, "about");
-        row("33 message title, no message", 33, "message", "no new message received|Message...");
-        row("34 version title, no new version", 34, "message", "no new version available|Update...");
+        row("30 Block Popups", 30, "popups");
+        row("31 ? title", 31, "nothing");
+        row("32 Contact Us", 32, "callPoint");
+        row("33 About", 33, "about");
+        row("34 message title, no message", 34, "message", "no new message received|Message...");
+        row("35 version title, no new version", 35, "message", "no new version available|Update...");
         // clang-format on
     }
     void menuEntryReachesItsAction() {

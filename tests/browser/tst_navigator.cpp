@@ -125,14 +125,42 @@ private slots:
         f.context.values.MessageText = "News of the day";
         f.context.values.NewVersion = true;
         Navigator* w = f.openWindow();
-        QCOMPARE(w->menus->count(), 34);
-        const QStringList keys{
-            "file",      "newWindow",      "open",         "openFile",      "openUrl",  "save",
-            "",          "printerSetup",   "printPreview", "print",         "",         "properties",
-            "quit",      "edit",           "copy",         "cut",           "paste",    "",
-            "selectall", "search",         "tools",        "lanTools",      "pageInfo", "cookieInfo",
-            "",          "historyOptions", "showHistory",  "deleteHistory", "popups",   "?",
-            "contact",   "about",          "message",      "version"};
+        QCOMPARE(w->menus->count(), 35);
+        const QStringList keys{"file",
+                               "newWindow",
+                               "open",
+                               "openFile",
+                               "openUrl",
+                               "save",
+                               "",
+                               "printerSetup",
+                               "printPreview",
+                               "print",
+                               "",
+                               "properties",
+                               "forgetAnonymous",
+                               "quit",
+                               "edit",
+                               "copy",
+                               "cut",
+                               "paste",
+                               "",
+                               "selectall",
+                               "search",
+                               "tools",
+                               "lanTools",
+                               "pageInfo",
+                               "cookieInfo",
+                               "",
+                               "historyOptions",
+                               "showHistory",
+                               "deleteHistory",
+                               "popups",
+                               "?",
+                               "contact",
+                               "about",
+                               "message",
+                               "version"};
         for (int i = 0; i < keys.size(); ++i)
             QCOMPARE(w->menus->Key(i + 1), keys.at(i));
         QCOMPARE(w->menus->Action(Navigator::MenuMessage)->text(), QString("News of the day"));

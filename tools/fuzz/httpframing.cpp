@@ -1,6 +1,8 @@
 // Answer heads and bodies as a proxy server sends them to the redirect relay: input is head NUL body.
 // The head is parsed and its Location decided by the request guard; the body is framed whole and in
-// pieces whose sizes come from the body's own bytes, and both ways must agree.
+// pieces whose sizes come from the body's own bytes, and both ways must agree. A head read strictly
+// must read back the same once rebuilt, and the address the relay would write in its Location must be
+// read, as a browser reads it, as the very address decided, one the guard lets pass.
 #include "anonymity/httpframing.h"
 #include "anonymity/requestguard.h"
 #include "fuzzinput.h"
@@ -17,6 +19,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const RequestGuard guard(values, QStringLiteral("http://www.varlo.example"));
     const QUrl request(QStringLiteral("http://192.0.2.10:8080/proxy/nph-proxy.cgi/000000A/http/a.example/"));
     guard.Decide(request.resolved(QUrl(QString::fromUtf8(head.Value("Location")))));
+    if (const std::optional<HttpHead> strict = HttpHead::ParseAnswer(headText)) {
+        const std::optional<HttpHead> again = HttpHead::ParseAnswer(strict->Text().chopped(4));
+        if (!again || again->firstLine != strict->firstLine || again->fields.size() != strict->fields.size())
+            __builtin_trap();
+        if (strict->Has("Location")) {
+            const QUrl target = HttpHead::LocationTarget(strict->Value("Location"), request);
+            const RequestGuard::Decision decision = guard.Decide(target);
+            const QUrl written =
+                decision.verdict == RequestGuard::Verdict::ThroughProxy ? decision.proxied : target;
+            if (decision.verdict != RequestGuard::Verdict::Block) {
+                const QUrl read = HttpHead::LocationTarget(written.toEncoded(), request);
+                if (read != written || guard.Decide(read).verdict != RequestGuard::Verdict::Pass)
+                    __builtin_trap();
+            }
+        }
+    }
     for (const char* method : {"", "GET", "HEAD"}) {
         BodyFrame whole = *method ? BodyFrame::ForResponse(head, method) : BodyFrame::ForRequest(head);
         BodyFrame pieces = whole;

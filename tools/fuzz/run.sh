@@ -56,6 +56,7 @@ seed remotetexts version '10\000http://proxy.example/nph.cgi/'
 seed remotetexts comma ' 9,5 \000\377\376'
 seed httpframing chunked 'HTTP/1.1 302 Found\r\nLocation: http://203.0.113.5/x\r\nTransfer-Encoding: chunked\r\n\000a;x=1\r\n0123456789\r\n0\r\nT: 1\r\n\r\nNEXT'
 seed httpframing length 'POST http://a/ HTTP/1.1\r\nContent-Length: 4\r\n\000bodyGET'
+seed httpframing hostile 'HTTP/1.1 302 Found\r\nLocation: http://203.0.113.5\\\\@192.0.2.10:8080/x\r\nContent-Length: 0\r\n\000'
 # echo reply from 192.0.2.1 for identifier 0x1234 sequence 0x0001 sent to 192.0.2.1 (bytes as read)
 seed echoreply reply '\300\000\002\001\064\022\001\000E\000\000\034\000\000\000\000\100\001\000\000\300\000\002\001\177\000\000\001\000\000\000\000\022\064\000\001'
 seed echoreply exceeded '\300\000\002\001\064\022\001\000E\000\000\070\000\000\000\000\100\001\000\000\306\063\144\001\177\000\000\001\013\000\000\000\000\000\000\000E\000\000\034\000\000\000\000\001\001\000\000\177\000\000\001\300\000\002\001\010\000\000\000\022\064\000\001'
