@@ -258,6 +258,23 @@ QByteArray WorkerScript() {
            "});\n";
 }
 
+// The browser, a visited site serving the worker page and its worker, and a window of the given mode
+// that has been sent there.
+struct WorkerVisit {
+    BrowserFixture f;
+    VisitedSite visited;
+    Navigator* openWorkerPage(bool anonymous) {
+        f.runStartup();
+        visited.setPage("/workers.html", WorkerPage());
+        visited.setPage("/worker.js", WorkerScript());
+        Navigator* w = f.openWindow();
+        (anonymous ? w->anonymousButton : w->normalButton)->click();
+        w->addressBox->setEditText(visited.root().mid(7) + "/workers.html");
+        w->goButton->click();
+        return w;
+    }
+};
+
 // What the page above asks for, each of which must arrive (through the proxy or not).
 const QStringList ExpectedPaths = {"/leaky.html", "/r/style.css", "/r/image.png", "/r/fetch",
                                    "/r/xhr",      "/r/beacon",    "/r/events",    "/r/form",
@@ -345,19 +362,13 @@ private slots:
     void workersAndTransport_data() { bothModes(); }
     void workersAndTransport() {
         QFETCH(bool, anonymous);
-        BrowserFixture f;
-        f.runStartup();
-        VisitedSite visited;
-        QVERIFY(visited.listen());
-        visited.setPage("/workers.html", WorkerPage());
-        visited.setPage("/worker.js", WorkerScript());
+        WorkerVisit v;
+        QVERIFY(v.visited.listen());
+        VisitedSite& visited = v.visited;
         const bool udp = visited.listenUdp(QHostAddress(StunAddress), StunPort);
         if (!udp)
             qWarning("no UDP listener, WebTransport's datagrams not looked for: %s", qPrintable(g_whyNoStun));
-        Navigator* w = f.openWindow();
-        (anonymous ? w->anonymousButton : w->normalButton)->click();
-        w->addressBox->setEditText(visited.root().mid(7) + "/workers.html");
-        w->goButton->click();
+        Navigator* w = v.openWorkerPage(anonymous);
         QTRY_VERIFY_WITH_TIMEOUT(w->windowTitle().startsWith("workers "), 20000);
         if (!anonymous) {
             QCOMPARE(w->windowTitle(), QString("workers function function transport registered"));
@@ -451,16 +462,10 @@ private slots:
     }
     void workerOfTheNormalPageAfterTheSwitch() {
         QFETCH(bool, switched);
-        BrowserFixture f;
-        f.runStartup();
-        VisitedSite visited;
-        QVERIFY(visited.listen());
-        visited.setPage("/workers.html", WorkerPage());
-        visited.setPage("/worker.js", WorkerScript());
-        Navigator* w = f.openWindow();
-        w->normalButton->click();
-        w->addressBox->setEditText(visited.root().mid(7) + "/workers.html");
-        w->goButton->click();
+        WorkerVisit v;
+        QVERIFY(v.visited.listen());
+        VisitedSite& visited = v.visited;
+        Navigator* w = v.openWorkerPage(false);
         QTRY_VERIFY_WITH_TIMEOUT(w->windowTitle().endsWith(" registered"), 20000);
         if (switched)
             w->anonymousButton->click();
