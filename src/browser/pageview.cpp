@@ -26,6 +26,7 @@
 
 #include "anonymity/requestguard.h"
 #include "browser/anonymousguard.h"
+#include "browser/webprofiles.h"
 
 namespace {
 const QString NoDirectSessionsScriptName = QStringLiteral("varlo-anonymous-no-direct-sessions");
@@ -112,7 +113,7 @@ private:
 };
 
 PageView::PageView(Profile profile, QWidget* parent) : QWebEngineView(parent) {
-    m_pageProfile = profile ? std::move(profile) : Profile(QWebEngineProfile::defaultProfile(), [](auto*) {});
+    m_pageProfile = profile ? std::move(profile) : WebProfiles::Normal();
     setPage(new Page(m_pageProfile.get(), this));
     connect(this, &QWebEngineView::loadStarted, this, [this] {
         // A page that the engine filled with a window a page opened has taken over the engine's side

@@ -82,8 +82,7 @@ WebProfiles::~WebProfiles() {
         m_staleNormalPages->Install(false);
 }
 
-WebProfiles::Profile WebProfiles::Normal() const {
-    // The engine owns its default profile.
+WebProfiles::Profile WebProfiles::Normal() {
     return Profile(QWebEngineProfile::defaultProfile(), [](QWebEngineProfile*) {});
 }
 
@@ -142,6 +141,6 @@ void WebProfiles::dropAnonymous() {
 
 void WebProfiles::GuardWorkersOfNormalPage(PageView* view) {
     if (!m_staleNormalPages)
-        m_staleNormalPages = new StaleNormalPageGuard(QWebEngineProfile::defaultProfile(), this);
+        m_staleNormalPages = new StaleNormalPageGuard(Normal().get(), this);
     m_staleNormalPages->Add(view);
 }

@@ -29,7 +29,8 @@ public:
     explicit WebProfiles(ProfileMade profileMade = {}, QObject* parent = nullptr);
     ~WebProfiles() override;
 
-    Profile Normal() const;
+    // The engine's default profile, which the engine owns: a handle that deletes nothing.
+    static Profile Normal();
     // The anonymous profile of now, made when there is none; its requests follow guard from now on.
     Profile Anonymous(std::shared_ptr<const RequestGuard> guard);
 
