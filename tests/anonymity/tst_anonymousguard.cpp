@@ -15,6 +15,7 @@
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
+#include "loggingnameserver.h"
 #include "ownnetwork.h"
 #include "recordingmessages.h"
 #include "remote/shifttext.h"
@@ -28,6 +29,7 @@ namespace {
 const QString StunAddress = QStringLiteral("192.0.2.10");
 constexpr quint16 StunPort = 3478;
 QString g_whyNoStun = QStringLiteral("not set up");
+QString g_whyNoNameServer = QStringLiteral("not set up");
 
 // Every kind of request a page can make on its own, all aimed at the site it came from.
 // WebRTC is tried in the page's window and in frames that have no document of their own yet, each
@@ -258,6 +260,26 @@ QByteArray WorkerScript() {
            "});\n";
 }
 
+// Everything a page can make the browser look up, each under a name of its own (under .test, which
+// this test's name server answers with loopback): its scripts, images, fetches, links (the engine
+// prefetches their names when asked to), preconnects and explicit name prefetches.
+QByteArray NamedPage(quint16 port) {
+    return QStringLiteral(
+               "<!doctype html><html><head><title>loading</title>\n"
+               "<link rel=\"dns-prefetch\" href=\"//prefetch.test\">\n"
+               "<link rel=\"preconnect\" href=\"http://preconnect.test:PORT\">\n"
+               "<script src=\"http://script.test:PORT/r/script.js\"></script>\n"
+               "</head><body>\n"
+               "<a href=\"http://link.test:PORT/r/link\" ping=\"http://ping.test:PORT/r/ping\">link</a>\n"
+               "<img src=\"http://image.test:PORT/r/image.png\">\n"
+               "<script>\n"
+               "fetch(\"http://fetch.test:PORT/r/fetch\", { mode: \"no-cors\" })\n"
+               "    .finally(function () { document.title = \"named\"; });\n"
+               "</script></body></html>")
+        .replace(QStringLiteral("PORT"), QString::number(port))
+        .toUtf8();
+}
+
 // The browser, a visited site serving the worker page and its worker, and a window of the given mode
 // that has been sent there.
 struct WorkerVisit {
@@ -380,6 +402,43 @@ private slots:
         QTest::qWait(1000);
         QVERIFY(visited.datagramSenders().isEmpty());
         QVERIFY2(visited.directVisits().isEmpty(), qPrintable(visited.directVisits().join("; ")));
+    }
+
+    // No name of a visited site is looked up from this machine in Anonymous Surf, whatever its page
+    // names; Normal Surf looks them up (the probe works).
+    void noNameOfAVisitedSiteIsLookedUp_data() { bothModes(); }
+    void noNameOfAVisitedSiteIsLookedUp() {
+        QFETCH(bool, anonymous);
+        if (!g_whyNoNameServer.isEmpty())
+            QSKIP(qPrintable(g_whyNoNameServer));
+        LoggingNameServer names;
+        QVERIFY(names.listen());
+        BrowserFixture f;
+        f.runStartup();
+        VisitedSite visited;
+        QVERIFY(visited.listen());
+        const quint16 port = visited.root().section(':', -1).toUShort();
+        visited.setPage("/named.html", NamedPage(port));
+        visited.setPage("/r/script.js", "var scripted = true;");
+        Navigator* w = f.openWindow();
+        (anonymous ? w->anonymousButton : w->normalButton)->click();
+        w->addressBox->setEditText(QStringLiteral("visited.test:%1/named.html").arg(port));
+        w->goButton->click();
+        QTRY_VERIFY2_WITH_TIMEOUT(w->windowTitle() == "named", names.namesAsked().join(" ").constData(),
+                                  20000);
+        QTRY_VERIFY_WITH_TIMEOUT(paths(visited.visits()).contains("/r/image.png"), 10000);
+        if (!anonymous) {
+            const QByteArrayList asked = names.namesAskedUnder(".test");
+            for (const char* name : {"visited.test", "script.test", "image.test", "fetch.test"})
+                QVERIFY2(asked.contains(name), asked.join(' ').constData());
+            return;
+        }
+        QTest::qWait(1000); // a prefetch of a name comes a little after the page
+        QVERIFY2(names.namesAskedUnder(".test").isEmpty(),
+                 names.namesAskedUnder(".test").join(' ').constData());
+        QVERIFY2(visited.directVisits().isEmpty(), qPrintable(visited.directVisits().join("; ")));
+        for (const char* path : {"/named.html", "/r/script.js", "/r/image.png", "/r/fetch"})
+            QVERIFY2(visited.proxiedPaths().contains(path), path);
     }
 
     // Every way to the network that a page of this engine can reach, by the name it is reached by: what
@@ -676,6 +735,7 @@ int main(int argc, char** argv) {
     // A network namespace of this test's own, with a veth interface for the STUN server, made before
     // the engine starts any thread or process.
     g_whyNoStun = EnterOwnNetwork(StunAddress);
+    g_whyNoNameServer = UseOwnNameServer(LoggingNameServer::Address);
     QApplication app(argc, argv);
     TestAnonymousGuard test;
     return QTest::qExec(&test, argc, argv);

@@ -78,6 +78,45 @@ RelayedAnswer ThroughRelay(quint16 port, const QUrl& url, bool marked, const QBy
     delete reply;
     return answer;
 }
+// Answer heads that a browser reads otherwise than a lenient reader, each a 302 toward
+// http://<other><path> written slightly off, with the Location the relay must send on (the other host
+// only ever in the proxy's form, prefix being the proxy's prefix for http), or none where it must refuse.
+struct HostileHead {
+    const char* name;
+    QByteArray head;
+    QByteArray expectedLocation;
+};
+QList<HostileHead> HostileHeads(const QByteArray& other, const QByteArray& proxyAuthority,
+                                const QByteArray& prefix, const QByteArray& path) {
+    const QByteArray to = "http://" + other + path;
+    const QByteArray proxied = prefix + other + path;
+    const QByteArray end = "\r\nContent-Length: 0\r\n";
+    const QByteArray refused;
+    // clang-format off
+    return {
+        {"tab between status and reason", "HTTP/1.1 302\tFound\r\nLocation: " + to + end, refused},
+        {"two spaces after the version", "HTTP/1.1  302 Found\r\nLocation: " + to + end, refused},
+        {"reason glued to the status", "HTTP/1.1 302Found\r\nLocation: " + to + end, refused},
+        {"leading space", " HTTP/1.1 302 Found\r\nLocation: " + to + end, refused},
+        {"bare CR before Location", "HTTP/1.1 302 Found\r\nX-A: 1\rLocation: " + to + end, refused},
+        {"folded line", "HTTP/1.1 302 Found\r\nX-A: 1\r\n Location: " + to + end, refused},
+        {"space before the colon", "HTTP/1.1 302 Found\r\nLocation : " + to + end, refused},
+        {"NUL in a value", "HTTP/1.1 302 Found\r\nX-A: a" + QByteArray(1, '\0') + "b\r\nLocation: " + to + end, refused},
+        {"two Locations", "HTTP/1.1 302 Found\r\nLocation: /proxy/a\r\nLocation: " + to + end, refused},
+        {"length beside chunked", "HTTP/1.1 302 Found\r\nLocation: " + to + "\r\nTransfer-Encoding: chunked" + end, refused},
+        {"two different lengths", "HTTP/1.1 302 Found\r\nLocation: " + to + end + "Content-Length: 5\r\n", refused},
+        {"tab inside the scheme", "HTTP/1.1 302 Found\r\nLocation: ht\ttp://" + other + path + end, proxied},
+        {"tab inside the host", "HTTP/1.1 302 Found\r\nLocation: http://" + other.left(5) + "\t" + other.mid(5) + path + end, proxied},
+        {"backslash in the user info", "HTTP/1.1 302 Found\r\nLocation: http://" + other + "\\@" + proxyAuthority + path + end, prefix + other + "/@" + proxyAuthority + path},
+        {"backslashes for slashes", "HTTP/1.1 302 Found\r\nLocation: \\\\" + other + QByteArray(path).replace('/', '\\') + end, proxied},
+        {"scheme and backslashes", "HTTP/1.1 302 Found\r\nLocation: http:\\\\" + other + path + end, proxied},
+        {"bare line feeds", "HTTP/1.1 302 Found\nLocation: " + to + "\nContent-Length: 0\n", proxied},
+        {"spaces around the value", "HTTP/1.1 302 Found\r\nLocation:   " + to + "  " + end, proxied},
+        {"no reason", "HTTP/1.1 302\r\nLocation: " + to + end, proxied},
+        {"user info naming the other host", "HTTP/1.1 302 Found\r\nLocation: http://" + other + ":80@" + proxyAuthority + path + end, "http://" + other + ":80@" + proxyAuthority + path},
+    };
+    // clang-format on
+}
 } // namespace
 
 class TestRedirectRelay : public QObject {
@@ -136,31 +175,9 @@ private slots:
     void hostileHeads_data() {
         QTest::addColumn<QByteArray>("head");
         QTest::addColumn<QByteArray>("expectedLocation"); // empty: refused
-        const QByteArray other = "http://203.0.113.5/x";
-        const QByteArray proxied = (Prefix + "http/203.0.113.5/x").toLatin1();
-        const QByteArray end = "\r\nContent-Length: 0\r\n";
-        // clang-format off
-        QTest::newRow("tab between status and reason") << "HTTP/1.1 302\tFound\r\nLocation: " + other + end << QByteArray();
-        QTest::newRow("two spaces after the version") << "HTTP/1.1  302 Found\r\nLocation: " + other + end << QByteArray();
-        QTest::newRow("reason glued to the status") << "HTTP/1.1 302Found\r\nLocation: " + other + end << QByteArray();
-        QTest::newRow("leading space") << " HTTP/1.1 302 Found\r\nLocation: " + other + end << QByteArray();
-        QTest::newRow("bare CR before Location") << "HTTP/1.1 302 Found\r\nX-A: 1\rLocation: " + other + end << QByteArray();
-        QTest::newRow("folded line") << "HTTP/1.1 302 Found\r\nX-A: 1\r\n Location: " + other + end << QByteArray();
-        QTest::newRow("space before the colon") << "HTTP/1.1 302 Found\r\nLocation : " + other + end << QByteArray();
-        QTest::newRow("NUL in a value") << "HTTP/1.1 302 Found\r\nX-A: a" + QByteArray(1, '\0') + "b\r\nLocation: " + other + end << QByteArray();
-        QTest::newRow("two Locations") << "HTTP/1.1 302 Found\r\nLocation: /proxy/a\r\nLocation: " + other + end << QByteArray();
-        QTest::newRow("length beside chunked") << "HTTP/1.1 302 Found\r\nLocation: " + other + "\r\nTransfer-Encoding: chunked" + end << QByteArray();
-        QTest::newRow("two different lengths") << "HTTP/1.1 302 Found\r\nLocation: " + other + end + "Content-Length: 5\r\n" << QByteArray();
-        QTest::newRow("tab inside the scheme") << "HTTP/1.1 302 Found\r\nLocation: ht\ttp://203.0.113.5/x" + end << proxied;
-        QTest::newRow("tab inside the host") << "HTTP/1.1 302 Found\r\nLocation: http://203.0\t.113.5/x" + end << proxied;
-        QTest::newRow("backslash in the user info") << "HTTP/1.1 302 Found\r\nLocation: http://203.0.113.5\\@192.0.2.10:8080/x" + end << (Prefix + "http/203.0.113.5/@192.0.2.10:8080/x").toLatin1();
-        QTest::newRow("backslashes for slashes") << "HTTP/1.1 302 Found\r\nLocation: \\\\203.0.113.5\\x" + end << proxied;
-        QTest::newRow("scheme and backslashes") << "HTTP/1.1 302 Found\r\nLocation: http:\\\\203.0.113.5/x" + end << proxied;
-        QTest::newRow("bare line feeds") << "HTTP/1.1 302 Found\nLocation: " + other + "\nContent-Length: 0\n" << proxied;
-        QTest::newRow("spaces around the value") << "HTTP/1.1 302 Found\r\nLocation:   " + other + "  " + end << proxied;
-        QTest::newRow("no reason") << "HTTP/1.1 302\r\nLocation: " + other + end << proxied;
-        QTest::newRow("user info naming the other host") << "HTTP/1.1 302 Found\r\nLocation: http://203.0.113.5:80@192.0.2.10:8080/x" + end << QByteArray("http://203.0.113.5:80@192.0.2.10:8080/x");
-        // clang-format on
+        for (const HostileHead& row :
+             HostileHeads("203.0.113.5", "192.0.2.10:8080", (Prefix + "http/").toLatin1(), "/x"))
+            QTest::newRow(row.name) << row.head << row.expectedLocation;
     }
     void hostileHeads() {
         QFETCH(QByteArray, head);
@@ -393,6 +410,48 @@ private slots:
         }
         if (anonymous)
             QVERIFY2(visited.directVisits().isEmpty(), qPrintable(visited.directVisits().join("; ")));
+    }
+
+    // End to end: every hostile head of the table above, as the proxy's answer to an anonymous page's
+    // image, sends nothing straight to the other site; each is refused or followed through the proxy.
+    void hostileHeadsThroughTheEngine() {
+        if (!g_whyNoNetwork.isEmpty())
+            QSKIP(qPrintable(g_whyNoNetwork));
+        SiteServer proxy;
+        QVERIFY(proxy.listen(QHostAddress(ProxyAddress)));
+        VisitedSite visited;
+        QVERIFY(visited.listen(QHostAddress(ProxyAddress)));
+        const QByteArray other = visited.root().mid(7).toLatin1();
+        const QByteArray prefix = proxy.proxyPrefix().toLatin1();
+        QByteArray page = "<title>loading</title>";
+        QList<HostileHead> heads = HostileHeads(other, proxy.root().mid(7).toLatin1(), prefix, "/r/image-N");
+        for (int i = 0; i < heads.size(); ++i) {
+            const QByteArray image = "image-" + QByteArray::number(i);
+            heads[i].head.replace("image-N", image);
+            heads[i].expectedLocation.replace("image-N", image);
+            SiteServer::Answer answer;
+            answer.rawHead = heads.at(i).head;
+            proxy.setAnswer(QStringLiteral("/hostile-%1").arg(i), answer);
+            page += "<img src='/hostile-" + QByteArray::number(i) + "'>";
+        }
+        page += "<script>window.onload = function () { document.title = 'loaded'; };</script>";
+        proxy.setAnswer("/hostile.html", SiteServer::html(page));
+        Startup::StoreOwnProxyPrefix(proxy.proxyPrefix());
+        BrowserFixture f;
+        f.context.redirectRelay = g_relay;
+        f.runStartup();
+        Startup::StoreOwnProxyPrefix(QString());
+        Navigator* w = f.openWindow();
+        w->anonymousButton->click();
+        w->pageView->Navigate(proxy.root() + "/hostile.html");
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("loaded"), 20000);
+        // What the relay turned into the proxy's form reached the site through the proxy.
+        const QString through = QUrl(QString::fromLatin1(prefix + other)).path() + "/r/image-";
+        for (int i = 0; i < heads.size(); ++i)
+            if (heads.at(i).expectedLocation == prefix + other + "/r/image-" + QByteArray::number(i))
+                QTRY_VERIFY2_WITH_TIMEOUT(!proxy.requestsFor(through + QString::number(i)).isEmpty(),
+                                          heads.at(i).name, 10000);
+        QVERIFY2(visited.directVisits().isEmpty(), qPrintable(visited.directVisits().join("; ")));
     }
 };
 

@@ -215,6 +215,11 @@ void SiteServer::Private::serveAnswer(const Incoming& in, const Client& client, 
             client.socket->abort();
             return;
         }
+        if (!answer.rawHead.isEmpty()) {
+            client.socket->write(answer.rawHead + "\r\n" + body);
+            client.socket->disconnectFromHost();
+            return;
+        }
         if (answer.stallAfterHeaders) {
             writeHead(client, answer.status, answer.contentType, body.size(), answer.headers);
             return;
@@ -302,12 +307,18 @@ void SiteServer::Private::serveProxy(const Incoming& in, const Client& client, c
         replyText(client, in.method, 400, "Not an address: " + text.toUtf8() + '\n');
         return;
     }
-    if (!isLoopbackHost(target.host())) {
+    // Names under .test stand for loopback here, and are never looked up: tests watch the names a browser
+    // asks its name server about.
+    const bool testName = target.host().endsWith(QLatin1String(".test"));
+    if (!testName && !isLoopbackHost(target.host())) {
         replyText(client, in.method, 403, "This proxy only reaches loopback hosts\n");
         return;
     }
+    QUrl reached = target;
+    if (testName)
+        reached.setHost(QStringLiteral("127.0.0.1"));
 
-    QNetworkRequest request(target);
+    QNetworkRequest request(reached);
     // Redirects come back to the client, rewritten into the proxy form, never followed here.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(ProxyTimeoutMs);
@@ -338,37 +349,38 @@ void SiteServer::Private::serveProxy(const Incoming& in, const Client& client, c
         }
     });
     const QByteArray method = in.method;
-    QObject::connect(fetch, &QNetworkReply::finished, fetch, [this, fetch, client, method, body, tooLarge] {
-        fetch->deleteLater();
-        if (!*tooLarge && fetch->isOpen()) // an aborted fetch is closed
-            *body += fetch->readAll();
-        const int status = fetch->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (*tooLarge) {
-            replyText(client, method, 502, "The page is too large for this proxy\n");
-            return;
-        }
-        if (status == 0) {
-            const bool late = fetch->error() == QNetworkReply::OperationCanceledError ||
-                              fetch->error() == QNetworkReply::TimeoutError;
-            replyText(client, method, late ? 504 : 502,
-                      "The proxy could not fetch the page: " + fetch->errorString().toUtf8() + '\n');
-            return;
-        }
-        Headers extra;
-        const QUrl location = fetch->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-        if (location.isValid() && !location.isEmpty()) {
-            const QUrl absolute = fetch->url().resolved(location);
-            const QString tail = absolute.toString(QUrl::FullyEncoded | QUrl::RemoveScheme).mid(2);
-            extra.append({"Location", locationText(proxyRoot(absolute.scheme()) + tail)});
-        }
-        for (const QByteArray& cookie : fetch->rawHeader("Set-Cookie").split('\n'))
-            if (!cookie.isEmpty())
-                extra.append({"Set-Cookie", cookie});
-        QByteArray type = fetch->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        if (type.isEmpty())
-            type = "application/octet-stream";
-        reply(client, method, isKnownStatus(status) ? status : 502, type, *body, extra);
-    });
+    QObject::connect(
+        fetch, &QNetworkReply::finished, fetch, [this, fetch, client, method, body, tooLarge, target] {
+            fetch->deleteLater();
+            if (!*tooLarge && fetch->isOpen()) // an aborted fetch is closed
+                *body += fetch->readAll();
+            const int status = fetch->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (*tooLarge) {
+                replyText(client, method, 502, "The page is too large for this proxy\n");
+                return;
+            }
+            if (status == 0) {
+                const bool late = fetch->error() == QNetworkReply::OperationCanceledError ||
+                                  fetch->error() == QNetworkReply::TimeoutError;
+                replyText(client, method, late ? 504 : 502,
+                          "The proxy could not fetch the page: " + fetch->errorString().toUtf8() + '\n');
+                return;
+            }
+            Headers extra;
+            const QUrl location = fetch->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+            if (location.isValid() && !location.isEmpty()) {
+                const QUrl absolute = target.resolved(location); // under the name asked for
+                const QString tail = absolute.toString(QUrl::FullyEncoded | QUrl::RemoveScheme).mid(2);
+                extra.append({"Location", locationText(proxyRoot(absolute.scheme()) + tail)});
+            }
+            for (const QByteArray& cookie : fetch->rawHeader("Set-Cookie").split('\n'))
+                if (!cookie.isEmpty())
+                    extra.append({"Set-Cookie", cookie});
+            QByteArray type = fetch->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+            if (type.isEmpty())
+                type = "application/octet-stream";
+            reply(client, method, isKnownStatus(status) ? status : 502, type, *body, extra);
+        });
 }
 
 SiteServer::SiteServer(QObject* parent) : QObject(parent), d(std::make_unique<Private>()) {

@@ -53,6 +53,9 @@ public:
         bool closeEarly = false;        // close the connection without an answer
         bool stallAfterHeaders = false; // send the status and headers, then nothing more
         QList<QPair<QByteArray, QByteArray>> headers; // further headers (Location, Set-Cookie, ...)
+        // When set, sent as it stands in place of the status line and headers (then an empty line and the
+        // body, and the connection closes): for heads no well-behaved server writes.
+        QByteArray rawHead;
     };
 
     // Shorthands for the answers tests use most.
