@@ -16,7 +16,9 @@
 //
 // Then the request guard's cost: the same anonymous page with fifty stylesheets (all on the proxy, as a
 // rewriting proxy serves them, so both sides do the same network work) opened with the window's guard
-// on and off, taking turns; the figure is the median of the per-run ratios on/off.
+// on and off (the page's guard and the anonymous profile's), taking turns; the figure is the median of
+// the per-run ratios on/off. Last, a page of a hundred parts and 2 MB, all through the proxy: anonymous
+// GO against the viewer opening it by the same redirect address.
 //
 // bench-anonymous [runs]
 #include <QApplication>
@@ -32,7 +34,9 @@
 #include "../common/pageload.h"
 #include "anonymity/proxyaddressing.h"
 #include "anonymity/redirectrelay.h"
+#include "anonymity/requestguard.h"
 #include "app/loadingwindow.h"
+#include "browser/anonymousguard.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "core/appcontext.h"
@@ -235,15 +239,23 @@ int main(int argc, char** argv) {
                 pause(100);
                 const QString address =
                     c.page + QStringLiteral("?guard-%1-%2").arg(i).arg(guard ? "on" : "off");
-                Navigator* const w = window; // the switch is timed here, the same for both
+                // The window stays anonymous, so its page keeps the anonymous profile; "off" takes both
+                // guards away (the page's and the profile's) for this opening only.
+                Navigator* const w = window;
+                QWebEngineProfile* const profile = w->pageView->page()->profile();
                 (guard ? on : off) = timeLoad(w->pageView, [&] {
-                    w->normalButton->setChecked(true);
-                    w->anonymousButton->setChecked(true);
-                    if (!guard)
+                    if (!guard) {
                         w->pageView->SetRequestGuard(nullptr);
+                        profile->setUrlRequestInterceptor(nullptr);
+                    }
                     w->addressBox->setEditText(address);
                     w->onGoClicked();
                 });
+                if (!guard) {
+                    w->pageView->SetRequestGuard(
+                        std::make_shared<const RequestGuard>(context.values, context.site.root()));
+                    profile->setUrlRequestInterceptor(profile->findChild<AnonymousGuard*>());
+                }
             }
             if (on < 0 || off < 0) {
                 std::fprintf(stderr, "run %d: %s did not load\n", i + 1, qPrintable(c.page));
@@ -254,6 +266,29 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "run %d: %s, guard on %.1f ms, off %.1f ms\n", i + 1, qPrintable(c.page), on,
                          off);
         }
+    }
+    // A page of a hundred parts (2 MB) through the proxy: anonymous GO against the viewer opening the
+    // same page by the same redirect address, which leads it through the same proxy address.
+    Sample hundred, viewerHundred;
+    const QString hundredPage = root + "/bench/hundred.html";
+    setMode(window, true);
+    timeGo(context, window, hundredPage + "?warm");
+    viewerOpen(MakeRedirectAddress(context.values, MakeBareAddress(hundredPage + "?warm")));
+    for (int i = 0; i < runs; ++i) {
+        const bool browserFirst = i % 2 == 0;
+        for (const bool browser : {browserFirst, !browserFirst}) {
+            pause(100);
+            const QString address =
+                hundredPage + QStringLiteral("?hundred-%1-%2").arg(i).arg(browser ? "b" : "v");
+            if (browser)
+                hundred.add(timeGo(context, window, address));
+            else
+                viewerHundred.add(viewerOpen(MakeRedirectAddress(context.values, MakeBareAddress(address))));
+        }
+        std::fprintf(stderr, "run %d: a hundred parts, browser %.1f ms, viewer %.1f ms\n", i + 1,
+                     hundred.values.last(), viewerHundred.values.last());
+        if (hundred.values.last() < 0 || viewerHundred.values.last() < 0)
+            return 1;
     }
     delete viewer;
     window->close();
@@ -288,5 +323,9 @@ int main(int argc, char** argv) {
         std::printf("  the guard adds %.1f %% to the load (goal: at most 5 %%)\n",
                     (ratio.median() - 1) * 100);
     }
+    std::printf("A page of a hundred parts, 2 MB, through the proxy (%d runs each):\n", runs);
+    printLine("browser, anonymous GO", hundred, "ms");
+    printLine("viewer, the redirect address", viewerHundred, "ms");
+    printRatio("anonymous GO / viewer", hundred, viewerHundred, 1.05);
     return 0;
 }

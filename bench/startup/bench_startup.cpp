@@ -2,7 +2,10 @@
 // the eight start-up fetches, first main window, welcome page) and for a bare viewer loading the same
 // welcome page, alternated in one run against the same loopback stand-in of the site.
 //
-// bench-startup [runs] [--unreachable URL] [--no-peers]: with an address whose packets are dropped
+// bench-startup [runs] [--unreachable URL] [--no-peers] [--anonymous] [--against PROGRAM]: with
+// --anonymous each run also starts the browser in Anonymous Surf (its first window anonymous, the
+// welcome page through the proxy); with --against, another build's browser too (in each mode asked
+// for), and the per-run ratios to it are printed. With an address whose packets are dropped
 // (bench/run makes one), the browser is also started with the site and the connectivity test both
 // pointed there, and timed to the moment its main window is shown.
 //
@@ -74,11 +77,16 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int runs = 9;
     QString unreachable;
-    bool peersWanted = true;
+    bool peersWanted = true, anonymousWanted = false;
+    QString against;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args.at(i) == "--unreachable" && i + 1 < args.size())
             unreachable = args.at(++i);
+        else if (args.at(i) == "--against" && i + 1 < args.size())
+            against = args.at(++i);
+        else if (args.at(i) == "--anonymous")
+            anonymousWanted = true;
         else if (args.at(i) == "--no-peers")
             peersWanted = false;
         else
@@ -118,6 +126,17 @@ int main(int argc, char** argv) {
     Sample beaconViewer, beaconBrowser;
     QList<Sample> beaconPeers(peers.size());
     Sample browserTimes, browserWindow, viewerTimes, cutOff, gpuOnTimes, noRelayTimes;
+    Sample anonymousTimes, againstTimes, againstAnonymousTimes;
+    // A browser from a fresh profile, in the mode its last window had, to its first page's load event.
+    auto startBrowser = [&site](const QString& program, bool anonymous) {
+        QTemporaryDir profile;
+        const QProcessEnvironment env = browserProfile(profile, site.proxyPrefix());
+        if (anonymous)
+            presetSetting(profile, "surf", "True");
+        Child child;
+        child.start(program, {"--site", site.root(), "--online-probe", site.root()}, env);
+        return child.waitFor("VARLO_LOADED");
+    };
     for (int i = 0; i < runs; ++i) {
         {
             QTemporaryDir profile;
@@ -150,6 +169,13 @@ int main(int argc, char** argv) {
             Child child;
             child.start(varlo, {"--site", site.root(), "--online-probe", site.root()}, env);
             noRelayTimes.add(child.waitFor("VARLO_LOADED"));
+        }
+        if (anonymousWanted)
+            anonymousTimes.add(startBrowser(varlo, true));
+        if (!against.isEmpty()) {
+            againstTimes.add(startBrowser(against, false));
+            if (anonymousWanted)
+                againstAnonymousTimes.add(startBrowser(against, true));
         }
         if (!peers.isEmpty()) {
             // The same beacon page for all, taking turns: viewer, browser, then each peer.
@@ -200,9 +226,24 @@ int main(int argc, char** argv) {
     printLine("browser, main window shown", browserWindow, "ms");
     printLine("browser --gpu=on", gpuOnTimes, "ms");
     printLine("browser without the relay", noRelayTimes, "ms");
+    if (anonymousWanted)
+        printLine("browser, one anonymous window", anonymousTimes, "ms");
+    if (!against.isEmpty()) {
+        printLine("the other build", againstTimes, "ms");
+        if (anonymousWanted)
+            printLine("the other build, anonymous", againstAnonymousTimes, "ms");
+    }
     std::printf("median of the per-run ratios to the viewer (spread):\n");
     printRatio("browser / viewer", browserTimes, viewerTimes, 0.75);
     printRatio("browser --gpu=on / viewer", gpuOnTimes, viewerTimes, 1.05);
+    if (anonymousWanted)
+        printRatio("browser, anonymous / viewer", anonymousTimes, viewerTimes, 0.75);
+    if (!against.isEmpty()) {
+        std::printf("median of the per-run ratios to the other build (spread):\n");
+        printRatio("browser / the other build", browserTimes, againstTimes, 1.05);
+        if (anonymousWanted)
+            printRatio("anonymous / the other, anonymous", anonymousTimes, againstAnonymousTimes, 1.05);
+    }
     const Sample relayCost = perRunRatios(browserTimes, noRelayTimes);
     std::printf("  %-34s %8.2f     (%.2f..%.2f)\n", "browser / without the relay", relayCost.median(),
                 relayCost.min(), relayCost.max());

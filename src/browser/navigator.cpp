@@ -28,6 +28,7 @@
 #include "browser/menubar.h"
 #include "browser/menuicons.h"
 #include "browser/pagedialogs.h"
+#include "browser/pagequestions.h"
 #include "browser/pageview.h"
 #include "browser/webprofiles.h"
 #include "core/appcontext.h"
@@ -159,6 +160,12 @@ void Navigator::buildControls() {
             Qt::DirectConnection);
     pageView->setDialogHandler(
         [this](PageView* view, int command) { return m_context.pageDialogs().Run(view, command); });
+    pageView->Questions()->setLoginHandler([this](const LoginQuestion& question) {
+        return m_context.pageDialogs().AskLogin(pageView, question);
+    });
+    connect(pageView->Questions(), &PageQuestions::FullScreenChanged, this, &Navigator::setPageFullScreen);
+    connect(pageView->Questions(), &PageQuestions::PageEnded, this,
+            [this](const QString& status) { SetPanelText(1, status); });
 
     bookmarkList = new QListWidget(this);
     bookmarkList->setObjectName(QStringLiteral("bookmarkList"));
@@ -285,6 +292,10 @@ void Navigator::buildKeyboardShortcuts() {
     // Escape: closes the find bar it is typed in, gives up what was typed in the address box, and
     // otherwise stops the page loading.
     bind({QKeySequence(Qt::Key_Escape)}, [this] {
+        if (pageView->Questions()->IsFullScreen()) {
+            pageView->Questions()->LeaveFullScreen();
+            return;
+        }
         if (pageView->CloseFindIfFocused())
             return;
         if (addressBox->isAncestorOf(QApplication::focusWidget()) && giveUpTyping())
@@ -476,6 +487,13 @@ void Navigator::layOut() {
     const int height = this->height();
     if (width == 0)
         return;
+    if (m_pageFullScreen) {
+        // The page alone, over the window's own controls.
+        pageFrame->setGeometry(rect());
+        pageView->setGeometry(rect());
+        pageView->raise();
+        return;
+    }
     const int menuHeight = m_menuBar->sizeHint().height();
     m_menuBar->setGeometry(0, 0, width, menuHeight);
     toolbar->setGeometry(0, Twips(375), qMax(width, 2000), Twips(600));
@@ -713,8 +731,24 @@ void Navigator::onTitleChanged() {
     setWindowTitle(PopupSwitch::Caption(shownDocument.title, popupsAllowed));
 }
 
+void Navigator::setPageFullScreen(bool on) {
+    if (on == m_pageFullScreen)
+        return;
+    m_pageFullScreen = on;
+    if (on) {
+        m_stateBeforeFullScreen = windowState();
+        showFullScreen();
+    } else {
+        setWindowState(m_stateBeforeFullScreen & ~Qt::WindowFullScreen);
+    }
+    layOut();
+    if (!on && bookmarkList->isVisible())
+        bookmarkList->raise();
+}
+
 void Navigator::onNewWindowRequested(NewWindowRequest* request) {
-    if (PopupSwitch::Refuses(menus->CheckState(MenuBlockPopups))) {
+    // Blocking is for what pages open, never for the user's own commands.
+    if (!request->byUser && PopupSwitch::Refuses(menus->CheckState(MenuBlockPopups))) {
         request->cancel = true;
         return;
     }

@@ -132,6 +132,8 @@ public:
     void onLoadFinished();
     void onTitleChanged();
     void onNewWindowRequested(NewWindowRequest* request);
+    // The page asked for full screen (or left it): the window shows the page alone, over everything.
+    void setPageFullScreen(bool on);
 
     // History and cookie pages.
     void ShowHistoryPage();
@@ -195,6 +197,8 @@ private:
     QToolButton* m_bookmarkButton = nullptr;
     QList<QLabel*> m_panels;
     bool m_closed = false;
+    bool m_pageFullScreen = false;
+    Qt::WindowStates m_stateBeforeFullScreen;
     // The usage log's connectivity test and request: they go with the window, answer unread.
     std::unique_ptr<OnlineTest> m_usageOnlineTest;
     std::unique_ptr<HttpFetcher> m_usageFetcher;

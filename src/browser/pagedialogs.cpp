@@ -1,8 +1,13 @@
 #include "browser/pagedialogs.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
@@ -162,6 +167,39 @@ bool WidgetPageDialogs::Properties(PageView* view) {
     const PageProperties properties = PagePropertiesDialog::Read(view);
     execAndDelete(new PagePropertiesDialog(properties, parentOf(view)));
     return true;
+}
+
+std::optional<Login> WidgetPageDialogs::AskLogin(PageView* view, const LoginQuestion& question) {
+    auto* dialog = new QDialog(parentOf(view));
+    dialog->setObjectName(QStringLiteral("loginDialog"));
+    dialog->setWindowTitle(QStringLiteral("Log in"));
+    auto* form = new QFormLayout(dialog);
+    auto* asks = new QLabel(dialog);
+    asks->setTextFormat(Qt::PlainText);
+    asks->setWordWrap(true);
+    QString text = question.proxy ? QStringLiteral("The proxy %1 asks for a user name and a password.")
+                                  : QStringLiteral("%1 asks for a user name and a password.");
+    text = text.arg(question.host);
+    if (!question.realm.isEmpty())
+        text += QStringLiteral("\nIt says: \u201c%1\u201d").arg(question.realm);
+    asks->setText(text);
+    form->addRow(asks);
+    auto* user = new QLineEdit(dialog);
+    auto* password = new QLineEdit(dialog);
+    password->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("&User name:"), user);
+    form->addRow(QStringLiteral("&Password:"), password);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    form->addRow(buttons);
+    QPointer<QDialog> alive(dialog);
+    const bool accepted = dialog->exec() == QDialog::Accepted && alive;
+    std::optional<Login> login;
+    if (accepted)
+        login = Login{user->text(), password->text()};
+    delete alive.data();
+    return login;
 }
 
 bool WidgetPageDialogs::PrintPage(PageView* view, QPrinter* printer, int timeoutMs) {

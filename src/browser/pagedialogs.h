@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
+
+#include "browser/pagequestions.h"
 
 class AppContext;
 class PageView;
@@ -22,6 +25,8 @@ public:
     virtual bool PrintPreview(PageView* view) = 0;
     virtual bool Print(PageView* view) = 0;
     virtual bool Properties(PageView* view) = 0;
+    // The login a site or a proxy asks for; nothing when the user cancels.
+    virtual std::optional<Login> AskLogin(PageView* view, const LoginQuestion& question) = 0;
 
     // Runs the dialog of an engine command number (PageView::Command); false for any other number.
     bool Run(PageView* view, int command);
@@ -38,6 +43,7 @@ public:
     bool PrintPreview(PageView* view) override;
     bool Print(PageView* view) override;
     bool Properties(PageView* view) override;
+    std::optional<Login> AskLogin(PageView* view, const LoginQuestion& question) override;
 
     // The one printer of the process: what page set-up chooses holds for every later print.
     QPrinter* printer();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFrame>
@@ -26,6 +27,7 @@
 
 #include "anonymity/requestguard.h"
 #include "browser/anonymousguard.h"
+#include "browser/pagequestions.h"
 #include "browser/webprofiles.h"
 
 namespace {
@@ -72,6 +74,16 @@ public:
         settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     }
 
+    // The user's own commands for a new window (the context menu's entries are the page's actions, and
+    // come here) are told from the page's pop-ups: they are never blocked. The engine asks for the
+    // window during the command or a moment after it.
+    void triggerAction(WebAction action, bool checked = false) override {
+        if (action == OpenLinkInNewWindow || action == OpenLinkInNewTab ||
+            action == OpenLinkInNewBackgroundTab || action == ViewSource)
+            m_userCommand.start();
+        QWebEnginePage::triggerAction(action, checked);
+    }
+
 protected:
     // The engine asks the request guard about a redirected address only once it has followed the
     // redirect, so a site the guard trusts could send a guarded page straight to another site. The
@@ -102,6 +114,8 @@ protected:
 
     QWebEnginePage* createWindow(WebWindowType) override {
         NewWindowRequest request;
+        request.byUser = m_userCommand.isValid() && m_userCommand.elapsed() < UserCommandMs;
+        m_userCommand.invalidate();
         emit m_view->NewWindowRequested(&request);
         if (request.cancel || !request.target)
             return nullptr;
@@ -109,13 +123,18 @@ protected:
     }
 
 private:
+    static constexpr int UserCommandMs = 2000;
     PageView* m_view;
+    QElapsedTimer m_userCommand; // since the user's last command for a new window
 };
 
 PageView::PageView(Profile profile, QWidget* parent) : QWebEngineView(parent) {
     m_pageProfile = profile ? std::move(profile) : WebProfiles::Normal();
     setPage(new Page(m_pageProfile.get(), this));
+    m_questions = new PageQuestions(this);
+    m_questions->Attach(page());
     connect(this, &QWebEngineView::loadStarted, this, [this] {
+        m_questions->PageLoadStarted();
         // A page that the engine filled with a window a page opened has taken over the engine's side
         // of that window, which knows nothing of our guard yet: give it again before any request.
         if (m_guard)
@@ -185,6 +204,8 @@ void PageView::takeTitle() {
 }
 
 PageView::~PageView() {
+    m_questions->ViewClosing();
+    dropStandby();
     // The page dies after this body, with the base classes, and answers its pending scripts (empty)
     // as it goes; by then this object is no longer a PageView, so those answers must not reach it.
     *m_alive = false;
@@ -212,10 +233,31 @@ void PageView::Navigate(const QString& address) {
 
 void PageView::SetProfileSource(ProfileSource source) {
     m_profileSource = std::move(source);
-    if (!page()->url().isEmpty() || m_loading)
+    if (!page()->url().isEmpty() || m_loading) {
+        prepareStandby();
         return;
+    }
     if (Profile wanted = otherWantedProfile())
         replacePage(std::move(wanted));
+}
+
+void PageView::prepareStandby() {
+    Profile wanted = otherWantedProfile();
+    if (m_standby && m_standbyProfile == wanted)
+        return;
+    dropStandby();
+    if (!wanted)
+        return;
+    // The page the next navigation will need, made now: a page of another profile starts a process
+    // of its own, which takes a good tenth of a second the user would otherwise wait for at GO.
+    m_standbyProfile = std::move(wanted);
+    m_standby = new Page(m_standbyProfile.get(), this);
+    m_standby->load(QUrl(QStringLiteral("about:blank")));
+}
+
+void PageView::dropStandby() {
+    delete std::exchange(m_standby, nullptr);
+    m_standbyProfile.reset(); // after its page
 }
 
 void PageView::TakePageProfileOf(const PageView& opener) {
@@ -243,7 +285,14 @@ void PageView::replacePage(Profile profile) {
     const Profile oldProfile = std::exchange(m_pageProfile, std::move(profile));
     m_loading = false;
     m_titledAddress.clear();
-    setPage(new Page(m_pageProfile.get(), this));
+    Page* next = nullptr;
+    if (m_standby && m_standbyProfile == m_pageProfile) {
+        next = std::exchange(m_standby, nullptr);
+        m_standbyProfile.reset();
+    }
+    dropStandby(); // one of a profile no longer wanted (its visits forgotten) goes now
+    setPage(next ? next : new Page(m_pageProfile.get(), this));
+    m_questions->Attach(page());
     delete old.data();
     applyGuard(false);
 }
@@ -422,6 +471,7 @@ void PageView::resizeEvent(QResizeEvent* event) {
     QWebEngineView::resizeEvent(event);
     if (m_findPanel)
         placeFindPanel();
+    m_questions->Place();
 }
 
 QString PageView::CurrentAddress() const {

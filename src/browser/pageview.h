@@ -8,6 +8,7 @@
 #include "browser/documentinfo.h"
 
 class AnonymousGuard;
+class PageQuestions;
 class QWebEngineProfile;
 class PageView;
 class RequestGuard;
@@ -16,6 +17,8 @@ class RequestGuard;
 struct NewWindowRequest {
     PageView* target = nullptr;
     bool cancel = false;
+    // The user asked for it (a command of the page's context menu), not the page.
+    bool byUser = false;
 };
 
 // The one class that wraps the web engine. Every page of the program is shown by a PageView; the
@@ -90,6 +93,10 @@ public:
     bool CloseFindIfFocused();
     QWidget* FindBar() const;
 
+    // What the engine asks about the page on view (logins, permissions, full screen, ended pages,
+    // certificates) and the notices that answer it.
+    PageQuestions* Questions() const { return m_questions; }
+
     // The address of the current page, as text.
     QString CurrentAddress() const;
 
@@ -124,6 +131,9 @@ private:
     // The profile the view's next page is to belong to, when it is not the page's own; else null.
     Profile otherWantedProfile() const;
     void openInWantedProfile(const QUrl& url);
+    // A page of the profile the next navigation wants, made ahead of it (or none needed: dropped).
+    void prepareStandby();
+    void dropStandby();
     // Installs the guard (m_guardRule) on the page on view, or takes it away; treatDocument also
     // treats the document on view.
     void applyGuard(bool treatDocument);
@@ -134,6 +144,9 @@ private:
     void findNext(bool backward);
 
     DocumentInfo m_document;
+    PageQuestions* m_questions = nullptr;
+    Page* m_standby = nullptr; // owned; see prepareStandby()
+    Profile m_standbyProfile;
     Profile m_pageProfile; // the page's, held as long as the page lives
     ProfileSource m_profileSource;
     std::shared_ptr<const RequestGuard> m_guardRule;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -269,6 +270,45 @@ private slots:
             QVERIFY(closer.labels.contains(pageAddress()));
         }
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The login dialog names the host and the realm; what the user types comes back, Cancel gives
+    // nothing. The user types into the first field, then the password field.
+    void loginDialog_data() {
+        QTest::addColumn<bool>("proxy");
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("site, OK") << false << true;
+        QTest::newRow("proxy, cancelled") << true << false;
+    }
+    void loginDialog() {
+        QFETCH(bool, proxy);
+        QFETCH(bool, accept);
+        AppContext context;
+        WidgetPageDialogs dialogs(context);
+        QString shown;
+        QTimer typist;
+        QObject::connect(&typist, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != "loginDialog")
+                return;
+            typist.stop();
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                shown += label->text() + '\n';
+            const QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
+            QTest::keyClicks(fields.value(0), "ann");
+            QTest::keyClicks(fields.value(1), "secret words");
+            accept ? dialog->accept() : dialog->reject();
+        });
+        typist.start(20);
+        const LoginQuestion question{QStringLiteral("members.test"), QStringLiteral("Members"), proxy};
+        const std::optional<Login> login = dialogs.AskLogin(m_view.get(), question);
+        QVERIFY(shown.contains(proxy ? "The proxy members.test asks" : "members.test asks"));
+        QVERIFY(shown.contains("Members"));
+        QCOMPARE(login.has_value(), accept);
+        if (accept) {
+            QCOMPARE(login->user, QString("ann"));
+            QCOMPARE(login->password, QString("secret words"));
+        }
     }
 
     void unknownCommandOpensNoDialog() {

@@ -20,6 +20,11 @@ public:
     bool PrintPreview(PageView* view) override { return record(QStringLiteral("PrintPreview"), view); }
     bool Print(PageView* view) override { return record(QStringLiteral("Print"), view); }
     bool Properties(PageView* view) override { return record(QStringLiteral("Properties"), view); }
+    std::optional<Login> AskLogin(PageView* view, const LoginQuestion& question) override {
+        record(QStringLiteral("Login"), view);
+        loginQuestions.append(question);
+        return loginAnswers.isEmpty() ? std::nullopt : loginAnswers.takeFirst();
+    }
 
     QStringList names() const {
         QStringList all;
@@ -29,6 +34,9 @@ public:
     }
     QList<Call> calls;
     bool answer = true; // what every call gives back
+    // The logins given, one per question in turn; none left: the user cancels.
+    QList<std::optional<Login>> loginAnswers;
+    QList<LoginQuestion> loginQuestions;
 
 private:
     bool record(const QString& name, PageView* view) {

@@ -48,6 +48,7 @@ struct Incoming {
     QByteArray body;
     QByteArray contentType;
     QByteArray cookie;
+    QByteArray authorization;
 };
 
 QByteArray headerValue(const Headers& headers, const QByteArray& name) {
@@ -117,6 +118,7 @@ struct SiteServer::Private {
     void handle(const QHttpServerRequest& request, QHttpServerResponder&& responder);
     void serveAnswer(const Incoming& in, const Client& client, const Answer& answer);
     void serveFile(const Incoming& in, const Client& client);
+    void serveSized(const Incoming& in, const Client& client);
     void serveRedirect(const Incoming& in, const Client& client);
     void serveProxy(const Incoming& in, const Client& client, const QString& scheme, const QString& rest);
     QByteArray withSite(const QByteArray& body, const QByteArray& contentType) const;
@@ -172,6 +174,7 @@ void SiteServer::Private::handle(const QHttpServerRequest& request, QHttpServerR
     record.userAgent = headerValue(record.headers, "User-Agent");
     in.contentType = headerValue(record.headers, "Content-Type");
     in.cookie = headerValue(record.headers, "Cookie");
+    in.authorization = headerValue(record.headers, "Authorization");
     if (requests.size() >= MaxRecordedRequests)
         requests.removeFirst();
     requests.append(record);
@@ -196,7 +199,36 @@ void SiteServer::Private::handle(const QHttpServerRequest& request, QHttpServerR
         serveProxy(in, client, match.captured(1), match.captured(2));
         return;
     }
+    if (in.path.startsWith(QLatin1String("/bench/sized."))) {
+        serveSized(in, client);
+        return;
+    }
     serveFile(in, client);
+}
+
+void SiteServer::Private::serveSized(const Incoming& in, const Client& client) {
+    const QString kind = in.path.section(QLatin1Char('.'), -1);
+    const qsizetype size =
+        qBound(64, QUrlQuery(in.url).queryItemValue(QStringLiteral("bytes")).toInt(), MaxSizedBytes);
+    QByteArray body, type;
+    if (kind == QLatin1String("css")) {
+        type = "text/css";
+        body = ".part { margin: 1px; }\n/*";
+    } else if (kind == QLatin1String("js")) {
+        type = "text/javascript";
+        body = "window.parts = (window.parts || 0) + 1;\n/*";
+    } else if (kind == QLatin1String("svg")) {
+        type = "image/svg+xml";
+        body = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+               "<rect width=\"16\" height=\"16\" fill=\"#369\"/><!--";
+    } else {
+        replyText(client, in.method, 404, "Not found\n");
+        return;
+    }
+    const QByteArray close = kind == QLatin1String("svg") ? "--></svg>\n" : "*/\n";
+    body += QByteArray(qMax<qsizetype>(0, size - body.size() - close.size()), 'x') + close;
+    // Never from a cache: every opening fetches its parts again, as a first visit does.
+    reply(client, in.method, 200, type, body, {{"Cache-Control", "no-store"}});
 }
 
 QByteArray SiteServer::Private::withSite(const QByteArray& body, const QByteArray& contentType) const {
@@ -207,6 +239,11 @@ QByteArray SiteServer::Private::withSite(const QByteArray& body, const QByteArra
 }
 
 void SiteServer::Private::serveAnswer(const Incoming& in, const Client& client, const Answer& answer) {
+    if (!answer.login.isEmpty() && in.authorization != "Basic " + answer.login.toBase64()) {
+        reply(client, in.method, 401, "text/html; charset=utf-8", "<title>Login refused</title>No entry\n",
+              {{"WWW-Authenticate", "Basic realm=\"" + answer.realm + "\""}});
+        return;
+    }
     const QByteArray body = withSite(answer.body, answer.contentType);
     auto send = [client, in, answer, body] {
         if (!client.isOpen())

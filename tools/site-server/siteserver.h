@@ -27,6 +27,8 @@ class QHttpServer;
 //   rewritten, the hardest case for a browser that must not leak). Each fetch carries the header
 //   "Via: 1.1 varlo-site". Only loopback hosts are fetched; any other host is refused with 403, so
 //   the stand-in never reaches out.
+// - "/bench/sized.css", ".js" or ".svg" with "?bytes=<n>": a stylesheet, script or image of about n
+//   bytes (at most 1 MiB), never to be cached, for pages of many parts.
 // - any other path: the file of that name under site/ ("/" is index.html), else 404. In text
 //   files the placeholder {{SITE}} becomes root().
 class SiteServer : public QObject {
@@ -56,6 +58,9 @@ public:
         // When set, sent as it stands in place of the status line and headers (then an empty line and the
         // body, and the connection closes): for heads no well-behaved server writes.
         QByteArray rawHead;
+        // When set ("user:password"), a request without that Basic login gets 401 naming realm.
+        QByteArray login;
+        QByteArray realm;
     };
 
     // Shorthands for the answers tests use most.
@@ -86,6 +91,7 @@ public:
     // Limits of the proxy's own fetch.
     static constexpr int ProxyTimeoutMs = 10000;
     static constexpr qint64 ProxyMaxBodyBytes = 8 * 1024 * 1024;
+    static constexpr int MaxSizedBytes = 1024 * 1024; // the largest part of /bench/sized.*
 
     explicit SiteServer(QObject* parent = nullptr);
     ~SiteServer() override;

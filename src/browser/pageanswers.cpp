@@ -1,0 +1,113 @@
+#include "browser/pageanswers.h"
+
+#include <QWebEngineProfile>
+
+namespace PageAnswers {
+
+QString PermissionText(QWebEnginePage::Feature feature) {
+    switch (feature) {
+    case QWebEnginePage::Notifications:
+        return QStringLiteral("show notifications");
+    case QWebEnginePage::Geolocation:
+        return QStringLiteral("know your location");
+    case QWebEnginePage::MediaAudioCapture:
+        return QStringLiteral("use your microphone");
+    case QWebEnginePage::MediaVideoCapture:
+        return QStringLiteral("use your camera");
+    case QWebEnginePage::MediaAudioVideoCapture:
+        return QStringLiteral("use your camera and microphone");
+    case QWebEnginePage::MouseLock:
+        return QStringLiteral("hide and hold the mouse pointer");
+    case QWebEnginePage::DesktopVideoCapture:
+        return QStringLiteral("see your screen");
+    case QWebEnginePage::DesktopAudioVideoCapture:
+        return QStringLiteral("see your screen and hear its sound");
+    }
+    return QStringLiteral("use a feature of this computer");
+}
+
+bool RefusedWhenAnonymous(QWebEnginePage::Feature feature) {
+    switch (feature) {
+    case QWebEnginePage::Notifications:
+    case QWebEnginePage::MouseLock:
+        return false;
+    default:
+        return true;
+    }
+}
+
+QString CertificateProblem(QWebEngineCertificateError::Type type) {
+    switch (type) {
+    case QWebEngineCertificateError::CertificateAuthorityInvalid:
+        return QStringLiteral("its certificate is not trusted (no known authority signed it)");
+    case QWebEngineCertificateError::CertificateCommonNameInvalid:
+        return QStringLiteral("its certificate is for another host");
+    case QWebEngineCertificateError::CertificateDateInvalid:
+        return QStringLiteral("its certificate has expired or is not valid yet");
+    case QWebEngineCertificateError::CertificateRevoked:
+        return QStringLiteral("its certificate has been revoked");
+    case QWebEngineCertificateError::CertificateWeakKey:
+    case QWebEngineCertificateError::CertificateWeakSignatureAlgorithm:
+        return QStringLiteral("its certificate is too weak to be trusted");
+    default:
+        return QStringLiteral("its certificate is not valid");
+    }
+}
+
+QString EndedStatus(QWebEnginePage::RenderProcessTerminationStatus status) {
+    switch (status) {
+    case QWebEnginePage::KilledTerminationStatus:
+        return QStringLiteral(" The page was stopped.");
+    default:
+        return QStringLiteral(" The page stopped working.");
+    }
+}
+
+QString EndedText(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+    switch (status) {
+    case QWebEnginePage::CrashedTerminationStatus:
+        return QStringLiteral("The process that showed this page crashed.");
+    case QWebEnginePage::KilledTerminationStatus:
+        return QStringLiteral("The process that showed this page was stopped.");
+    case QWebEnginePage::AbnormalTerminationStatus:
+        return QStringLiteral("The process that showed this page ended unexpectedly (code %1).")
+            .arg(exitCode);
+    case QWebEnginePage::NormalTerminationStatus:
+        break;
+    }
+    return QStringLiteral("The process that showed this page has ended.");
+}
+
+QString SiteName(const QUrl& url) {
+    const QString host = url.host();
+    if (host.isEmpty())
+        return url.toDisplayString();
+    const int port = url.port();
+    const bool ownPort = port < 0 || (port == 80 && url.scheme() == QLatin1String("http")) ||
+                         (port == 443 && url.scheme() == QLatin1String("https"));
+    return ownPort ? host : QStringLiteral("%1:%2").arg(host).arg(port);
+}
+
+} // namespace PageAnswers
+
+PermissionChoices* PermissionChoices::Of(QWebEngineProfile* profile) {
+    if (auto* choices = profile->findChild<PermissionChoices*>(QString(), Qt::FindDirectChildrenOnly))
+        return choices;
+    return new PermissionChoices(profile);
+}
+
+std::optional<bool> PermissionChoices::Choice(const QUrl& origin, QWebEnginePage::Feature feature) const {
+    const auto found = m_choices.constFind(key(origin, feature));
+    if (found == m_choices.constEnd())
+        return std::nullopt;
+    return found.value();
+}
+
+void PermissionChoices::Remember(const QUrl& origin, QWebEnginePage::Feature feature, bool allowed) {
+    m_choices.insert(key(origin, feature), allowed);
+}
+
+QString PermissionChoices::key(const QUrl& origin, QWebEnginePage::Feature feature) {
+    return origin.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString() +
+           QLatin1Char(' ') + QString::number(int(feature));
+}

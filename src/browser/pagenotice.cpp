@@ -1,0 +1,91 @@
+#include "browser/pagenotice.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PageNotice::PageNotice(Shape shape, const QString& objectName, QWidget* page)
+    : QFrame(page), m_shape(shape), m_heading(new QLabel(this)), m_text(new QLabel(this)),
+      m_buttons(new QHBoxLayout) {
+    setObjectName(objectName);
+    setAutoFillBackground(true);
+    setFrameShape(QFrame::StyledPanel);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window,
+                     shape == Shape::Bar ? QColor(0xFF, 0xF4, 0xC8) : QColor(0xF4, 0xF4, 0xF4));
+    colours.setColor(QPalette::WindowText, Qt::black);
+    setPalette(colours);
+    QFont bold = m_heading->font();
+    bold.setBold(true);
+    if (shape == Shape::Cover)
+        bold.setPointSizeF(bold.pointSizeF() * 1.4);
+    m_heading->setFont(bold);
+    m_text->setWordWrap(true);
+    m_text->setTextFormat(Qt::PlainText);
+    m_heading->setTextFormat(Qt::PlainText);
+    m_buttons->addStretch(shape == Shape::Cover ? 0 : 1);
+    if (shape == Shape::Bar) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(8, 4, 8, 4);
+        auto* words = new QVBoxLayout;
+        words->addWidget(m_heading);
+        words->addWidget(m_text);
+        row->addLayout(words, 1);
+        row->addLayout(m_buttons);
+    } else {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(48, 48, 48, 48);
+        column->addWidget(m_heading);
+        column->addSpacing(12);
+        column->addWidget(m_text);
+        column->addSpacing(12);
+        column->addLayout(m_buttons);
+        column->addStretch(1);
+        m_buttons->addStretch(1);
+    }
+    hide();
+}
+
+void PageNotice::Show(const QString& heading, const QString& text, const QList<Choice>& choices) {
+    m_heading->setText(heading);
+    m_heading->setVisible(!heading.isEmpty());
+    m_text->setText(text);
+    m_text->setVisible(!text.isEmpty());
+    // Buttons of an earlier notice go; the stretch stays.
+    while (m_buttons->count() > 1) {
+        QLayoutItem* item = m_buttons->takeAt(m_shape == Shape::Bar ? 1 : 0);
+        delete item->widget();
+        delete item;
+    }
+    for (const Choice& choice : choices) {
+        auto* button = new QPushButton(choice.label, this);
+        button->setObjectName(choice.objectName);
+        connect(button, &QPushButton::clicked, this, [this, act = choice.act] {
+            hide();
+            if (act)
+                act();
+        });
+        if (m_shape == Shape::Bar)
+            m_buttons->addWidget(button);
+        else
+            m_buttons->insertWidget(m_buttons->count() - 1, button);
+    }
+    Place();
+    show();
+    raise();
+}
+
+void PageNotice::Place() {
+    QWidget* page = parentWidget();
+    if (m_shape == Shape::Cover) {
+        setGeometry(page->rect());
+        return;
+    }
+    const int height = qMin(sizeHint().height(), page->height());
+    setGeometry(0, 0, page->width(), height);
+}
+
+QString PageNotice::Text() const {
+    return m_heading->text() + QLatin1Char('\n') + m_text->text();
+}

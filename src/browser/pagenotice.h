@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFrame>
+#include <QList>
+#include <functional>
+
+class QLabel;
+class QHBoxLayout;
+
+// Something the browser tells the user over a page, with the buttons that answer it. As a bar it lies
+// along the top of the page (a question, a notice); as a cover it fills the page (a page of the
+// program's own: one that could not be shown, and why). A button hides the notice, then acts.
+class PageNotice : public QFrame {
+    Q_OBJECT
+public:
+    enum class Shape { Bar, Cover };
+    struct Choice {
+        QString label;
+        QString objectName; // how tests and accessibility tools find the button
+        std::function<void()> act;
+    };
+
+    PageNotice(Shape shape, const QString& objectName, QWidget* page);
+
+    void Show(const QString& heading, const QString& text, const QList<Choice>& choices);
+    // Lays the notice over its page again (after the page's size changed).
+    void Place();
+    QString Text() const;
+
+private:
+    Shape m_shape;
+    QLabel* m_heading;
+    QLabel* m_text;
+    QHBoxLayout* m_buttons;
+};

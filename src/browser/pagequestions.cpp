@@ -1,0 +1,314 @@
+#include "browser/pagequestions.h"
+
+#include <QAuthenticator>
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QWebEngineCertificateError>
+#include <QWebEngineClientCertificateSelection>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <csignal>
+
+#include "browser/pageanswers.h"
+#include "browser/pagenotice.h"
+#include "browser/pageview.h"
+
+Q_LOGGING_CATEGORY(lcPageQuestions, "varlo.page.questions")
+
+using namespace PageAnswers;
+
+PageQuestions::PageQuestions(PageView* view)
+    : QObject(view), m_view(view),
+      m_questionBar(new PageNotice(PageNotice::Shape::Bar, QStringLiteral("permissionBar"), view)),
+      m_noticeBar(new PageNotice(PageNotice::Shape::Bar, QStringLiteral("noticeBar"), view)),
+      m_cover(new PageNotice(PageNotice::Shape::Cover, QStringLiteral("pageCover"), view)) {
+    m_answerWatch.setInterval(AskEveryMs);
+    connect(&m_answerWatch, &QTimer::timeout, this, &PageQuestions::checkAnswering);
+    m_answerWatch.start();
+}
+
+PageQuestions::~PageQuestions() {
+    *m_alive = false;
+}
+
+void PageQuestions::Attach(QWebEnginePage* page) {
+    m_permissions.clear();
+    m_questionBar->hide();
+    m_cover->hide();
+    m_ended = false;
+    m_askedSince.invalidate();
+    ++m_question;
+    if (m_fullScreen)
+        fullScreen(false);
+    // The engine's PDF viewer shows PDF files in the page (its download button still saves them).
+    page->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    page->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+    page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    // Logins are answered while the engine waits: a direct call.
+    connect(
+        page, &QWebEnginePage::authenticationRequired, this,
+        [this](const QUrl& url, QAuthenticator* authenticator) { askLogin(url, authenticator, QString()); });
+    connect(page, &QWebEnginePage::proxyAuthenticationRequired, this,
+            [this](const QUrl& url, QAuthenticator* authenticator, const QString& proxyHost) {
+                askLogin(url, authenticator, proxyHost);
+            });
+    connect(page, &QWebEnginePage::featurePermissionRequested, this,
+            [this, page](const QUrl& origin, QWebEnginePage::Feature feature) {
+                askPermission(page, origin, feature);
+            });
+    connect(page, &QWebEnginePage::featurePermissionRequestCanceled, this,
+            &PageQuestions::withdrawPermission);
+    connect(page, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {
+        request.accept();
+        fullScreen(request.toggleOn());
+    });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, &PageQuestions::pageEnded);
+    connect(page, &QWebEnginePage::certificateError, this, &PageQuestions::certificateProblem);
+    connect(page, &QWebEnginePage::printRequested, this, [this] { m_view->RunCommand(PageView::Print); });
+    // What this browser does not offer is refused, and the user told.
+    connect(page, &QWebEnginePage::fileSystemAccessRequested, this,
+            [this](QWebEngineFileSystemAccessRequest request) {
+                request.reject();
+                notify(QStringLiteral("%1 asked to use files or folders of this computer.")
+                           .arg(SiteName(request.origin())),
+                       QStringLiteral("This browser does not give pages access to your files."));
+            });
+    connect(page, &QWebEnginePage::registerProtocolHandlerRequested, this,
+            [this](QWebEngineRegisterProtocolHandlerRequest request) {
+                request.reject();
+                notify(QStringLiteral("%1 asked to open %2: links.")
+                           .arg(SiteName(request.origin()), request.scheme()),
+                       QStringLiteral("This browser keeps opening such links as before."));
+            });
+    connect(page, &QWebEnginePage::selectClientCertificate, this,
+            [this](QWebEngineClientCertificateSelection selection) {
+                const QString host = SiteName(selection.host());
+                selection.selectNone();
+                notify(QStringLiteral("%1 asked for a certificate of yours.").arg(host),
+                       QStringLiteral("This browser sends none; the site may refuse the page."));
+            });
+}
+
+void PageQuestions::PageLoadStarted() {
+    m_cover->hide();
+    m_ended = false;
+    // A question put to the document being left may go unanswered: ask the new one afresh.
+    m_askedSince.invalidate();
+    ++m_question;
+}
+
+void PageQuestions::Place() {
+    for (PageNotice* notice : {m_questionBar, m_noticeBar, m_cover})
+        if (notice->isVisible())
+            notice->Place();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Logins
+
+void PageQuestions::askLogin(const QUrl& url, QAuthenticator* authenticator, const QString& proxyHost) {
+    LoginQuestion question;
+    question.proxy = !proxyHost.isEmpty();
+    question.host = question.proxy ? proxyHost : SiteName(url);
+    question.realm = authenticator->realm();
+    const std::optional<Login> login = m_login ? m_login(question) : std::nullopt;
+    if (!login) {
+        // Cancelled: the engine shows the server's own answer to the request without a login.
+        *authenticator = QAuthenticator();
+        return;
+    }
+    authenticator->setUser(login->user);
+    authenticator->setPassword(login->password);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Permissions
+
+void PageQuestions::askPermission(QWebEnginePage* page, const QUrl& origin, QWebEnginePage::Feature feature) {
+    const QString site = SiteName(origin);
+    if (m_view->IsGuarded() && RefusedWhenAnonymous(feature)) {
+        page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+        notify(QStringLiteral("%1 asked to %2: refused.").arg(site, PermissionText(feature)),
+               QStringLiteral("In Anonymous Surf no site may %1.").arg(PermissionText(feature)));
+        return;
+    }
+    PermissionChoices* choices = PermissionChoices::Of(page->profile());
+    if (const std::optional<bool> chosen = choices->Choice(origin, feature)) {
+        page->setFeaturePermission(origin, feature,
+                                   *chosen ? QWebEnginePage::PermissionGrantedByUser
+                                           : QWebEnginePage::PermissionDeniedByUser);
+        return;
+    }
+    m_permissions.append({page, origin, feature});
+    if (m_permissions.size() == 1)
+        showNextPermission();
+}
+
+void PageQuestions::withdrawPermission(const QUrl& origin, QWebEnginePage::Feature feature) {
+    for (qsizetype i = 0; i < m_permissions.size(); ++i) {
+        if (m_permissions.at(i).origin != origin || m_permissions.at(i).feature != feature)
+            continue;
+        m_permissions.removeAt(i);
+        if (i == 0) {
+            m_questionBar->hide();
+            showNextPermission();
+        }
+        return;
+    }
+}
+
+void PageQuestions::showNextPermission() {
+    while (!m_permissions.isEmpty() && !m_permissions.first().page)
+        m_permissions.removeFirst();
+    if (m_permissions.isEmpty())
+        return;
+    const Permission& asked = m_permissions.first();
+    m_questionBar->Show(
+        QStringLiteral("%1 wants to %2.").arg(SiteName(asked.origin), PermissionText(asked.feature)),
+        QStringLiteral("Your answer holds for this site until the program ends."),
+        {{QStringLiteral("Allow"), QStringLiteral("permissionAllow"), [this] { answerPermission(true); }},
+         {QStringLiteral("Deny"), QStringLiteral("permissionDeny"), [this] { answerPermission(false); }}});
+}
+
+void PageQuestions::answerPermission(bool allowed) {
+    if (m_permissions.isEmpty())
+        return;
+    const Permission asked = m_permissions.takeFirst();
+    if (asked.page) {
+        PermissionChoices::Of(asked.page->profile())->Remember(asked.origin, asked.feature, allowed);
+        asked.page->setFeaturePermission(asked.origin, asked.feature,
+                                         allowed ? QWebEnginePage::PermissionGrantedByUser
+                                                 : QWebEnginePage::PermissionDeniedByUser);
+    }
+    showNextPermission();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Full screen
+
+void PageQuestions::fullScreen(bool on) {
+    if (on == m_fullScreen)
+        return;
+    m_fullScreen = on;
+    emit FullScreenChanged(on);
+    if (on) {
+        notify(QStringLiteral("Full screen"), QStringLiteral("Press Esc to leave full screen."));
+        QTimer::singleShot(3000, m_noticeBar, [bar = m_noticeBar] {
+            if (bar->Text().startsWith(QLatin1String("Full screen")))
+                bar->hide();
+        });
+    } else if (m_noticeBar->Text().startsWith(QLatin1String("Full screen"))) {
+        m_noticeBar->hide();
+    }
+}
+
+void PageQuestions::LeaveFullScreen() {
+    if (m_fullScreen)
+        m_view->page()->triggerAction(QWebEnginePage::ExitFullScreen);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages that end or stop answering
+
+void PageQuestions::pageEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+    qCInfo(lcPageQuestions) << "page process ended:" << status << exitCode << m_view->url();
+    m_ended = true;
+    m_askedSince.invalidate();
+    ++m_question;
+    m_silenceShown = false;
+    m_noticeBar->hide();
+    fullScreen(false);
+    m_cover->Show(QStringLiteral("This page could not be shown"),
+                  EndedText(status, exitCode) + QStringLiteral("\n\n") + m_view->url().toDisplayString(),
+                  {{QStringLiteral("Reload"), QStringLiteral("pageReload"), [this] {
+                        m_ended = false;
+                        m_view->reload();
+                    }}});
+    emit PageEnded(EndedStatus(status));
+}
+
+void PageQuestions::checkAnswering() {
+    if (m_ended || !m_view->isVisible())
+        return;
+    if (m_askedSince.isValid()) {
+        if (!m_silenceShown && m_askedSince.elapsed() >= SilenceMs + m_waitedMs) {
+            m_silenceShown = true;
+            m_noticeBar->Show(
+                QStringLiteral("This page is not answering."),
+                QStringLiteral("It may be busy, or stuck. You can wait for it, or stop it."),
+                {{QStringLiteral("Stop the page"), QStringLiteral("stopPage"), [this] { StopPage(); }},
+                 {QStringLiteral("Wait"), QStringLiteral("waitForPage"), [this] {
+                      m_silenceShown = false;
+                      m_waitedMs = int(m_askedSince.elapsed());
+                  }}});
+        }
+        return;
+    }
+    m_askedSince.start();
+    const quint64 question = ++m_question;
+    m_view->page()->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                                  [this, alive = m_alive, question](const QVariant&) {
+                                      if (!*alive || question != m_question)
+                                          return;
+                                      m_askedSince.invalidate();
+                                      m_waitedMs = 0;
+                                      if (m_silenceShown) {
+                                          m_silenceShown = false;
+                                          m_noticeBar->hide();
+                                      }
+                                  });
+}
+
+void PageQuestions::StopPage() {
+    const qint64 pid = m_view->page()->renderProcessPid();
+    // Never this process (a single-process engine runs its pages here).
+    if (pid > 0 && pid != QCoreApplication::applicationPid())
+        ::kill(pid_t(pid), SIGKILL);
+}
+
+void PageQuestions::ViewClosing() {
+    if (!m_ended && m_askedSince.isValid() && m_askedSince.elapsed() >= AskEveryMs) {
+        qCInfo(lcPageQuestions) << "closing a page that does not answer: its process is ended";
+        StopPage();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Certificates
+
+void PageQuestions::certificateProblem(QWebEngineCertificateError error) {
+    const QString host = SiteName(error.url());
+    const QString problem = CertificateProblem(error.type());
+    // In Anonymous Surf the certificate that counts is the proxy's: no page goes on without one.
+    const bool mayGoOn = !m_view->IsGuarded() && error.isOverridable();
+    QList<PageNotice::Choice> choices;
+    if (mayGoOn) {
+        error.defer();
+        choices.append({QStringLiteral("Back"), QStringLiteral("certificateBack"), [this, error]() mutable {
+                            error.rejectCertificate();
+                            m_view->GoBack();
+                        }});
+        choices.append({QStringLiteral("Go on to %1 anyway").arg(host), QStringLiteral("certificateGoOn"),
+                        [error]() mutable { error.acceptCertificate(); }});
+    } else {
+        error.rejectCertificate();
+        choices.append(
+            {QStringLiteral("Back"), QStringLiteral("certificateBack"), [this] { m_view->GoBack(); }});
+    }
+    QString text = QStringLiteral("The connection to %1 is not safe: %2.\n\n").arg(host, problem);
+    text += mayGoOn
+                ? QStringLiteral("Someone may be pretending to be %1. Go on only if you know why its "
+                                 "certificate is not valid; the choice holds for %1 until the program ends.")
+                      .arg(host)
+                : QStringLiteral("The page was not opened.");
+    text += QStringLiteral("\n\n") + error.description();
+    m_cover->Show(QStringLiteral("The certificate of %1 is not valid").arg(host), text, choices);
+}
+
+void PageQuestions::notify(const QString& heading, const QString& text) {
+    m_noticeBar->Show(heading, text, {{QStringLiteral("OK"), QStringLiteral("noticeOk"), {}}});
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <functional>
+#include <optional>
+
+class PageNotice;
+class PageView;
+class QAuthenticator;
+class QWebEngineCertificateError;
+
+// A login a page or a proxy asks for, and the user's answer.
+struct LoginQuestion {
+    QString host;  // the site's or the proxy's
+    QString realm; // the name the server gives its protected area
+    bool proxy = false;
+};
+struct Login {
+    QString user;
+    QString password;
+};
+
+// Answers everything the engine asks the browser about the page on view, each visibly: logins (a
+// dialog), permissions (a bar: Allow / Deny, kept for the session; in Anonymous Surf what would show
+// who or where the user is is refused at once), full screen (granted, with a notice), a page whose
+// process ended (a page of our own with Reload), a page that stops answering (a bar with "Stop the
+// page"), certificate problems (a page of our own naming the problem, with Back; going on only in
+// Normal Surf, by choice), printing (the print dialog), and the rest (refused, with a notice).
+class PageQuestions : public QObject {
+    Q_OBJECT
+public:
+    using LoginHandler = std::function<std::optional<Login>(const LoginQuestion&)>;
+
+    explicit PageQuestions(PageView* view);
+    ~PageQuestions() override;
+
+    // Takes the questions of page, the view's new page.
+    void Attach(QWebEnginePage* page);
+    void setLoginHandler(LoginHandler handler) { m_login = std::move(handler); }
+
+    void PageLoadStarted();
+    void Place(); // the view's size changed
+    // The view is closing: a page that does not answer has its process ended, which the engine
+    // itself would leave running.
+    void ViewClosing();
+
+    bool IsFullScreen() const { return m_fullScreen; }
+    void LeaveFullScreen();
+    // Ends the process of the page on view, as "Stop the page" does.
+    void StopPage();
+
+    PageNotice* QuestionBar() const { return m_questionBar; }
+    PageNotice* NoticeBar() const { return m_noticeBar; }
+    PageNotice* Cover() const { return m_cover; }
+
+    // How long a page may leave a question unanswered before the user is told, and how often it is
+    // asked.
+    static constexpr int SilenceMs = 5000;
+    static constexpr int AskEveryMs = 2500;
+
+signals:
+    void FullScreenChanged(bool on);
+    // The page on view ended (crashed, stopped); status is for the window's status bar.
+    void PageEnded(const QString& status);
+
+private:
+    struct Permission {
+        QPointer<QWebEnginePage> page;
+        QUrl origin;
+        QWebEnginePage::Feature feature;
+    };
+    void askLogin(const QUrl& url, QAuthenticator* authenticator, const QString& proxyHost);
+    void askPermission(QWebEnginePage* page, const QUrl& origin, QWebEnginePage::Feature feature);
+    void withdrawPermission(const QUrl& origin, QWebEnginePage::Feature feature);
+    void showNextPermission();
+    void answerPermission(bool allowed);
+    void fullScreen(bool on);
+    void pageEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
+    void certificateProblem(QWebEngineCertificateError error);
+    void notify(const QString& heading, const QString& text);
+    void checkAnswering();
+
+    PageView* m_view;
+    LoginHandler m_login;
+    PageNotice* m_questionBar;
+    PageNotice* m_noticeBar;
+    PageNotice* m_cover;
+    QList<Permission> m_permissions; // the first is the one on the bar
+    bool m_fullScreen = false;
+    bool m_ended = false;
+    // The page is asked a trivial question now and then; one left unanswered says it is stuck.
+    QTimer m_answerWatch;
+    QElapsedTimer m_askedSince; // valid while a question is out
+    quint64 m_question = 0;
+    bool m_silenceShown = false;
+    int m_waitedMs = 0; // "Wait" chosen: the notice comes again after this much more silence
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
