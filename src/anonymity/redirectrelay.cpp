@@ -81,7 +81,8 @@ public:
 
     void answerScript(QTcpSocket* client) const {
         const std::shared_ptr<const RequestGuard> guard = m_relay.Guard();
-        const QByteArray script = RedirectRelay::ProxyScript(guard->TrustedPlaces(), serverPort());
+        const QByteArray script =
+            RedirectRelay::ProxyScript(guard->TrustedPlaces(), serverPort(), m_relay.SystemProxyInUse());
         client->write("HTTP/1.1 200 OK\r\nContent-Type: application/x-ns-proxy-autoconfig\r\n"
                       "Cache-Control: no-store\r\nContent-Length: " +
                       QByteArray::number(script.size()) + "\r\nConnection: close\r\n\r\n" + script);
@@ -194,7 +195,13 @@ private:
             }
             if (!relaysTo(authority.host(), authority.port()))
                 return;
-            openUpstream(authority.host(), quint16(authority.port()));
+            const SystemProxy::Place via =
+                m_server.relay().SystemProxyInUse().For(QStringLiteral("http"), authority.host());
+            m_tunnelTarget = via.isSet() ? target : QByteArray();
+            if (via.isSet())
+                openUpstream(via.host, quint16(via.port));
+            else
+                openUpstream(authority.host(), quint16(authority.port()));
             return;
         }
         m_url = QUrl(QString::fromLatin1(target), QUrl::StrictMode);
@@ -213,7 +220,12 @@ private:
         m_marked = request.Has(RedirectRelay::MarkHeader);
         request.Remove(RedirectRelay::MarkHeader);
         RemoveHopHeaders(request);
-        QByteArray path = m_url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+        // To the system's proxy, if there is one for this host, in the form a proxy reads.
+        m_via = m_server.relay().SystemProxyInUse().For(QStringLiteral("http"), m_url.host());
+        QByteArray path =
+            m_via.isSet()
+                ? m_url.toEncoded(QUrl::RemoveFragment)
+                : m_url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
         if (path.isEmpty())
             path = "/";
         request.firstLine = m_method + ' ' + path + " HTTP/1.1";
@@ -222,8 +234,8 @@ private:
         m_answered = false;
         m_retried = false;
         m_phase = Phase::Exchange;
-        const QString host = m_url.host();
-        const quint16 port = quint16(m_url.port(80));
+        const QString host = m_via.isSet() ? m_via.host : m_url.host();
+        const quint16 port = quint16(m_via.isSet() ? m_via.port : m_url.port(80));
         if (m_upstream && m_upstreamReusable && m_upstreamHost == host && m_upstreamPort == port &&
             m_upstream->state() == QAbstractSocket::ConnectedState) {
             m_reused = true;
@@ -279,6 +291,12 @@ private:
     }
 
     void upstreamConnected() {
+        if (m_phase == Phase::Tunnel && !m_tunnelTarget.isEmpty()) {
+            // Through the system's proxy: it opens the tunnel, and says so first.
+            m_upstream->write("CONNECT " + m_tunnelTarget + " HTTP/1.1\r\nHost: " + m_tunnelTarget +
+                              "\r\n\r\n");
+            return;
+        }
         if (m_phase == Phase::Tunnel) {
             m_client->write("HTTP/1.1 200 Connection established\r\n\r\n");
             m_answered = true;
@@ -299,6 +317,18 @@ private:
         if (!m_upstream)
             return;
         if (m_phase == Phase::Tunnel) {
+            if (!m_answered && !m_tunnelTarget.isEmpty()) {
+                std::optional<HttpHead> head = NextHead(m_upstream, "502 Bad Gateway", true);
+                if (!head)
+                    return;
+                if (head->Status() / 100 != 2) {
+                    refuse("502 Bad Gateway");
+                    return;
+                }
+                m_client->write("HTTP/1.1 200 Connection established\r\n\r\n");
+                m_answered = true;
+                forward(m_client, m_upstream, nullptr);
+            }
             if (m_answered)
                 forward(m_upstream, m_client, nullptr);
             return;
@@ -435,7 +465,9 @@ private:
     // The exchange under way.
     QByteArray m_method;
     QUrl m_url;
-    QByteArray m_toUpstream; // the request head as sent, kept for one retry
+    QByteArray m_toUpstream;   // the request head as sent, kept for one retry
+    SystemProxy::Place m_via;  // the system's proxy the request goes through, if any
+    QByteArray m_tunnelTarget; // host:port of a tunnel opened through the system's proxy
     BodyFrame m_requestBody;
     BodyFrame m_responseBody;
     bool m_marked = false;
@@ -513,7 +545,8 @@ std::shared_ptr<const RequestGuard> RedirectRelay::Guard() const {
     return m_guard;
 }
 
-QByteArray RedirectRelay::ProxyScript(const QList<RequestGuard::Endpoint>& places, quint16 port) {
+QByteArray RedirectRelay::ProxyScript(const QList<RequestGuard::Endpoint>& places, quint16 port,
+                                      const SystemProxy& systemProxy) {
     static const QRegularExpression hostName(QStringLiteral("^[a-z0-9.:_-]+$"));
     QByteArrayList tests;
     for (const RequestGuard::Endpoint& place : places)
@@ -524,15 +557,16 @@ QByteArray RedirectRelay::ProxyScript(const QList<RequestGuard::Endpoint>& place
     // The port is read from the address's authority: after any user info, after an IPv6 literal's
     // closing bracket; none means 80.
     return "function FindProxyForURL(url, host) {\n"
-           "    if (url.substring(0, 7) != \"http://\")\n        return \"DIRECT\";\n"
-           "    var rest = url.substring(7), end = rest.search(/[\\/?#]/);\n"
-           "    var authority = end < 0 ? rest : rest.substring(0, end);\n"
-           "    authority = authority.substring(authority.lastIndexOf(\"@\") + 1);\n"
-           "    var colon = authority.lastIndexOf(\":\"), port = \"80\";\n"
-           "    if (colon > authority.lastIndexOf(\"]\"))\n        port = authority.substring(colon + 1);\n"
-           "    if (" +
-           anyPlace + ")\n        return \"PROXY 127.0.0.1:" + QByteArray::number(port) +
-           "\";\n    return \"DIRECT\";\n}\n";
+           "    if (url.substring(0, 7) == \"http://\") {\n"
+           "        var rest = url.substring(7), end = rest.search(/[\\/?#]/);\n"
+           "        var authority = end < 0 ? rest : rest.substring(0, end);\n"
+           "        authority = authority.substring(authority.lastIndexOf(\"@\") + 1);\n"
+           "        var colon = authority.lastIndexOf(\":\"), port = \"80\";\n"
+           "        if (colon > authority.lastIndexOf(\"]\"))\n            port = authority.substring(colon "
+           "+ 1);\n"
+           "        if (" +
+           anyPlace + ")\n            return \"PROXY 127.0.0.1:" + QByteArray::number(port) + "\";\n    }\n" +
+           systemProxy.ScriptRules() + "}\n";
 }
 
 QByteArray RedirectRelay::RewriteResponseHead(const QByteArray& text, const QUrl& requestUrl,

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "anonymity/requestguard.h"
+#include "anonymity/systemproxy.h"
 
 class RelayServer;
 
@@ -22,7 +23,8 @@ class RelayServer;
 // pass unchanged.
 //
 // The engine is pointed at it with a proxy auto-configuration script (EngineFlag()) that the relay
-// serves itself and that names only the trusted hosts: every other request goes direct, untouched.
+// serves itself and that names only the trusted hosts: every other request goes direct, untouched, or
+// to the computer's own proxy when it has one (SetSystemProxy), as the relay's own requests do.
 // The script is asked for at the engine's first request; until SetGuard() the answer waits, so it
 // always names the hosts that start-up settled on. The engine never sends loopback addresses through
 // a proxy, so a proxy on the user's own machine is not relayed.
@@ -55,9 +57,16 @@ public:
     void SetGuard(std::shared_ptr<const RequestGuard> guard);
     std::shared_ptr<const RequestGuard> Guard() const;
 
+    // The computer's own proxy (before Start()): the engine's other requests go to it, and so do the
+    // relay's own to the trusted hosts.
+    void SetSystemProxy(const SystemProxy& proxy) { m_systemProxy = proxy; }
+    const SystemProxy& SystemProxyInUse() const { return m_systemProxy; }
+
     // The auto-configuration script: plain http to one of places (host and port) goes to the relay at
-    // port, the rest direct. Host names with characters no host name has are left out.
-    static QByteArray ProxyScript(const QList<RequestGuard::Endpoint>& places, quint16 port);
+    // port, the rest to the system's proxy or direct. Host names with characters no host name has are
+    // left out.
+    static QByteArray ProxyScript(const QList<RequestGuard::Endpoint>& places, quint16 port,
+                                  const SystemProxy& systemProxy = {});
     // The response head (status line and headers, ending in an empty line) as the engine gets it for
     // a marked request to requestUrl (guard null for an unmarked one): a redirect's Location decided
     // by the guard's rule, the fields of the upstream connection left out.
@@ -76,4 +85,5 @@ private:
     quint16 m_port = 0;
     mutable QMutex m_guardLock;
     std::shared_ptr<const RequestGuard> m_guard;
+    SystemProxy m_systemProxy; // set before the relay's thread starts, read only after
 };

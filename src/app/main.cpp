@@ -8,6 +8,7 @@
 
 #include "anonymity/proxyaddressing.h"
 #include "anonymity/redirectrelay.h"
+#include "anonymity/systemproxy.h"
 #include "app/graphicspath.h"
 #include "app/loadingwindow.h"
 #include "app/programicon.h"
@@ -153,6 +154,10 @@ int main(int argc, char** argv) {
     // Before the engine starts (it reads its proxy flag once): the relay that keeps the redirects of
     // anonymous pages' resources on the proxy.
     RedirectRelay relay;
+    // The computer's own proxy, for the engine's requests, the relay's and the program's own fetches.
+    const SystemProxy systemProxy = SystemProxy::OfThisSystem();
+    relay.SetSystemProxy(systemProxy);
+    systemProxy.UseForThisProgram();
     const bool relayed = relay.StartForEngine();
     AppContext context;
     if (relayed)

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// The proxy this computer asks programs to use: the http_proxy, https_proxy and no_proxy variables
+// (upper case too), or else the desktop's proxy setting. The engine is pointed at the redirect relay
+// by a script of our own, which would otherwise send every other request direct; the script and the
+// relay hand them to this proxy instead.
+struct SystemProxy {
+    struct Place {
+        QString host; // empty: none
+        int port = 0;
+        bool isSet() const { return !host.isEmpty() && port > 0; }
+    };
+    Place http;
+    Place https;
+    // Hosts reached direct: a name (also its sub-domains), ".name" (only its sub-domains), or "*" (all).
+    QStringList bypass;
+
+    static SystemProxy FromEnvironment(const QProcessEnvironment& environment);
+    // The environment's proxy when it names one, else the desktop's (Qt's system proxy query).
+    static SystemProxy OfThisSystem();
+
+    bool isSet() const { return http.isSet() || https.isSet(); }
+    // The proxy for an address with scheme ("http" or "https") at host; none when bypassed or unset,
+    // and none for this machine (localhost, loopback addresses).
+    Place For(const QString& scheme, const QString& host) const;
+    // The proxy auto-configuration statements for a request not relayed: a "return" for every case,
+    // in JavaScript over the variables url and host. Names no name server (no dnsResolve, no isInNet).
+    QByteArray ScriptRules() const;
+    // Makes it the proxy of every QNetworkAccessManager of the program (Qt takes the factory over).
+    void UseForThisProgram() const;
+};
