@@ -14,8 +14,10 @@
 #include "core/appcontext.h"
 #include "core/messages.h"
 #include "core/twips.h"
+#include "core/wholefile.h"
 #include "remote/httpfetcher.h"
 #include "settings/browserbutton.h"
+#include "settings/settings.h"
 
 LoadingWindow::LoadingWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_context(context) {
@@ -127,6 +129,10 @@ void LoadingWindow::start(const QString& argumentText) {
                                                                           : m_context.ownProxyPrefix);
     values.CurrentVersion = 9;
     values.VersionText = QStringLiteral("0");
+    // What saves of a killed run left behind goes first.
+    RemoveLeftoverScratchFiles(AppContext::historyFileName());
+    RemoveLeftoverScratchFiles(SettingsFilePath());
+    RemoveLeftoverSettingsScratch();
     m_context.history.Load(AppContext::historyFileName());
 
     // Shown once the event loop runs: the caller may keep this thread busy a while longer (the web

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "core/wholefile.h"
+
 namespace BookmarkFile {
 
 QStringList List(const QString& folder) {
@@ -59,33 +61,22 @@ QString Append(const QString& folder, const QString& name, const QString& addres
         return QStringLiteral("The bookmark folder %1 cannot be created.").arg(folder);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".url");
 
-    // A write that fails half-way (disk full) must not leave half a record behind: the file goes
-    // back to what it held before, or away when this call made it.
+    // The record is added to what the file held (adding a name twice keeps the older address for
+    // opening), and the file replaced whole: a write that fails half-way (disk full, a killed program)
+    // leaves it as it was, never half a record.
+    QByteArray bytes;
     const QFileInfo before(path);
-    const bool existed = before.exists() || before.isSymLink();
-    const qint64 oldSize = existed ? before.size() : 0;
-    auto failed = [&](const QString& error) {
-        if (existed)
-            QFile::resize(path, oldSize);
-        else
-            QFile::remove(path);
-        return QStringLiteral("The bookmark %1 cannot be written: %2").arg(path, error);
-    };
-
-    // Written as two appends, the way the format has always been written.
-    const QByteArray parts[] = {QByteArrayLiteral("[InternetShortcut]\r\n"),
-                                QByteArrayLiteral("URL=") + address.toUtf8() + QByteArrayLiteral("\r\n")};
-    for (const QByteArray& part : parts) {
-        // Unbuffered, so that nothing is left in a buffer to be written after the roll-back.
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-            return failed(file.errorString());
-        const bool written = file.write(part) == part.size();
-        const QString error = file.errorString();
-        file.close();
-        if (!written || file.error() != QFileDevice::NoError)
-            return failed(written ? file.errorString() : error);
+    if (before.exists()) {
+        QFile old(path);
+        if (!before.isFile() || !old.open(QIODevice::ReadOnly))
+            return QStringLiteral("The bookmark %1 cannot be written: %2").arg(path, old.errorString());
+        bytes = old.readAll();
     }
+    bytes += QByteArrayLiteral("[InternetShortcut]\r\n") + QByteArrayLiteral("URL=") + address.toUtf8() +
+             QByteArrayLiteral("\r\n");
+    QString why;
+    if (!WriteWholeFile(path, bytes, &why))
+        return QStringLiteral("The bookmark %1 cannot be written: %2").arg(path, why);
     return QString();
 }
 

@@ -533,10 +533,12 @@ void Navigator::layOut() {
 void Navigator::closeEvent(QCloseEvent* event) {
     if (!m_closed) {
         m_closed = true;
-        WriteSetting(Op, QStringLiteral("surf"), BooleanToText(anonymousSurf));
-        WriteSetting(Op, QStringLiteral("popup"), BooleanToText(popupsAllowed));
+        QString why;
+        if (!WriteSetting(Op, QStringLiteral("surf"), BooleanToText(anonymousSurf), &why) ||
+            !WriteSetting(Op, QStringLiteral("popup"), BooleanToText(popupsAllowed), &why))
+            m_context.ReportSaveProblem(QStringLiteral("your settings (Varlo.ini)"), why);
         m_context.navigationCount.StoreNow();
-        m_context.history.Save(AppContext::historyFileName());
+        m_context.SaveHistoryNow();
         countAsAnonymous(false);
         emit closing(this);
     }
@@ -626,6 +628,7 @@ void Navigator::OpenAddressBox(bool viaProxyPrefix) {
         addressBox->removeItem(0);
     addressBox->setEditText(typed);
     m_context.history.FinishRecord(typed);
+    m_context.HistoryChanged();
     CountNavigation();
 }
 

@@ -27,3 +27,35 @@ QString AppContext::historyPagePath() {
 QString AppContext::cookiesPagePath() {
     return dataFolder() + QStringLiteral("/cookies.html");
 }
+
+void AppContext::HistoryChanged() {
+    if (!m_historySave) {
+        m_historySave = std::make_unique<QTimer>();
+        m_historySave->setSingleShot(true);
+        m_historySave->setInterval(HistorySaveDelayMs);
+        QObject::connect(m_historySave.get(), &QTimer::timeout, [this] { SaveHistoryNow(); });
+    }
+    if (!m_historySave->isActive())
+        m_historySave->start();
+}
+
+bool AppContext::SaveHistoryNow() {
+    if (m_historySave)
+        m_historySave->stop();
+    if (history.Save(historyFileName()))
+        return true;
+    ReportSaveProblem(QStringLiteral("the history (%1)").arg(historyFileName()), history.LastSaveProblem());
+    return false;
+}
+
+void AppContext::ReportSaveProblem(const QString& what, const QString& why) {
+    if (m_saveProblemShown)
+        return;
+    m_saveProblemShown = true;
+    // No parent: it is often shown as a window closes.
+    messages().Show(nullptr,
+                    QStringLiteral("Varlo could not save %1: %2.\nThe file keeps what it held before; Varlo "
+                                   "will try again at the next save.")
+                        .arg(what, why.isEmpty() ? QStringLiteral("the file could not be written") : why),
+                    Messages::ApplicationTitle(), Messages::Icon::Critical);
+}

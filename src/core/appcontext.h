@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 
@@ -80,6 +81,14 @@ public:
     // The history file, in the current working directory.
     static QString historyFileName() { return QStringLiteral("historique.his"); }
 
+    // The history is saved a few seconds after it changed (several changes in one save), so that a
+    // killed program loses at most those seconds; closing a window saves it at once.
+    static constexpr int HistorySaveDelayMs = 3000;
+    void HistoryChanged();
+    bool SaveHistoryNow();
+    // A save that failed (the old file kept): the user is told once per session, in plain words.
+    void ReportSaveProblem(const QString& what, const QString& why);
+
     // Every open main window, oldest first.
     QList<Navigator*> windows() const;
     // The window that the first-window commands act on: the first one, or the oldest one still
@@ -101,4 +110,6 @@ private:
     std::unique_ptr<WebProfiles> m_profiles;
     std::unique_ptr<PageDialogs> m_pageDialogs;
     QList<QPointer<Navigator>> m_windows;
+    std::unique_ptr<QTimer> m_historySave;
+    bool m_saveProblemShown = false;
 };

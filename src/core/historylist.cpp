@@ -4,8 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <limits>
+
+#include "core/wholefile.h"
 
 HistoryList::HistoryList() {
     NavigationHistory.fill(QString(), Slots);
@@ -108,14 +109,11 @@ bool HistoryList::Save(const QString& path) {
             }
         }
     }
-    // A folder in the file's place is refused by QSaveFile without touching it.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    // A folder in the file's place is refused without touching it; a failed write keeps the old file.
     const QByteArray text = FileText();
-    file.write(text);
-    if (!file.commit())
+    if (!WriteWholeFile(path, text, &m_lastSaveProblem))
         return false;
+    m_lastSaveProblem.clear();
     m_textAtLoad = text;
     m_recordedSinceLoad.clear();
     m_clearedSinceLoad = false;
@@ -167,10 +165,5 @@ QString HistoryList::BuildCookiesPage(const QString& cookie) {
 }
 
 bool HistoryList::WritePage(const QString& path, const QString& text) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    return WriteWholeFile(path, text.toUtf8());
 }

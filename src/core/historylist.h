@@ -37,6 +37,8 @@ public:
     // session's records are replayed onto the file's list by the ring's rules, and that is written
     // (and becomes this list). A lock file next to it keeps two saves from crossing.
     bool Save(const QString& path);
+    // Why the last save failed, in plain words; empty after a save that worked.
+    QString LastSaveProblem() const { return m_lastSaveProblem; }
     // What Save writes: each entry followed by CR, CR LF.
     QByteArray FileText() const;
 
@@ -51,6 +53,7 @@ public:
     static bool WritePage(const QString& path, const QString& text);
 
 private:
+    QString m_lastSaveProblem;
     QByteArray m_textAtLoad;         // FileText() as loaded or last saved
     QStringList m_recordedSinceLoad; // this session's records since then, in order
     bool m_clearedSinceLoad = false; // then the file is written as this list says, merging nothing

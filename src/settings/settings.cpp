@@ -1,5 +1,8 @@
 #include "settings/settings.h"
 
+#include "core/wholefile.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,12 +13,13 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 // The private copies below are scratch: QSettings still syncs them to disk when it writes them. The
 // user's runtime folder is memory-backed where there is one, which makes that sync free; without one
 // (no login session), the system's shared memory folder serves, and only then the temporary folder.
-QString ScratchTemplate() {
+QString ScratchFolder() {
     auto usable = [](const QString& folder) {
         const QFileInfo info(folder);
         return !folder.isEmpty() && info.isDir() && info.isWritable();
@@ -25,7 +29,11 @@ QString ScratchTemplate() {
         folder = QStringLiteral("/dev/shm");
     if (!usable(folder))
         folder = QDir::tempPath();
-    return folder + QStringLiteral("/varlo-settings-XXXXXX");
+    return folder;
+}
+
+QString ScratchTemplate() {
+    return ScratchFolder() + QStringLiteral("/varlo-settings-XXXXXX");
 }
 
 bool CopyWithoutFlush(const QString& from, const QString& to) {
@@ -79,6 +87,22 @@ bool IniFileReadsWhole(const QString& path) {
     return UsePrivateCopy(path, [](QSettings&) {});
 }
 
+void RemoveLeftoverSettingsScratch() {
+    QDir folder(ScratchFolder());
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-60);
+    const QStringList found = folder.entryList({QStringLiteral("varlo-settings-??????")}, QDir::Dirs);
+    for (const QString& name : found) {
+        QDir scratch(folder.filePath(name));
+        // Only ours: a copy of the store and nothing else, untouched for a minute.
+        const QFileInfo info(scratch.path());
+        if (info.isSymLink() || info.ownerId() != getuid() || info.lastModified() >= old)
+            continue;
+        const QStringList inside = scratch.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        if (inside.size() <= 1 && (inside.isEmpty() || inside.first() == QLatin1String("copy.ini")))
+            scratch.removeRecursively();
+    }
+}
+
 QString SettingsFilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Varlo/Varlo.ini");
@@ -97,24 +121,26 @@ QString ReadSetting(const QString& section, const QString& key, const QString& d
 namespace {
 // The change is made on a copy and the file replaced whole, so a damaged store is never rewritten
 // without what it could not parse, and a failed write leaves the file as it was.
-void ChangeSettings(const std::function<void(QSettings&)>& change) {
+bool ChangeSettings(const std::function<void(QSettings&)>& change, QString* why) {
     const QString path = SettingsFilePath();
     QByteArray bytes;
-    if (!UsePrivateCopy(path, change, &bytes))
-        return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-        file.commit();
+    if (!UsePrivateCopy(path, change, &bytes)) {
+        if (why)
+            *why =
+                QStringLiteral("the settings file cannot be read whole, or there is no room to work on it");
+        return false;
+    }
+    return WriteWholeFile(path, bytes, why);
 }
 } // namespace
 
-void WriteSetting(const QString& section, const QString& key, const QString& text) {
-    ChangeSettings([&](QSettings& store) { store.setValue(section + QLatin1Char('/') + key, text); });
+bool WriteSetting(const QString& section, const QString& key, const QString& text, QString* why) {
+    return ChangeSettings([&](QSettings& store) { store.setValue(section + QLatin1Char('/') + key, text); },
+                          why);
 }
 
-void RemoveSetting(const QString& section, const QString& key) {
-    ChangeSettings([&](QSettings& store) { store.remove(section + QLatin1Char('/') + key); });
+bool RemoveSetting(const QString& section, const QString& key, QString* why) {
+    return ChangeSettings([&](QSettings& store) { store.remove(section + QLatin1Char('/') + key); }, why);
 }
 
 std::optional<bool> TextToBoolean(const QString& text) {

@@ -9,11 +9,15 @@
 // The stored text, or defaultText when the key was never written or the store cannot be read whole
 // (garbled, a folder in its place).
 QString ReadSetting(const QString& section, const QString& key, const QString& defaultText);
-// Stores text, replacing an old value. A failed write is not reported; a store that cannot be read
+// Stores text, replacing an old value. The file is replaced whole or not at all: a failed write (a
+// full disk) keeps it as it was and gives false, with why in plain words; a store that cannot be read
 // back as a whole (garbled, a folder in its place) is left untouched so no other value is lost.
-void WriteSetting(const QString& section, const QString& key, const QString& text);
+bool WriteSetting(const QString& section, const QString& key, const QString& text, QString* why = nullptr);
 // Removes key; the rest of the store stays as it was.
-void RemoveSetting(const QString& section, const QString& key);
+bool RemoveSetting(const QString& section, const QString& key, QString* why = nullptr);
+
+// Removes the scratch folders of reads and writes that a killed run left behind.
+void RemoveLeftoverSettingsScratch();
 
 // Where the store lives.
 QString SettingsFilePath();
