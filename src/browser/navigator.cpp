@@ -419,7 +419,14 @@ void Navigator::buildMenu() {
     menus->Add("?", "contact", K::Item, "&Contact Us", GetMenuIcon("contact"), ctrl('I'));
     // Ctrl+P belongs to "&Print"; "&About" shows the same combination but one key fires one entry.
     menus->Add("?", "about", K::Item, "&About", GetMenuIcon("qui"), none, QStringLiteral("Ctrl+P"));
-    menus->Add({}, "message", K::BarItem, v.MessageText);
+    // The message of the day as the menu bar's title, cut to what a title can show: a window does not
+    // pay for a long text (its whole length is on the entry's tool tip, up to a few pages).
+    QString title = v.MessageText.left(MessageTitleChars + 1);
+    if (title.size() > MessageTitleChars)
+        title = title.left(MessageTitleChars - 1) + QChar(0x2026);
+    menus->Add({}, "message", K::BarItem, title);
+    if (title != v.MessageText)
+        menus->Action(MenuMessage)->setToolTip(v.MessageText.left(MessageToolTipChars));
     menus->Add({}, "version", K::BarItem,
                v.NewVersion ? QStringLiteral("A new version is available here") : QStringLiteral("."));
 }

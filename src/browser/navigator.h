@@ -32,6 +32,9 @@ struct NewWindowRequest;
 class Navigator : public QWidget {
     Q_OBJECT
 public:
+    // The longest message of the day the menu bar shows as a title, and on its tool tip.
+    static constexpr int MessageTitleChars = 120;
+    static constexpr int MessageToolTipChars = 4000;
     // The most addresses the address box's drop-down list keeps.
     static constexpr int MostListedAddresses = 100;
 

@@ -120,6 +120,18 @@ private slots:
         QVERIFY(second->normalButton->isChecked());
     }
 
+    // A message of the day of the largest size the site may send costs a new window nothing: the
+    // menu bar shows its start, the tool tip more.
+    void longMessageOfTheDay() {
+        BrowserFixture f;
+        f.context.values.MessageText = "News " + QString(1024 * 1024, 'n');
+        Navigator* w = f.openWindow();
+        const QAction* message = w->menus->Action(Navigator::MenuMessage);
+        QCOMPARE(message->text().size(), Navigator::MessageTitleChars);
+        QVERIFY(message->text().startsWith("News nnn"));
+        QCOMPARE(message->toolTip().size(), Navigator::MessageToolTipChars);
+    }
+
     void menuIsBuiltInOrder() {
         BrowserFixture f;
         f.context.values.MessageText = "News of the day";
