@@ -1,5 +1,6 @@
 #include "anonymity/redirectrelay.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMutexLocker>
 #include <QNetworkProxy>
@@ -7,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <optional>
 
 #include "anonymity/httpframing.h"
@@ -69,10 +71,16 @@ QByteArray PlainAnswer(const QByteArray& status) {
 } // namespace
 
 // Serves the proxy script and relays each connection; lives on the relay's thread.
+class RelayConnection;
+
 class RelayServer : public QTcpServer {
 public:
-    explicit RelayServer(RedirectRelay& relay) : m_relay(relay) {
+    explicit RelayServer(RedirectRelay& relay) : m_relay(relay), m_sweep(this) {
         connect(this, &QTcpServer::newConnection, this, &RelayServer::acceptAll);
+        // Connections that send no head, or keep one open without using it, are closed on time.
+        m_sweep.setInterval(1000);
+        connect(&m_sweep, &QTimer::timeout, this, &RelayServer::sweep);
+        m_sweep.start();
     }
 
     RedirectRelay& relay() const { return m_relay; }
@@ -96,10 +104,15 @@ public:
                 answerScript(client);
     }
 
+    void forget(RelayConnection* connection) { m_connections.removeOne(connection); }
+
 private:
     void acceptAll();
+    void sweep();
 
     RedirectRelay& m_relay;
+    QList<RelayConnection*> m_connections; // oldest first
+    QTimer m_sweep;
 };
 
 // One client connection of the engine: requests one after another (HTTP/1.1 keep-alive), each to
@@ -115,7 +128,23 @@ public:
         connect(client, &QTcpSocket::bytesWritten, this, &RelayConnection::upstreamReadable);
         connect(client, &QTcpSocket::disconnected, this, &RelayConnection::finish);
         connect(client, &QTcpSocket::errorOccurred, this, &RelayConnection::finish);
+        m_waitingSince.start();
         clientReadable();
+    }
+
+    // Waiting for a request head (none of its own yet: a new connection, or one kept for the next
+    // request), and since how long.
+    bool WaitsForHead() const { return m_phase == Phase::RequestHead && !m_finished; }
+    bool TimedOut() const {
+        if (!WaitsForHead())
+            return false;
+        const bool idle = m_servedOne && m_client->bytesAvailable() == 0;
+        return m_waitingSince.hasExpired(idle ? RedirectRelay::IdleTimeoutMs : RedirectRelay::HeadTimeoutMs);
+    }
+    // Closed at once, its upstream with it.
+    void Drop() {
+        m_client->abort();
+        finish();
     }
 
 private:
@@ -408,6 +437,8 @@ private:
         if (!m_upstreamReusable)
             dropUpstream();
         m_phase = Phase::RequestHead;
+        m_servedOne = true;
+        m_waitingSince.start();
         readRequest();
     }
 
@@ -452,11 +483,14 @@ private:
         m_finished = true;
         m_phase = Phase::Closing;
         dropUpstream();
+        m_server.forget(this);
         deleteLater();
     }
 
     RelayServer& m_server;
     QTcpSocket* m_client;
+    QElapsedTimer m_waitingSince; // since the connection began waiting for its next head
+    bool m_servedOne = false;     // a request was answered on it (it is kept alive)
     QTcpSocket* m_upstream = nullptr;
     QString m_upstreamHost;
     quint16 m_upstreamPort = 0;
@@ -481,8 +515,29 @@ private:
 };
 
 void RelayServer::acceptAll() {
-    while (QTcpSocket* client = nextPendingConnection())
-        new RelayConnection(client, *this);
+    while (QTcpSocket* client = nextPendingConnection()) {
+        if (m_connections.size() >= RedirectRelay::MaxClients) {
+            // Full: the connection waiting longest for a head makes room (the engine sends its head at
+            // once, so what waits is another program's, or the engine's idle one); when every
+            // connection is busy, the new one is refused.
+            const auto waiting = std::find_if(m_connections.cbegin(), m_connections.cend(),
+                                              [](const RelayConnection* c) { return c->WaitsForHead(); });
+            if (waiting == m_connections.cend()) {
+                client->abort();
+                client->deleteLater();
+                continue;
+            }
+            (*waiting)->Drop();
+        }
+        m_connections.append(new RelayConnection(client, *this));
+    }
+}
+
+void RelayServer::sweep() {
+    const QList<RelayConnection*> all = m_connections;
+    for (RelayConnection* connection : all)
+        if (connection->TimedOut())
+            connection->Drop();
 }
 
 RedirectRelay::RedirectRelay() {

@@ -38,8 +38,17 @@ public:
     static constexpr const char* ScriptPath = "/proxy.pac";
     // Largest request or response head the relay reads; more is refused.
     static constexpr int MaxHeadBytes = 64 * 1024;
-    // Bytes the relay holds for a slow reader before it stops reading from the other side.
-    static constexpr qint64 MaxBufferedBytes = 1024 * 1024;
+    // Bytes the relay holds for a slow reader before it stops reading from the other side: at most
+    // this in each of a connection's four buffers (read and write, both ends).
+    static constexpr qint64 MaxBufferedBytes = 72 * 1024;
+    // Connections served at once; a further one makes the one waiting longest for a head go, or is
+    // refused when none waits. With the buffers above, the relay never holds more than 64 MiB.
+    static constexpr int MaxClients = 224;
+    static_assert(MaxBufferedBytes * 4 * MaxClients <= 64 * 1024 * 1024);
+    // A connection must send a whole request head within HeadTimeoutMs; one kept open after an answer
+    // is closed after IdleTimeoutMs without a new request.
+    static constexpr int HeadTimeoutMs = 10000;
+    static constexpr int IdleTimeoutMs = 60000;
 
     RedirectRelay();
     ~RedirectRelay() override;

@@ -3,12 +3,14 @@
 // fetch through it when the proxy (on a documentation address in this test's own namespace) sends
 // them to another site.
 #include <QApplication>
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QRadioButton>
 #include <QTcpSocket>
 #include <QtTest>
+#include <sys/resource.h>
 
 #include "anonymity/httpframing.h"
 #include "anonymity/redirectrelay.h"
@@ -410,6 +412,59 @@ private slots:
         }
         if (anonymous)
             QVERIFY2(visited.directVisits().isEmpty(), qPrintable(visited.directVisits().join("; ")));
+    }
+
+    // What other programs on this machine can take: a flood of silent connections leaves the relay
+    // serving (the silent ones make room), under a bounded number of descriptors; a connection that
+    // sends half a head, or nothing, is closed on time.
+    void boundsWhatOthersTake() {
+        // Room for the flood's own ends in this process.
+        rlimit files{};
+        getrlimit(RLIMIT_NOFILE, &files);
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 16384);
+        setrlimit(RLIMIT_NOFILE, &files);
+        if (files.rlim_cur < 5000)
+            QSKIP("too few file descriptors for the flood");
+        RedirectRelay relay;
+        QVERIFY(relay.Start());
+        SiteServer proxy;
+        QVERIFY(proxy.listen());
+        relay.SetGuard(SampleGuard(proxy.proxyPrefix()));
+        proxy.setAnswer("/page", SiteServer::text("served"));
+        const QUrl page(proxy.root() + "/page");
+
+        QTcpSocket half;
+        half.connectToHost(QHostAddress::LocalHost, relay.Port());
+        QVERIFY(half.waitForConnected(5000));
+        half.write("GET http://127.0.0.1/");
+        QList<QTcpSocket*> flood;
+        for (int i = 0; i < 3000; ++i) {
+            auto* socket = new QTcpSocket(this);
+            socket->connectToHost(QHostAddress::LocalHost, relay.Port());
+            flood.append(socket);
+            if (i % 100 == 0)
+                QTest::qWait(10); // the relay's thread takes them meanwhile
+        }
+        QTest::qWait(1000);
+        const int descriptors =
+            QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
+        QVERIFY2(descriptors < 3000 + 1500, qPrintable(QString::number(descriptors))); // ours + the relay's
+        int open = 0;
+        for (QTcpSocket* socket : flood)
+            open += socket->state() == QAbstractSocket::ConnectedState;
+        QVERIFY2(open <= RedirectRelay::MaxClients, qPrintable(QString::number(open)));
+        // The engine's next request is served all the same.
+        const RelayedAnswer answer = ThroughRelay(relay.Port(), page, false);
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.body, QByteArray("served"));
+        qDeleteAll(flood);
+
+        QTcpSocket silent;
+        silent.connectToHost(QHostAddress::LocalHost, relay.Port());
+        QVERIFY(silent.waitForConnected(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(silent.state() == QAbstractSocket::UnconnectedState,
+                                 RedirectRelay::HeadTimeoutMs + 3000);
+        QCOMPARE(half.state(), QAbstractSocket::UnconnectedState);
     }
 
     // End to end: every hostile head of the table above, as the proxy's answer to an anonymous page's
