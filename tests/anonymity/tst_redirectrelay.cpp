@@ -8,6 +8,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 #include <sys/resource.h>
@@ -465,6 +466,61 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(silent.state() == QAbstractSocket::UnconnectedState,
                                  RedirectRelay::HeadTimeoutMs + 3000);
         QCOMPARE(half.state(), QAbstractSocket::UnconnectedState);
+    }
+
+    // Clients that ask for a large answer and never read it: the relay holds no more than its
+    // buffers' bound, however many there are.
+    void memoryIsBounded() {
+        // A server that answers every request with 100 MB, as fast as it is read.
+        QTcpServer big;
+        QVERIFY(big.listen(QHostAddress::LocalHost));
+        const QByteArray block(64 * 1024, 'x');
+        connect(&big, &QTcpServer::newConnection, &big, [&big, &block] {
+            while (QTcpSocket* socket = big.nextPendingConnection()) {
+                auto sent = std::make_shared<qint64>(0);
+                auto more = [socket, sent, &block] {
+                    while (socket->bytesToWrite() < block.size() && *sent < 100 * 1024 * 1024) {
+                        socket->write(block);
+                        *sent += block.size();
+                    }
+                };
+                connect(socket, &QTcpSocket::readyRead, socket, [socket, more] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 104857600\r\n\r\n");
+                    more();
+                });
+                connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            }
+        });
+        RedirectRelay relay;
+        QVERIFY(relay.Start());
+        relay.SetGuard(SampleGuard(
+            QStringLiteral("http://127.0.0.1:%1/proxy/nph-proxy.cgi/000000A/http/").arg(big.serverPort())));
+        auto residentBytes = [] {
+            QFile status("/proc/self/status");
+            status.open(QIODevice::ReadOnly);
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmRSS:"))
+                    return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+            return qint64(0);
+        };
+        const qint64 before = residentBytes();
+        QList<QTcpSocket*> clients;
+        for (int i = 0; i < 200; ++i) {
+            auto* client = new QTcpSocket(this);
+            client->setReadBufferSize(1024); // reads nothing beyond this
+            client->connectToHost(QHostAddress::LocalHost, relay.Port());
+            client->write(QStringLiteral("GET http://127.0.0.1:%1/large HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+                              .arg(big.serverPort())
+                              .toLatin1());
+            clients.append(client);
+        }
+        QTest::qWait(4000);
+        const qint64 grown = residentBytes() - before;
+        qDeleteAll(clients);
+        QVERIFY2(grown < 64 * 1024 * 1024 + 32 * 1024 * 1024,
+                 qPrintable(QString::number(grown >> 20) + " MiB"));
     }
 
     // End to end: every hostile head of the table above, as the proxy's answer to an anonymous page's

@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <csignal>
 
+#include "core/appcontext.h"
 #include "remote/shifttext.h"
 #include "settings/browserbutton.h"
 #include "settings/registry.h"
@@ -111,6 +112,26 @@ private slots:
         const QString host = site.root().mid(7);
         QCOMPARE(redirected, (QStringList{host + "/a.html", host + "/b.html"}));
         terminate(varlo);
+    }
+
+    // A navigation is in the history file a few seconds later: killed then, the program loses nothing.
+    void historyOutlivesAKill() {
+        SiteServer site;
+        QVERIFY(site.listen());
+        WriteSetting("op", "proxy", ShiftText(site.proxyPrefix(), ProxyShiftKey, 0));
+        WriteSetting("op", "surf", "False");
+        WriteSetting("op", "paub", "False");
+        QFile::remove("historique.his");
+        site.setAnswer("/kept.html", SiteServer::html("<title>kept</title>"));
+        QProcess varlo;
+        start(varlo, {"--site", site.root(), "--online-probe", site.root(), site.root() + "/kept.html"});
+        QTRY_COMPARE_WITH_TIMEOUT(site.requestsFor("/kept.html").size(), 1, 30000);
+        QTest::qWait(AppContext::HistorySaveDelayMs + 2000);
+        ::kill(pid_t(varlo.processId()), SIGKILL);
+        QVERIFY(varlo.waitForFinished(10000));
+        QFile history("historique.his");
+        QVERIFY(history.open(QIODevice::ReadOnly));
+        QVERIFY(history.readAll().contains("/kept.html"));
     }
 
     // A start against the site: the eight resources in order, the welcome page, the button key, and
