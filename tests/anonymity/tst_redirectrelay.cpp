@@ -120,6 +120,21 @@ QList<HostileHead> HostileHeads(const QByteArray& other, const QByteArray& proxy
     };
     // clang-format on
 }
+// A proxy and a visited site on this test's own network, and a browser whose own proxy prefix is that
+// proxy's, with the engine pointed at the relay.
+struct ProxiedVisit {
+    SiteServer proxy;
+    VisitedSite visited;
+    bool listen() {
+        return proxy.listen(QHostAddress(ProxyAddress)) && visited.listen(QHostAddress(ProxyAddress));
+    }
+    void startBrowser(BrowserFixture& f) {
+        Startup::StoreOwnProxyPrefix(proxy.proxyPrefix());
+        f.context.redirectRelay = g_relay;
+        f.runStartup();
+        Startup::StoreOwnProxyPrefix(QString());
+    }
+};
 } // namespace
 
 class TestRedirectRelay : public QObject {
@@ -379,10 +394,10 @@ private slots:
         QFETCH(bool, anonymous);
         if (!g_whyNoNetwork.isEmpty())
             QSKIP(qPrintable(g_whyNoNetwork));
-        SiteServer proxy;
-        QVERIFY(proxy.listen(QHostAddress(ProxyAddress)));
-        VisitedSite visited;
-        QVERIFY(visited.listen(QHostAddress(ProxyAddress)));
+        ProxiedVisit road;
+        QVERIFY(road.listen());
+        SiteServer& proxy = road.proxy;
+        VisitedSite& visited = road.visited;
         proxy.setAnswer(
             "/hop.html",
             SiteServer::html("<title>hop</title><img src='/jump-image'><script>fetch('/jump-fetch', "
@@ -393,11 +408,8 @@ private slots:
             jump.headers = {{"Location", (visited.root() + "/r/" + kind).toUtf8()}};
             proxy.setAnswer(QStringLiteral("/jump-") + kind, jump);
         }
-        Startup::StoreOwnProxyPrefix(proxy.proxyPrefix());
         BrowserFixture f;
-        f.context.redirectRelay = g_relay;
-        f.runStartup();
-        Startup::StoreOwnProxyPrefix(QString());
+        road.startBrowser(f);
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton : w->normalButton)->click();
         w->pageView->Navigate(proxy.root() + "/hop.html");
@@ -453,7 +465,9 @@ private slots:
         int open = 0;
         for (QTcpSocket* socket : flood)
             open += socket->state() == QAbstractSocket::ConnectedState;
-        QVERIFY2(open <= RedirectRelay::MaxClients, qPrintable(QString::number(open)));
+        // Connected as this side sees it: the relay's, and those the system has accepted for it in the
+        // listening queue (50 long) that it has not taken yet.
+        QVERIFY2(open <= RedirectRelay::MaxClients + 50, qPrintable(QString::number(open)));
         // The engine's next request is served all the same.
         const RelayedAnswer answer = ThroughRelay(relay.Port(), page, false);
         QCOMPARE(answer.status, 200);
@@ -528,10 +542,10 @@ private slots:
     void hostileHeadsThroughTheEngine() {
         if (!g_whyNoNetwork.isEmpty())
             QSKIP(qPrintable(g_whyNoNetwork));
-        SiteServer proxy;
-        QVERIFY(proxy.listen(QHostAddress(ProxyAddress)));
-        VisitedSite visited;
-        QVERIFY(visited.listen(QHostAddress(ProxyAddress)));
+        ProxiedVisit road;
+        QVERIFY(road.listen());
+        SiteServer& proxy = road.proxy;
+        VisitedSite& visited = road.visited;
         const QByteArray other = visited.root().mid(7).toLatin1();
         const QByteArray prefix = proxy.proxyPrefix().toLatin1();
         QByteArray page = "<title>loading</title>";
@@ -547,11 +561,8 @@ private slots:
         }
         page += "<script>window.onload = function () { document.title = 'loaded'; };</script>";
         proxy.setAnswer("/hostile.html", SiteServer::html(page));
-        Startup::StoreOwnProxyPrefix(proxy.proxyPrefix());
         BrowserFixture f;
-        f.context.redirectRelay = g_relay;
-        f.runStartup();
-        Startup::StoreOwnProxyPrefix(QString());
+        road.startBrowser(f);
         Navigator* w = f.openWindow();
         w->anonymousButton->click();
         w->pageView->Navigate(proxy.root() + "/hostile.html");

@@ -54,6 +54,14 @@ void clickPage(PageView* view, QPoint at, Qt::MouseButton button = Qt::LeftButto
     QTest::mouseClick(target, button, {}, at);
 }
 
+// A window of f showing the page html, served at path, once its title is title; null when it never is.
+Navigator* openPage(BrowserFixture& f, const QString& path, const QByteArray& html, const QString& title) {
+    f.site.setAnswer(path, SiteServer::html(html));
+    Navigator* w = f.openWindow();
+    w->pageView->Navigate(f.site.root() + path);
+    return QTest::qWaitFor([&] { return w->pageView->title() == title; }, 20000) ? w : nullptr;
+}
+
 bool processAlive(qint64 pid) {
     return pid > 0 && ::kill(pid_t(pid), 0) == 0;
 }
@@ -213,10 +221,8 @@ private slots:
     void endedPage() {
         BrowserFixture f;
         f.runStartup();
-        f.site.setAnswer("/plain.html", SiteServer::html("<title>plain</title>"));
-        Navigator* w = f.openWindow();
-        w->pageView->Navigate(f.site.root() + "/plain.html");
-        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), QString("plain"), 20000);
+        Navigator* w = openPage(f, "/plain.html", "<title>plain</title>", "plain");
+        QVERIFY(w);
         w->pageView->Questions()->StopPage();
         PageNotice* cover = w->pageView->Questions()->Cover();
         QTRY_VERIFY_WITH_TIMEOUT(cover->isVisible(), 10000);
@@ -233,13 +239,11 @@ private slots:
     void stuckPage() {
         BrowserFixture f;
         f.runStartup();
-        f.site.setAnswer("/stuck.html",
-                         SiteServer::html("<title>stuck</title><script>setTimeout(function () { "
-                                          "for (;;) {} }, 200);</script>"));
         f.site.setAnswer("/fine.html", SiteServer::html("<title>fine</title>"));
-        Navigator* stuck = f.openWindow();
-        stuck->pageView->Navigate(f.site.root() + "/stuck.html");
-        QTRY_COMPARE_WITH_TIMEOUT(stuck->pageView->title(), QString("stuck"), 20000);
+        Navigator* stuck = openPage(
+            f, "/stuck.html",
+            "<title>stuck</title><script>setTimeout(function () { for (;;) {} }, 200);</script>", "stuck");
+        QVERIFY(stuck);
         PageNotice* notice = stuck->pageView->Questions()->NoticeBar();
         QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible() && notice->Text().contains("not answering"),
                                  PageQuestions::SilenceMs + 3 * PageQuestions::AskEveryMs);
@@ -306,16 +310,16 @@ private slots:
     void userCommandsWithPopupsBlocked() {
         BrowserFixture f;
         f.runStartup();
-        f.site.setAnswer("/links.html",
-                         SiteServer::html("<title>links</title><a href='/other.html' style='position:fixed;"
-                                          "left:0;top:0;width:200px;height:100px;display:block'>other</a>"));
         f.site.setAnswer("/other.html", SiteServer::html("<title>other</title>"));
-        Navigator* w = f.openWindow();
+        Navigator* w =
+            openPage(f, "/links.html",
+                     "<title>links</title><a href='/other.html' style='position:fixed;left:0;top:0;"
+                     "width:200px;height:100px;display:block'>other</a>",
+                     "links");
+        QVERIFY(w);
         if (w->popupsAllowed)
             w->menus->Trigger(Navigator::MenuBlockPopups);
         QVERIFY(!w->popupsAllowed);
-        w->pageView->Navigate(f.site.root() + "/links.html");
-        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), QString("links"), 20000);
         w->pageView->page()->runJavaScript("window.open('/other.html')");
         QTest::qWait(500);
         QCOMPARE(f.context.windows().size(), 1);
