@@ -271,7 +271,9 @@ void PageQuestions::StopPage() {
 }
 
 void PageQuestions::ViewClosing() {
-    if (!m_ended && m_askedSince.isValid() && m_askedSince.elapsed() >= AskEveryMs) {
+    // As long without an answer as the notice waits for: a page that is only busy a moment is left to
+    // end as the engine ends it (a window it opened may share its process).
+    if (!m_ended && m_askedSince.isValid() && m_askedSince.elapsed() >= SilenceMs) {
         qCInfo(lcPageQuestions) << "closing a page that does not answer: its process is ended";
         StopPage();
     }
