@@ -62,6 +62,17 @@ Navigator* openPage(BrowserFixture& f, const QString& path, const QByteArray& ht
     return QTest::qWaitFor([&] { return w->pageView->title() == title; }, 20000) ? w : nullptr;
 }
 
+// Clicks the page at (50, 50) until done() holds, at most ten times a second apart: the page takes
+// clicks only once the engine has drawn it, and a click that came too soon is lost.
+bool clickUntil(PageView* view, Qt::MouseButton button, const std::function<bool()>& done) {
+    for (int tries = 0; tries < 10; ++tries) {
+        clickPage(view, QPoint(50, 50), button);
+        if (QTest::qWaitFor(done, 1000))
+            return true;
+    }
+    return false;
+}
+
 bool processAlive(qint64 pid) {
     return pid > 0 && ::kill(pid_t(pid), 0) == 0;
 }
@@ -181,8 +192,7 @@ private slots:
         Navigator* w = f.openWindow();
         w->pageView->Navigate(f.site.root() + "/video.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), QString("video"), 20000);
-        clickPage(w->pageView, QPoint(50, 50));
-        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), QString("full"), 10000);
+        QVERIFY(clickUntil(w->pageView, Qt::LeftButton, [w] { return w->pageView->title() == "full"; }));
         QVERIFY(w->pageView->Questions()->IsFullScreen());
         QVERIFY(w->windowState() & Qt::WindowFullScreen);
         QCOMPARE(w->pageView->geometry(), w->rect());
@@ -324,10 +334,10 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(f.context.windows().size(), 1);
 
-        clickPage(w->pageView, QPoint(50, 50), Qt::RightButton);
-        QTRY_VERIFY_WITH_TIMEOUT(w->pageView->lastContextMenuRequest() &&
-                                     w->pageView->lastContextMenuRequest()->linkUrl().path() == "/other.html",
-                                 10000);
+        QVERIFY(clickUntil(w->pageView, Qt::RightButton, [w] {
+            return w->pageView->lastContextMenuRequest() &&
+                   w->pageView->lastContextMenuRequest()->linkUrl().path() == "/other.html";
+        }));
         // As the context menu does: its entries are the page's own actions.
         w->pageView->page()->action(QWebEnginePage::OpenLinkInNewWindow)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(f.context.windows().size(), 2, 10000);
