@@ -458,16 +458,20 @@ private slots:
             if (i % 100 == 0)
                 QTest::qWait(10); // the relay's thread takes them meanwhile
         }
-        QTest::qWait(1000);
+        auto connected = [&flood] {
+            int open = 0;
+            for (QTcpSocket* socket : flood)
+                open += socket->state() == QAbstractSocket::ConnectedState;
+            return open;
+        };
+        // Connected as this side sees it: the relay's, and those the system has accepted for it in the
+        // listening queue (50 long) that it has not taken yet; the relay drops the silent ones it must
+        // as fast as it can take the new ones.
+        QTRY_VERIFY2_WITH_TIMEOUT(connected() <= RedirectRelay::MaxClients + 50,
+                                  qPrintable(QString::number(connected())), 20000);
         const int descriptors =
             QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
         QVERIFY2(descriptors < 3000 + 1500, qPrintable(QString::number(descriptors))); // ours + the relay's
-        int open = 0;
-        for (QTcpSocket* socket : flood)
-            open += socket->state() == QAbstractSocket::ConnectedState;
-        // Connected as this side sees it: the relay's, and those the system has accepted for it in the
-        // listening queue (50 long) that it has not taken yet.
-        QVERIFY2(open <= RedirectRelay::MaxClients + 50, qPrintable(QString::number(open)));
         // The engine's next request is served all the same.
         const RelayedAnswer answer = ThroughRelay(relay.Port(), page, false);
         QCOMPARE(answer.status, 200);
@@ -485,6 +489,9 @@ private slots:
     // Clients that ask for a large answer and never read it: the relay holds no more than its
     // buffers' bound, however many there are.
     void memoryIsBounded() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer keeps freed memory aside, so the process's size says nothing here");
+#endif
         // A server that answers every request with 100 MB, as fast as it is read.
         QTcpServer big;
         QVERIFY(big.listen(QHostAddress::LocalHost));
