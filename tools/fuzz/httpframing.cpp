@@ -30,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 decision.verdict == RequestGuard::Verdict::ThroughProxy ? decision.proxied : target;
             if (decision.verdict != RequestGuard::Verdict::Block) {
                 const QUrl read = HttpHead::LocationTarget(written.toEncoded(), request);
-                if (read != written || guard.Decide(read).verdict != RequestGuard::Verdict::Pass)
+                // Compared as written: QUrl keeps a '#' inside a fragment as read, so two equal addresses
+                // may hold it differently.
+                if (read.toEncoded() != written.toEncoded() ||
+                    guard.Decide(read).verdict != RequestGuard::Verdict::Pass)
                     __builtin_trap();
             }
         }

@@ -22,11 +22,13 @@ libs=$(pkg-config --libs Qt6Core)
 logic="app/startup.cpp anonymity/proxyaddressing.cpp core/historylist.cpp bookmarks/bookmarkfile.cpp
 nettools/networktools.cpp nettools/icmpecho.cpp nettools/resolver.cpp nettools/systemresolver.cpp
 remote/shifttext.cpp core/siteaddress.cpp settings/settings.cpp anonymity/httpframing.cpp
-anonymity/requestguard.cpp"
+anonymity/requestguard.cpp core/wholefile.cpp"
 objects=""
 for source in $logic; do
     object="$out/obj/$(echo "$source" | tr / _).o"
-    if [ ! -f "$object" ] || [ "$root/src/$source" -nt "$object" ]; then
+    # Again when the source or any header of the program changed since.
+    if [ ! -f "$object" ] || [ "$root/src/$source" -nt "$object" ] ||
+        [ -n "$(find "$root/src" -name '*.h' -newer "$object" | head -n 1)" ]; then
         echo "compiling src/$source"
         # shellcheck disable=SC2086
         $cxx $flags -fsanitize=fuzzer-no-link -c "$root/src/$source" -o "$object"
