@@ -18,7 +18,6 @@
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "core/appcontext.h"
-#include "core/engineflags.h"
 
 namespace {
 // The program's options, made once for the real start and once for a --help or --version that needs
@@ -122,12 +121,10 @@ int main(int argc, char** argv) {
     bool software = false;
     if (!ChooseGraphicsPath(argc, argv, software))
         return 2;
-    // Windows on pages of one site share that site's page process, as the pages of one window do: a
-    // further window on a site already open costs its page, not a process. Sites stay apart from one
-    // another as before. A process model given by hand wins.
-    if (!EngineFlags::HasFlagStartingWith("--process-per-") &&
-        !EngineFlags::HasFlagStartingWith("--single-process"))
-        EngineFlags::Add("--process-per-site");
+    // Each window the user opens has a page process of its own, also on a site already open in another
+    // window: a page stuck in a loop or eating memory then takes no other window with it. (A window
+    // that a page opens shares its opener's process, as the engine has it.) A process model given by
+    // hand (QTWEBENGINE_CHROMIUM_FLAGS) wins.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // the engine's sandbox refuses to run as root
     if (!software)
@@ -149,7 +146,12 @@ int main(int argc, char** argv) {
     const QCommandLineOption& siteOption = commandLine.site;
     const QCommandLineOption& probeOption = commandLine.probe;
     const QCommandLineOption& proxyOption = commandLine.proxy;
-    parser.process(app);
+    // An option it does not know ends the program with a message and status 2; the parser's own
+    // process() would end it with exit() while the engine's threads still run.
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "varlo: %s\nTry \"varlo --help\".\n", qPrintable(parser.errorText()));
+        return 2;
+    }
 
     // Before the engine starts (it reads its proxy flag once): the relay that keeps the redirects of
     // anonymous pages' resources on the proxy.

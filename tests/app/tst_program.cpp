@@ -77,12 +77,15 @@ private slots:
         QVERIFY(version.waitForFinished(20000));
         QVERIFY(QString::fromUtf8(version.readAllStandardOutput()).contains(QStringLiteral(VARLO_VERSION)));
 
-        // Addresses that are not http(s) addresses are refused before anything starts or is stored.
+        // Addresses that are not http(s) addresses, and options it does not know, are refused before
+        // anything starts or is stored.
         for (const QStringList& arguments : {QStringList{"--site", "ftp://example.invalid"},
-                                             QStringList{"--proxy-prefix", "javascript:alert(1)//"}}) {
+                                             QStringList{"--proxy-prefix", "javascript:alert(1)//"},
+                                             QStringList{"--bogus"}, QStringList{"--site"}}) {
             QProcess bad;
             bad.start(program(), arguments);
             QVERIFY(bad.waitForFinished(20000));
+            QCOMPARE(bad.exitStatus(), QProcess::NormalExit);
             QCOMPARE(bad.exitCode(), 2);
         }
         QCOMPARE(ReadSetting("op", "userproxy", "none"), QString("none"));
