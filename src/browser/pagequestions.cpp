@@ -28,7 +28,35 @@ PageQuestions::PageQuestions(PageView* view)
       m_cover(new PageNotice(PageNotice::Shape::Cover, QStringLiteral("pageCover"), view)) {
     m_answerWatch.setInterval(AskEveryMs);
     connect(&m_answerWatch, &QTimer::timeout, this, &PageQuestions::checkAnswering);
-    m_answerWatch.start();
+    // The page is watched while the user uses it (and while it loads): an idle window costs nothing.
+    view->installEventFilter(this);
+    if (QWidget* input = view->focusProxy())
+        input->installEventFilter(this);
+}
+
+bool PageQuestions::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        // The engine gives the view a new input widget with each page.
+        if (watched == m_view)
+            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType())
+                child->installEventFilter(this);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        WatchAWhile();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void PageQuestions::WatchAWhile() {
+    m_watchUntil.setRemainingTime(WatchAfterUseMs);
+    if (!m_answerWatch.isActive())
+        m_answerWatch.start();
 }
 
 PageQuestions::~PageQuestions() {
@@ -94,6 +122,7 @@ void PageQuestions::Attach(QWebEnginePage* page) {
 }
 
 void PageQuestions::PageLoadStarted() {
+    WatchAWhile();
     m_cover->hide();
     m_ended = false;
     // A question put to the document being left may go unanswered: ask the new one afresh.
@@ -232,8 +261,10 @@ void PageQuestions::pageEnded(QWebEnginePage::RenderProcessTerminationStatus sta
 }
 
 void PageQuestions::checkAnswering() {
-    if (m_ended || !m_view->isVisible())
+    if (m_ended || !m_view->isVisible()) {
+        m_answerWatch.stop();
         return;
+    }
     if (m_askedSince.isValid()) {
         if (!m_silenceShown && m_askedSince.elapsed() >= SilenceMs + m_waitedMs) {
             m_silenceShown = true;
@@ -246,6 +277,10 @@ void PageQuestions::checkAnswering() {
                       m_waitedMs = int(m_askedSince.elapsed());
                   }}});
         }
+        return;
+    }
+    if (m_watchUntil.hasExpired()) {
+        m_answerWatch.stop(); // nobody has used the page for a while and it answers: rest
         return;
     }
     m_askedSince.start();

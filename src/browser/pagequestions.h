@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
@@ -45,6 +46,8 @@ public:
     void setLoginHandler(LoginHandler handler) { m_login = std::move(handler); }
 
     void PageLoadStarted();
+    // Watches whether the page answers for a while (the user has just used it, or it loads).
+    void WatchAWhile();
     void Place(); // the view's size changed
     // The view is closing: a page that does not answer has its process ended, which the engine
     // itself would leave running.
@@ -63,6 +66,11 @@ public:
     // asked.
     static constexpr int SilenceMs = 5000;
     static constexpr int AskEveryMs = 2500;
+    // How long after the user's last click, key or wheel on it (or its last load) a page is watched.
+    static constexpr int WatchAfterUseMs = 15000;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void FullScreenChanged(bool on);
@@ -97,6 +105,7 @@ private:
     // The page is asked a trivial question now and then; one left unanswered says it is stuck.
     QTimer m_answerWatch;
     QElapsedTimer m_askedSince; // valid while a question is out
+    QDeadlineTimer m_watchUntil;
     quint64 m_question = 0;
     bool m_silenceShown = false;
     int m_waitedMs = 0; // "Wait" chosen: the notice comes again after this much more silence

@@ -274,6 +274,7 @@ private slots:
 
         // "Stop the page" on the notice ends it at once.
         other->pageView->page()->runJavaScript("for (;;) {}");
+        clickPage(other->pageView, QPoint(5, 5)); // the user tries to use it
         PageNotice* otherNotice = other->pageView->Questions()->NoticeBar();
         QVERIFY(clickNoticeButton(otherNotice, "stopPage",
                                   PageQuestions::SilenceMs + 3 * PageQuestions::AskEveryMs));
