@@ -53,8 +53,9 @@ bool PageQuestions::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void PageQuestions::WatchAWhile() {
-    m_watchUntil.setRemainingTime(WatchAfterUseMs);
+void PageQuestions::WatchAWhile(int ms) {
+    if (m_watchUntil.hasExpired() || m_watchUntil.remainingTime() < ms)
+        m_watchUntil.setRemainingTime(ms);
     if (!m_answerWatch.isActive())
         m_answerWatch.start();
 }
@@ -122,7 +123,7 @@ void PageQuestions::Attach(QWebEnginePage* page) {
 }
 
 void PageQuestions::PageLoadStarted() {
-    WatchAWhile();
+    WatchAWhile(WatchAfterLoadMs);
     m_cover->hide();
     m_ended = false;
     // A question put to the document being left may go unanswered: ask the new one afresh.

@@ -47,7 +47,7 @@ public:
 
     void PageLoadStarted();
     // Watches whether the page answers for a while (the user has just used it, or it loads).
-    void WatchAWhile();
+    void WatchAWhile(int ms = WatchAfterUseMs);
     void Place(); // the view's size changed
     // The view is closing: a page that does not answer has its process ended, which the engine
     // itself would leave running.
@@ -66,8 +66,10 @@ public:
     // asked.
     static constexpr int SilenceMs = 5000;
     static constexpr int AskEveryMs = 2500;
-    // How long after the user's last click, key or wheel on it (or its last load) a page is watched.
+    // How long after the user's last click, key or wheel on it, and after the start of its last load,
+    // a page is watched.
     static constexpr int WatchAfterUseMs = 15000;
+    static constexpr int WatchAfterLoadMs = 5000;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
