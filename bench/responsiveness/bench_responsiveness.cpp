@@ -6,11 +6,14 @@
 // (a) the usage log while the site trickles its answer, (b) a contact send to a site that answers
 // late, (c) a ping to a silent address, (d) a trace route towards it (the first seconds, then the
 // window is closed mid-trace), (e) a name lookup against a name server that never answers (a resolver
-// that waits 5 s per question stands in for it). The silent address is given by bench/run as root
-// (a namespace drops every packet to it); without one, (c) and (d) use 127.0.0.1.
+// that waits 5 s per question stands in for it), (f) browsing by typed addresses, one every 400 ms,
+// while the history they add is saved (the first save falls 3 s in). The silent address is given by bench/run
+// as root (a namespace drops every packet to it); without one, (c) and (d) use 127.0.0.1.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -78,9 +81,9 @@ int main(int argc, char** argv) {
         else
             runs = std::max(1, args.at(i).toInt());
     }
-    const QStringList names{"(a) usage log, site trickling", "(b) contact send, late site",
-                            "(c) ping to a silent address", "(d) trace route",
-                            "(e) lookup, silent name server"};
+    const QStringList names{"(a) usage log, site trickling",  "(b) contact send, late site",
+                            "(c) ping to a silent address",   "(d) trace route",
+                            "(e) lookup, silent name server", "(f) browsing, history saved"};
     QList<bench::Sample> stalls(names.size());
 
     for (int run = 0; run < runs; ++run) {
@@ -131,6 +134,17 @@ int main(int argc, char** argv) {
             },
             [&] { tools->close(); }));
         NetworkToolsWindow::Workers().waitForDone(15000); // the resolver goes with this run
+
+        QTimer browse;
+        int typed = 0;
+        QObject::connect(&browse, &QTimer::timeout, [&] {
+            window->addressBox->setEditText(f.site.root() + QStringLiteral("/browsed-%1.html").arg(++typed));
+            window->goButton->click();
+        });
+        stalls[5].add(LongestStall([&] { browse.start(400); }, [&] { browse.stop(); }));
+        QFile saved(AppContext::historyFileName());
+        if (!saved.open(QIODevice::ReadOnly) || !saved.readAll().contains("/browsed-1.html"))
+            std::fprintf(stderr, "the history was not saved while browsing\n");
         f.closeAll();
         std::fprintf(stderr, "run %d:", run + 1);
         for (const bench::Sample& s : stalls)

@@ -2,6 +2,7 @@
 // of main windows and the download handler. They are defined here, beside the windows, so that the
 // shared ground in core/ includes nothing above it.
 #include <QPointer>
+#include <QThreadPool>
 
 #include "browser/downloadmanager.h"
 #include "browser/navigator.h"
@@ -16,7 +17,11 @@ AppContext::AppContext()
     : m_messages(std::make_unique<WidgetMessages>()), m_fileChooser(std::make_unique<WidgetFileChooser>()),
       m_pageDialogs(std::make_unique<WidgetPageDialogs>(*this)) {}
 
-AppContext::~AppContext() = default;
+AppContext::~AppContext() {
+    // A history save still running finishes before the list it hands back to goes.
+    if (m_historySaver)
+        m_historySaver->waitForDone();
+}
 
 void AppContext::setPageDialogs(std::unique_ptr<PageDialogs> dialogs) {
     m_pageDialogs = std::move(dialogs);

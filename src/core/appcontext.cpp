@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include "core/filechooser.h"
 #include "core/messages.h"
@@ -33,15 +34,54 @@ void AppContext::HistoryChanged() {
         m_historySave = std::make_unique<QTimer>();
         m_historySave->setSingleShot(true);
         m_historySave->setInterval(HistorySaveDelayMs);
-        QObject::connect(m_historySave.get(), &QTimer::timeout, [this] { SaveHistoryNow(); });
+        QObject::connect(m_historySave.get(), &QTimer::timeout, [this] { saveHistoryInBackground(); });
     }
     if (!m_historySave->isActive())
         m_historySave->start();
 }
 
+void AppContext::saveHistoryInBackground() {
+    if (m_historyCopySave) {
+        // One save at a time; this change goes into the next one.
+        m_historySave->start();
+        return;
+    }
+    if (!m_historySaver) {
+        m_historySaver = std::make_unique<QThreadPool>();
+        m_historySaver->setMaxThreadCount(1);
+    }
+    auto save = std::make_shared<HistoryList::CopySave>(history);
+    auto saved = std::make_shared<std::atomic<bool>>(false);
+    m_historyCopySave = save;
+    m_historyCopySaved = saved;
+    QTimer* const onWindowThread = m_historySave.get();
+    m_historySaver->start([this, save, saved, onWindowThread, path = historyFileName()] {
+        save->Run(path);
+        saved->store(true);
+        // Back on the window's thread; dropped if the context is gone by then.
+        QMetaObject::invokeMethod(
+            onWindowThread, [this] { takeBackHistorySave(); }, Qt::QueuedConnection);
+    });
+}
+
+void AppContext::takeBackHistorySave() {
+    if (!m_historyCopySave || !m_historyCopySaved->load())
+        return;
+    const auto save = std::move(m_historyCopySave);
+    m_historyCopySaved.reset();
+    history.TakeBack(*save);
+    if (!history.LastSaveProblem().isEmpty())
+        ReportSaveProblem(QStringLiteral("the history (%1)").arg(historyFileName()),
+                          history.LastSaveProblem());
+}
+
 bool AppContext::SaveHistoryNow() {
     if (m_historySave)
         m_historySave->stop();
+    if (m_historySaver) {
+        m_historySaver->waitForDone();
+        takeBackHistorySave();
+    }
     if (history.Save(historyFileName()))
         return true;
     ReportSaveProblem(QStringLiteral("the history (%1)").arg(historyFileName()), history.LastSaveProblem());

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 #include <QUrl>
+#include <atomic>
 #include <memory>
 
 #include "core/historylist.h"
@@ -17,6 +18,7 @@ class Navigator;
 class Messages;
 class FileChooser;
 class PageDialogs;
+class QThreadPool;
 class QWidget;
 class RedirectRelay;
 class StatusClock;
@@ -82,7 +84,8 @@ public:
     static QString historyFileName() { return QStringLiteral("historique.his"); }
 
     // The history is saved a few seconds after it changed (several changes in one save), so that a
-    // killed program loses at most those seconds; closing a window saves it at once.
+    // killed program loses at most those seconds; that save runs off the window's thread. Closing a
+    // window saves it at once, after any save still running.
     static constexpr int HistorySaveDelayMs = 3000;
     void HistoryChanged();
     bool SaveHistoryNow();
@@ -110,6 +113,11 @@ private:
     std::unique_ptr<WebProfiles> m_profiles;
     std::unique_ptr<PageDialogs> m_pageDialogs;
     QList<QPointer<Navigator>> m_windows;
+    void saveHistoryInBackground();
+    void takeBackHistorySave();
     std::unique_ptr<QTimer> m_historySave;
+    std::unique_ptr<QThreadPool> m_historySaver;
+    std::shared_ptr<HistoryList::CopySave> m_historyCopySave;
+    std::shared_ptr<std::atomic<bool>> m_historyCopySaved;
     bool m_saveProblemShown = false;
 };

@@ -92,6 +92,7 @@ bool HistoryList::Save(const QString& path) {
     QLockFile lock(path + QStringLiteral(".lock"));
     lock.setStaleLockTime(10000);
     lock.tryLock(500);
+    m_mergedOnSave = false;
     if (!m_clearedSinceLoad) {
         QFile current(path);
         if (current.open(QIODevice::ReadOnly)) {
@@ -106,6 +107,7 @@ bool HistoryList::Save(const QString& path) {
                 NavigationHistory = onDisk.NavigationHistory;
                 HistoryIndex = onDisk.HistoryIndex;
                 HistoryCount = onDisk.HistoryCount;
+                m_mergedOnSave = true;
             }
         }
     }
@@ -118,6 +120,40 @@ bool HistoryList::Save(const QString& path) {
     m_recordedSinceLoad.clear();
     m_clearedSinceLoad = false;
     return true;
+}
+
+HistoryList::CopySave::CopySave(const HistoryList& list)
+    : m_copy(list), m_recordsAtCopy(list.m_recordedSinceLoad.size()), m_clearsAtCopy(list.m_clears) {}
+
+bool HistoryList::CopySave::Run(const QString& path) {
+    m_saved = m_copy.Save(path);
+    return m_saved;
+}
+
+void HistoryList::TakeBack(const CopySave& save) {
+    if (!save.m_saved) {
+        // Nothing changes: what was recorded is still to be saved, and the next save tries again.
+        m_lastSaveProblem = save.m_copy.m_lastSaveProblem;
+        return;
+    }
+    m_lastSaveProblem.clear();
+    m_textAtLoad = save.m_copy.m_textAtLoad;
+    // Cleared while the copy was saved: the next save writes this list as it is, merging nothing.
+    if (m_clears != save.m_clearsAtCopy)
+        return;
+    const QStringList later = m_recordedSinceLoad.mid(save.m_recordsAtCopy);
+    if (save.m_copy.m_mergedOnSave) {
+        // The file held another instance's entries: that list, then what was recorded since the copy.
+        NavigationHistory = save.m_copy.NavigationHistory;
+        HistoryIndex = save.m_copy.HistoryIndex;
+        HistoryCount = save.m_copy.HistoryCount;
+        for (const QString& address : later) {
+            BeginRecord();
+            FinishRecord(address);
+        }
+    }
+    m_recordedSinceLoad = later;
+    m_clearedSinceLoad = false;
 }
 
 QByteArray HistoryList::FileText() const {
@@ -141,6 +177,7 @@ void HistoryList::Clear() {
     HistoryIndex = 0;
     m_recordedSinceLoad.clear();
     m_clearedSinceLoad = true;
+    ++m_clears;
 }
 
 QString HistoryList::BuildHistoryPage() const {

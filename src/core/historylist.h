@@ -39,6 +39,12 @@ public:
     bool Save(const QString& path);
     // Why the last save failed, in plain words; empty after a save that worked.
     QString LastSaveProblem() const { return m_lastSaveProblem; }
+    // A save of a copy, so that the slow part (reading the other instance's file, writing and syncing
+    // ours) runs off the window's thread: made from the list, run anywhere, then handed back to the
+    // list with TakeBack, which keeps whatever was recorded or cleared while it ran.
+    class CopySave;
+    void TakeBack(const CopySave& save);
+
     // What Save writes: each entry followed by CR, CR LF.
     QByteArray FileText() const;
 
@@ -57,4 +63,19 @@ private:
     QByteArray m_textAtLoad;         // FileText() as loaded or last saved
     QStringList m_recordedSinceLoad; // this session's records since then, in order
     bool m_clearedSinceLoad = false; // then the file is written as this list says, merging nothing
+    bool m_mergedOnSave = false;     // the last save took in another instance's entries
+    int m_clears = 0;
+};
+
+class HistoryList::CopySave {
+public:
+    explicit CopySave(const HistoryList& list);
+    bool Run(const QString& path);
+
+private:
+    friend class HistoryList;
+    HistoryList m_copy;
+    qsizetype m_recordsAtCopy;
+    int m_clearsAtCopy;
+    bool m_saved = false;
 };

@@ -189,6 +189,58 @@ private slots:
         QCOMPARE(HistoryList::BuildCookiesPage(QString()).count("<td></td>"), 1);
     }
 
+    // A save of a copy (the one that runs off the window's thread) while the list goes on: what was
+    // recorded or cleared meanwhile is kept and goes into the next save; a failed one changes nothing.
+    void copySaveKeepsWhatCameMeanwhile_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QByteArray>("fileAfterCopy");
+        QTest::addColumn<QByteArray>("fileAfterNextSave");
+        const QByteArray old = "old.example\r\r\n", a = "a.example\r\r\n", b = "b.example\r\r\n";
+        const QByteArray other = "other.example\r\r\n";
+        // clang-format off
+        QTest::newRow("recorded")              << "record" << old + a << old + a + b;
+        QTest::newRow("other instance saved")  << "other"  << old + other + a << old + other + a + b;
+        QTest::newRow("cleared")               << "clear"  << old + a << QByteArray();
+        QTest::newRow("copy could not save")   << "fail"   << old << old + a + b;
+        // clang-format on
+    }
+    void copySaveKeepsWhatCameMeanwhile() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QByteArray, fileAfterCopy);
+        QFETCH(QByteArray, fileAfterNextSave);
+        writeFile("historique.his", "old.example\r\r\n");
+        HistoryList h;
+        QVERIFY(h.Load("historique.his"));
+        h.BeginRecord();
+        h.FinishRecord("a.example");
+        if (meanwhile == "other") {
+            HistoryList instance;
+            QVERIFY(instance.Load("historique.his"));
+            instance.BeginRecord();
+            instance.FinishRecord("other.example");
+            QVERIFY(instance.Save("historique.his"));
+        }
+        HistoryList::CopySave save(h);
+        if (meanwhile == "clear") {
+            h.Clear();
+        } else {
+            h.BeginRecord();
+            h.FinishRecord("b.example");
+        }
+        // A folder in the file's place makes the copy's save fail.
+        QDir().mkdir("blocked.his");
+        QCOMPARE(save.Run(meanwhile == "fail" ? "blocked.his" : "historique.his"), meanwhile != "fail");
+        QDir().rmdir("blocked.his");
+        h.TakeBack(save);
+        QCOMPARE(h.LastSaveProblem().isEmpty(), meanwhile != "fail");
+        QCOMPARE(readFile("historique.his"), fileAfterCopy);
+        QVERIFY(h.Save("historique.his"));
+        QCOMPARE(readFile("historique.his"), fileAfterNextSave);
+        // Nothing is recorded twice by a further save.
+        QVERIFY(h.Save("historique.his"));
+        QCOMPARE(readFile("historique.his"), fileAfterNextSave);
+    }
+
     // A folder where the file should be: nothing is written, nothing crashes, the folder stays.
     void unwritablePlaces() {
         QDir().mkdir("historique.his");

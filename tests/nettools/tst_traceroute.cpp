@@ -128,7 +128,7 @@ int RunChild(const QStringList& arguments) {
         clock.start();
         window->traceButton->click();
         watcher.start();
-        QTest::qWaitFor([window] { return !window->IsBusy(); }, 120000);
+        out[QStringLiteral("traceEnded")] = QTest::qWaitFor([window] { return !window->IsBusy(); }, 120000);
         out[QStringLiteral("elapsedMs")] = double(clock.nsecsElapsed()) / 1e6;
         watcher.stop();
         QJsonArray lines;
@@ -170,7 +170,7 @@ int RunChild(const QStringList& arguments) {
         out[QStringLiteral("inputsHandled")] = probe.handled();
         clock.restart();
         window->close();
-        QTest::qWaitFor([&] { return window.isNull(); }, 5000);
+        out[QStringLiteral("closed")] = QTest::qWaitFor([&] { return window.isNull(); }, 5000);
         out[QStringLiteral("closeMs")] = double(clock.elapsed());
         out[QStringLiteral("messages")] = int(messages.shown.size());
     } else if (mode == QLatin1String("ping")) {
