@@ -1,6 +1,7 @@
 #include "app/loadingwindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -129,7 +130,10 @@ void LoadingWindow::start(const QString& argumentText) {
                                                                           : m_context.ownProxyPrefix);
     values.CurrentVersion = 9;
     values.VersionText = QStringLiteral("0");
-    // What saves of a killed run left behind goes first.
+    // What saves of a killed run left behind goes first; a history file an older version kept in
+    // the working folder is taken over.
+    HistoryList::TakeOverOldFile(QDir::current().filePath(HistoryList::FileName),
+                                 AppContext::historyFileName());
     RemoveLeftoverScratchFiles(AppContext::historyFileName());
     RemoveLeftoverScratchFiles(SettingsFilePath());
     RemoveLeftoverSettingsScratch();

@@ -80,8 +80,8 @@ public:
     // Generated pages, recognised again by the page events through their file URLs.
     static QString historyPagePath();
     static QString cookiesPagePath();
-    // The history file, in the current working directory.
-    static QString historyFileName() { return QStringLiteral("historique.his"); }
+    // The history file, in the data folder beside the bookmarks.
+    static QString historyFileName() { return dataFolder() + QLatin1Char('/') + HistoryList::FileName; }
 
     // The history is saved a few seconds after it changed (several changes in one save), so that a
     // killed program loses at most those seconds; that save runs off the window's thread. Closing a

@@ -22,6 +22,7 @@ bool HistoryList::Load(const QString& path) {
     m_recordedSinceLoad.clear();
     m_clearedSinceLoad = false;
     if (!file.exists()) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
             return false;
         file.close();
@@ -120,6 +121,19 @@ bool HistoryList::Save(const QString& path) {
     m_recordedSinceLoad.clear();
     m_clearedSinceLoad = false;
     return true;
+}
+
+bool HistoryList::TakeOverOldFile(const QString& from, const QString& to) {
+    const QFileInfo old(from), current(to);
+    if (!old.isFile() || old.canonicalFilePath() == current.canonicalFilePath())
+        return false;
+    if (current.exists() && (!current.isFile() || current.lastModified() >= old.lastModified()))
+        return false;
+    QDir().mkpath(current.absolutePath());
+    // A rename when both are on one disk; across disks a copy that is removed once it is whole.
+    if (current.exists() && !QFile::remove(to))
+        return false;
+    return QFile::rename(from, to);
 }
 
 HistoryList::CopySave::CopySave(const HistoryList& list)

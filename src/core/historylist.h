@@ -13,6 +13,7 @@ public:
     static constexpr int Slots = 101;
     // Recorded addresses cycle through slots 0..RingLast (21 places).
     static constexpr int RingLast = 20;
+    static constexpr QLatin1StringView FileName{"historique.his"};
 
     HistoryList();
 
@@ -39,6 +40,10 @@ public:
     bool Save(const QString& path);
     // Why the last save failed, in plain words; empty after a save that worked.
     QString LastSaveProblem() const { return m_lastSaveProblem; }
+    // Older versions kept the file in the folder the program was started from. Moves the one at `from`
+    // to `to` unless a newer one is there already (then nothing moves). Gives true when it moved.
+    static bool TakeOverOldFile(const QString& from, const QString& to);
+
     // A save of a copy, so that the slow part (reading the other instance's file, writing and syncing
     // ours) runs off the window's thread: made from the list, run anywhere, then handed back to the
     // list with TakeBack, which keeps whatever was recorded or cleared while it ran.

@@ -10,6 +10,7 @@
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
+#include "core/appcontext.h"
 #include "recordingmessages.h"
 #include "settings/settings.h"
 
@@ -48,7 +49,7 @@ private:
 private slots:
     void init() {
         QFile::remove(SettingsFilePath());
-        QFile::remove("historique.his");
+        QFile::remove(AppContext::historyFileName());
     }
 
     void anonymousGoTravelsThroughRedirectAndProxy() {
@@ -136,7 +137,7 @@ private slots:
         const QStringList before = h.NavigationHistory;
         s.w->close();
         HistoryList back;
-        QVERIFY(back.Load("historique.his"));
+        QVERIFY(back.Load(AppContext::historyFileName()));
         QCOMPARE(back.NavigationHistory, before);
 
         // A new window lists the recorded slots in its drop-down list.

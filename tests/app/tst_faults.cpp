@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "browser/navigator.h"
 #include "browserfixture.h"
+#include "core/appcontext.h"
 #include "core/siteaddress.h"
 #include "recordingmessages.h"
 #include "settings/settings.h"
@@ -188,7 +189,7 @@ private slots:
     }
     void firstRunAndNoNetwork() {
         QFETCH(bool, network);
-        QFile::remove("historique.his");
+        QFile::remove(AppContext::historyFileName());
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Varlo")
             .removeRecursively();
         BrowserFixture f;
@@ -208,7 +209,7 @@ private slots:
         else
             QCOMPARE(f.messages->texts(), QStringList());
         QCOMPARE(errorBoxes(*f.messages), QStringList());
-        QVERIFY(QFile::exists("historique.his"));
+        QVERIFY(QFile::exists(AppContext::historyFileName()));
     }
 };
 

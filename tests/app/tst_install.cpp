@@ -10,6 +10,8 @@
 #include <QtTest>
 #include <csignal>
 
+#include "core/appcontext.h"
+#include "core/historylist.h"
 #include "settings/browserbutton.h"
 #include "settings/registry.h"
 #include "settings/settings.h"
@@ -122,11 +124,17 @@ private slots:
         QVERIFY(QString::fromUtf8(version.readAllStandardOutput()).contains(QStringLiteral(VARLO_VERSION)));
     }
 
-    // A short start of the installed program from another folder, with no site to reach: start-up
-    // completes, and the button it registers points at the pictures installed beside it.
+    // A short start of the installed program from another, empty folder, with no site to reach:
+    // start-up completes, the button it registers points at the pictures installed beside it, the
+    // history kept in the data folder is there after it, and the folder stays empty.
     void startsFromAnotherFolder() {
         QFile::remove(SettingsFilePath());
         QFile::remove(Registry::RegistryFilePath());
+        HistoryList history;
+        QVERIFY(history.Load(AppContext::historyFileName()));
+        history.BeginRecord();
+        history.FinishRecord("http://kept.example/");
+        QVERIFY(history.Save(AppContext::historyFileName()));
         const QTemporaryDir elsewhere;
         const QString nowhere = TestProfile::ClosedPort().toString();
         QProcess varlo;
@@ -143,8 +151,11 @@ private slots:
         ::kill(pid_t(varlo.processId()), SIGTERM);
         QVERIFY(varlo.waitForFinished(20000));
         QCOMPARE(varlo.exitCode(), 0);
-        // The history file is made in the folder the program was started from.
-        QVERIFY(QFile::exists(elsewhere.filePath("historique.his")));
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QFile kept(AppContext::historyFileName());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll().contains("http://kept.example/"));
     }
 
 private:

@@ -124,7 +124,7 @@ private slots:
         WriteSetting("op", "proxy", ShiftText(site.proxyPrefix(), ProxyShiftKey, 0));
         WriteSetting("op", "surf", "False");
         WriteSetting("op", "paub", "False");
-        QFile::remove("historique.his");
+        QFile::remove(AppContext::historyFileName());
         site.setAnswer("/kept.html", SiteServer::html("<title>kept</title>"));
         QProcess varlo;
         start(varlo, {"--site", site.root(), "--online-probe", site.root(), site.root() + "/kept.html"});
@@ -132,7 +132,7 @@ private slots:
         QTest::qWait(AppContext::HistorySaveDelayMs + 2000);
         ::kill(pid_t(varlo.processId()), SIGKILL);
         QVERIFY(varlo.waitForFinished(10000));
-        QFile history("historique.his");
+        QFile history(AppContext::historyFileName());
         QVERIFY(history.open(QIODevice::ReadOnly));
         QVERIFY(history.readAll().contains("/kept.html"));
     }
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(ReadSetting("op", "paub", ""), QString("False"));
         QCOMPARE(ReadSetting("op", "surf", ""), QString("False"));
         QCOMPARE(ReadSetting("op", "popup", ""), QString("True"));
-        QVERIFY(QFile::exists("historique.his"));
+        QVERIFY(QFile::exists(AppContext::historyFileName()));
         QCOMPARE(registryValues().size(), 8);
 
         // A second start: the same eight values, and the default start page instead of the welcome page.

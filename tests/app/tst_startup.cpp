@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include "core/appcontext.h"
 #include "testprofile.h"
 
 #include "app/loadingwindow.h"
@@ -151,7 +152,7 @@ private slots:
         QCOMPARE(v.MessageText, QString("Hello from the site"));
         QVERIFY(v.NewVersion);
         QCOMPARE(v.AnonRedirectUrl, f.site.root() + "/browser/verif/go_on_eng_free.php?OU=");
-        QVERIFY(QFile::exists("historique.his"));
+        QVERIFY(QFile::exists(AppContext::historyFileName()));
     }
 
     // The connection test and the fetches run on a thread of their own: they are done while the

@@ -17,6 +17,7 @@
 #include "browser/pageview.h"
 #include "browser/statusclock.h"
 #include "browserfixture.h"
+#include "core/appcontext.h"
 #include "core/windowlaunchers.h"
 #include "eventwatch.h"
 #include "recordingmessages.h"
@@ -104,7 +105,7 @@ private slots:
         w->close();
         QCOMPARE(ReadSetting("op", "surf", ""), QString("True"));
         QCOMPARE(ReadSetting("op", "popup", ""), QString("False"));
-        QVERIFY(QFile::exists("historique.his"));
+        QVERIFY(QFile::exists(AppContext::historyFileName()));
     }
 
     // A later window starts from what the last closed window stored, not from live choices.

@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <unistd.h>
 
+#include "core/appcontext.h"
 #include "settings/settings.h"
 
 bool TestProfile::IsRoot() {
@@ -26,6 +27,6 @@ QUrl TestProfile::ClosedPort() {
 
 void TestProfile::ForgetStoredState() {
     QFile::remove(SettingsFilePath());
-    QFile::remove(QStringLiteral("historique.his"));
+    QFile::remove(AppContext::historyFileName());
     WriteSetting("op", "paub", "False");
 }

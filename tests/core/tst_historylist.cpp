@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/historylist.h"
@@ -239,6 +241,47 @@ private slots:
         // Nothing is recorded twice by a further save.
         QVERIFY(h.Save("historique.his"));
         QCOMPARE(readFile("historique.his"), fileAfterNextSave);
+    }
+
+    // The file an older version kept in the working folder moves to the data folder, unless a newer
+    // one is there already; a file is never copied, and never overwrites a newer one.
+    void oldFileIsTakenOverOnce_data() {
+        QTest::addColumn<QByteArray>("old");     // in the working folder; empty: none
+        QTest::addColumn<QByteArray>("current"); // in the data folder; empty: none
+        QTest::addColumn<int>("currentAgeSecs"); // how much older the current one is than the old one
+        QTest::addColumn<bool>("moved");
+        // clang-format off
+        QTest::newRow("only the old one")       << QByteArray("old.example\r\r\n") << QByteArray()              << 0    << true;
+        QTest::newRow("an older current one")   << QByteArray("old.example\r\r\n") << QByteArray("cur\r\r\n") << 3600 << true;
+        QTest::newRow("a newer current one")    << QByteArray("old.example\r\r\n") << QByteArray("cur\r\r\n") << -60  << false;
+        QTest::newRow("no old one")             << QByteArray()                     << QByteArray("cur\r\r\n") << 0    << false;
+        // clang-format on
+    }
+    void oldFileIsTakenOverOnce() {
+        QFETCH(QByteArray, old);
+        QFETCH(QByteArray, current);
+        QFETCH(int, currentAgeSecs);
+        QFETCH(bool, moved);
+        QTemporaryDir data;
+        const QString to = data.filePath("Varlo/historique.his");
+        if (!old.isEmpty())
+            writeFile("historique.his", old);
+        if (!current.isEmpty()) {
+            QDir().mkpath(data.filePath("Varlo"));
+            writeFile(to, current);
+            QFile file(to);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QFileInfo("historique.his").exists()
+                                         ? QFileInfo("historique.his").lastModified().addSecs(-currentAgeSecs)
+                                         : QDateTime::currentDateTime(),
+                                     QFileDevice::FileModificationTime));
+        }
+        QCOMPARE(HistoryList::TakeOverOldFile("historique.his", to), moved);
+        QCOMPARE(readFile(to), moved ? old : current);
+        QCOMPARE(QFile::exists("historique.his"), !moved && !old.isEmpty());
+        // Once moved, a second call finds nothing to take.
+        QVERIFY(!HistoryList::TakeOverOldFile("historique.his", to));
+        QCOMPARE(readFile(to), moved ? old : current);
     }
 
     // A folder where the file should be: nothing is written, nothing crashes, the folder stays.

@@ -80,18 +80,20 @@ private slots:
         SmallDisk disk;
         QVERIFY(disk.mounted);
         qputenv("XDG_CONFIG_HOME", disk.path("config").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", disk.path("data").toLocal8Bit());
         const QString settings = SettingsFilePath();
+        const QString historyPath = AppContext::historyFileName();
+        QVERIFY(historyPath.startsWith(disk.folder.path()));
         QVERIFY(settings.startsWith(disk.folder.path()));
         QVERIFY(WriteSetting("op", "userproxy", "http://own.example/proxy/"));
         HistoryList history;
-        history.Load(disk.path("historique.his"));
+        history.Load(historyPath);
         history.BeginRecord();
         history.FinishRecord("http://kept.example/");
-        QVERIFY(history.Save(disk.path("historique.his")));
+        QVERIFY(history.Save(historyPath));
         QCOMPARE(BookmarkFile::Append(disk.path("bookmarks"), "kept", "http://kept.example/"), QString());
         const QString bookmark = disk.path("bookmarks/kept.url");
-        const QByteArray settingsBefore = contents(settings),
-                         historyBefore = contents(disk.path("historique.his")),
+        const QByteArray settingsBefore = contents(settings), historyBefore = contents(historyPath),
                          bookmarkBefore = contents(bookmark);
 
         const QString filler = disk.fill();
@@ -100,7 +102,7 @@ private slots:
         QCOMPARE(why, QString("the disk is full"));
         history.BeginRecord();
         history.FinishRecord("http://new.example/" + QString(8000, 'p'));
-        QVERIFY(!history.Save(disk.path("historique.his")));
+        QVERIFY(!history.Save(historyPath));
         QCOMPARE(history.LastSaveProblem(), QString("the disk is full"));
         QVERIFY(
             BookmarkFile::Append(disk.path("bookmarks"), "kept", "http://new.example/" + QString(8000, 'p'))
@@ -108,7 +110,7 @@ private slots:
         QVERIFY(!HistoryList::WritePage(disk.path("page.html"), QString(8000, 'p')));
 
         QCOMPARE(contents(settings), settingsBefore);
-        QCOMPARE(contents(disk.path("historique.his")), historyBefore);
+        QCOMPARE(contents(historyPath), historyBefore);
         QCOMPARE(contents(bookmark), bookmarkBefore);
         QVERIFY(!QFile::exists(disk.path("page.html")));
         const QStringList left = disk.others({"Varlo.ini", "historique.his", "kept.url"});
@@ -118,19 +120,18 @@ private slots:
         AppContext context;
         auto* messages = new RecordingMessages;
         context.setMessages(std::unique_ptr<Messages>(messages));
-        QDir::setCurrent(disk.folder.path());
         QVERIFY(!context.SaveHistoryNow());
         context.ReportSaveProblem("your settings (Varlo.ini)", why);
         QCOMPARE(messages->texts().size(), 1);
-        QVERIFY(messages->texts().first().contains(
-            "could not save the history (historique.his): the disk is full"));
+        QVERIFY(messages->texts().first().contains("could not save the history (" + historyPath +
+                                                   "): the disk is full"));
 
         // Room again: the next saves work.
         QVERIFY(QFile::remove(filler));
         QVERIFY(WriteSetting("op", "surf", "True"));
         QCOMPARE(ReadSetting("op", "userproxy", QString()), QString("http://own.example/proxy/"));
-        QVERIFY(history.Save(disk.path("historique.his")));
-        QVERIFY(contents(disk.path("historique.his")).contains("new.example"));
+        QVERIFY(history.Save(historyPath));
+        QVERIFY(contents(historyPath).contains("new.example"));
     }
 
     // Scratch files of a save a killed run interrupted go at the next start, unless they are recent
