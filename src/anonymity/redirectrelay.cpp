@@ -14,6 +14,7 @@
 #include "anonymity/httpframing.h"
 #include "anonymity/requestguard.h"
 #include "core/engineflags.h"
+#include "core/logging.h"
 
 namespace {
 // What the relay reads from one socket at a time.
@@ -39,9 +40,11 @@ void DecideRedirect(HttpHead& head, const QUrl& requestUrl, const RequestGuard* 
         head.Set("Location", target.toEncoded());
         break;
     case RequestGuard::Verdict::ThroughProxy:
+        qCInfo(logRelay) << "redirect of" << requestUrl << "to" << target << "sent through the proxy";
         head.Set("Location", decision.proxied.toEncoded());
         break;
     case RequestGuard::Verdict::Block:
+        qCInfo(logRelay) << "redirect of" << requestUrl << "to" << target << "refused";
         head.firstLine = head.Word(0) + " 403 Forbidden";
         head.Remove("Location");
         break;
@@ -463,6 +466,8 @@ private:
     }
 
     void refuse(const QByteArray& status) {
+        qCInfo(logRelay) << "refused" << (m_url.isEmpty() ? QStringLiteral("a connection") : m_url.toString())
+                         << "with" << status << (m_answered ? "(after part of the answer)" : "");
         if (!m_answered)
             m_client->write(PlainAnswer(status));
         m_answered = true;
@@ -523,10 +528,12 @@ void RelayServer::acceptAll() {
             const auto waiting = std::find_if(m_connections.cbegin(), m_connections.cend(),
                                               [](const RelayConnection* c) { return c->WaitsForHead(); });
             if (waiting == m_connections.cend()) {
+                qCInfo(logRelay) << "every place is busy: a new connection is refused";
                 client->abort();
                 client->deleteLater();
                 continue;
             }
+            qCInfo(logRelay) << "every place is taken: the connection waiting longest for a head goes";
             (*waiting)->Drop();
         }
         m_connections.append(new RelayConnection(client, *this));
@@ -536,8 +543,10 @@ void RelayServer::acceptAll() {
 void RelayServer::sweep() {
     const QList<RelayConnection*> all = m_connections;
     for (RelayConnection* connection : all)
-        if (connection->TimedOut())
+        if (connection->TimedOut()) {
+            qCInfo(logRelay) << "a connection that sent nothing in time is closed";
             connection->Drop();
+        }
 }
 
 RedirectRelay::RedirectRelay() {

@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "app/startupfetchthread.h"
 #include "core/appcontext.h"
+#include "core/logging.h"
 #include "core/messages.h"
 #include "core/twips.h"
 #include "core/wholefile.h"
@@ -158,12 +159,16 @@ void LoadingWindow::start(const QString& argumentText) {
     m_fetches = std::make_unique<StartupFetchThread>(
         m_context.onlineProbe, documents, m_budget, this,
         [this](bool online) {
+            qCInfo(logStartup) << (online ? "online" : "offline: start-up goes on without the site")
+                               << "(probe" << m_context.onlineProbe << ")";
             if (online)
                 showStep(0);
             else
                 finish();
         },
         [this](int index, const QString& text) {
+            qCInfo(logStartup) << "fetched" << StartupFetches[index].path << ":" << text.size()
+                               << "characters";
             StartupFetches[index].keep(m_context.values, m_remoteProxy, text);
             showStep(index + 1);
         });
@@ -188,6 +193,9 @@ void LoadingWindow::finish() {
     m_finished = true;
     StartupValues& values = m_context.values;
     values.NewVersion = Startup::IsNewerVersion(values.VersionText, values.CurrentVersion);
+    qCInfo(logStartup) << "done after" << (StartupBudgetMs - m_budget.remainingTime()) << "ms; proxy prefix"
+                       << values.ProxyPrefix << (values.UsesOwnProxy ? "(your own)" : "")
+                       << "; new version:" << values.NewVersion << "; reduced start:" << values.StartReduced;
     if (m_context.redirectRelay)
         m_context.redirectRelay->SetGuard(
             std::make_shared<const RequestGuard>(values, m_context.site.root()));

@@ -6,6 +6,7 @@
 #include <QThreadPool>
 
 #include "core/filechooser.h"
+#include "core/logging.h"
 #include "core/messages.h"
 
 void AppContext::setMessages(std::unique_ptr<Messages> messages) {
@@ -89,6 +90,7 @@ bool AppContext::SaveHistoryNow() {
 }
 
 void AppContext::ReportSaveProblem(const QString& what, const QString& why) {
+    qCInfo(logSaving) << "could not save" << what << ":" << why;
     if (m_saveProblemShown)
         return;
     m_saveProblemShown = true;

@@ -1,5 +1,6 @@
 #include "nettools/networktoolswindow.h"
 
+#include "core/logging.h"
 #include "core/messages.h"
 #include "nettools/networktools.h"
 #include "nettools/wrappingbutton.h"
@@ -238,13 +239,15 @@ void NetworkToolsWindow::onPingClicked() {
     // A new ping replaces the answer of one still running.
     const QString host = pingHostField->text();
     Resolver* resolver = &m_resolver;
+    qCInfo(logNetTools) << "ping" << host;
     SetRunning(Ping, true);
     m_ping->setFuture(QtConcurrent::run(&m_workers, [host, resolver] {
         PingOutcome outcome;
         try {
             outcome.answer =
                 NetworkTools::PingTarget(NetworkTools::DottedAddressOf(host, *resolver), *resolver);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCInfo(logNetTools) << "ping of" << host << "failed:" << e.what();
             outcome.unreachable = true;
         }
         return outcome;
@@ -276,6 +279,7 @@ void NetworkToolsWindow::onTraceClicked() {
     // Keep the columns lined up where that font is missing.
     font.setStyleHint(QFont::TypeWriter);
     traceList->setFont(font);
+    qCInfo(logNetTools) << "trace route to" << traceTargetField->text();
     SetRunning(Trace, true);
     m_trace->setFuture(QtConcurrent::run(
         &m_workers,
@@ -290,8 +294,9 @@ void NetworkToolsWindow::onTraceClicked() {
                         return !promise.isCanceled();
                     },
                     *resolver);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
                 // A trace that cannot go on keeps the lines it has written.
+                qCInfo(logNetTools) << "trace route to" << target << "stopped:" << e.what();
             }
         },
         traceTargetField->text(), &m_resolver));
@@ -306,6 +311,7 @@ void NetworkToolsWindow::onTraceLines(int begin, int end) {
 void NetworkToolsWindow::onConvertClicked() {
     const QString typed = convertAddressField->text();
     Resolver* resolver = &m_resolver;
+    qCInfo(logNetTools) << "name or address of" << typed;
     SetRunning(Convert, true);
     m_convert->setFuture(QtConcurrent::run(
         &m_workers, [typed, resolver] { return NetworkTools::HostNameOf(typed, *resolver); }));

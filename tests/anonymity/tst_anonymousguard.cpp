@@ -4,17 +4,22 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QtTest>
 
 #include "app/startup.h"
+#include "browser/anonymousguard.h"
 #include "browser/menubar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
+#include "logcapture.h"
 #include "loggingnameserver.h"
 #include "ownnetwork.h"
 #include "recordingmessages.h"
@@ -330,9 +335,31 @@ class TestAnonymousGuard : public QObject {
 private slots:
     void init() { TestProfile::ForgetStoredState(); }
 
+    // The anonymous windows' page script, kept as a file in the program's resources, compiles in the
+    // engine: a slip in it shows here with the engine's words, not as a guard that quietly does nothing.
+    void pageScriptCompiles() {
+        const QString source = AnonymousGuard::NoDirectSessionsScript();
+        QVERIFY(source.contains(QLatin1String("WebTransport")));
+        QWebEnginePage page;
+        QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+        page.setHtml(QStringLiteral("<p>"));
+        QVERIFY(loaded.wait(20000));
+        const QString quoted =
+            QString::fromUtf8(QJsonDocument(QJsonArray{source}).toJson(QJsonDocument::Compact));
+        QString outcome = QStringLiteral("(no answer)");
+        page.runJavaScript(
+            QStringLiteral(
+                "(function () { try { new Function(%1[0]); return 'compiles'; } catch (e) { return "
+                "e.name + ': ' + e.message; } })()")
+                .arg(quoted),
+            [&](const QVariant& result) { outcome = result.toString(); });
+        QTRY_COMPARE_WITH_TIMEOUT(outcome, QStringLiteral("compiles"), 10000);
+    }
+
     void everyRequestGoesThroughTheProxy_data() { bothModes(); }
     void everyRequestGoesThroughTheProxy() {
         QFETCH(bool, anonymous);
+        LogCapture log;
         BrowserFixture f;
         f.runStartup();
         VisitedSite visited;
@@ -377,6 +404,9 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("leaky nortc nortc nortc nortc nortc nortc nortc nortc nortc"));
         // The page itself still loaded, shown under its own address.
         QCOMPARE(w->addressBox->currentText(), QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
+        // The log names what went through the proxy.
+        QVERIFY(
+            !log.lines("varlo.anonymity").filter("through the proxy: QUrl(\"" + visited.root()).isEmpty());
     }
 
     // Service workers and WebTransport, which no page-bound guard sees: an anonymous page can register no

@@ -20,6 +20,7 @@
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
+#include "logcapture.h"
 #include "ownnetwork.h"
 #include "settings/settings.h"
 #include "testprofile.h"
@@ -296,6 +297,7 @@ private slots:
     // unmarked ones and bodies pass as they are; the mark never reaches the server; a server that
     // cannot be reached gives 502.
     void relaysOverSockets() {
+        LogCapture log;
         RedirectRelay relay;
         QVERIFY(relay.Start());
         QNetworkAccessManager direct;
@@ -326,6 +328,8 @@ private slots:
             QVERIFY2(header.first.toLower() != "x-varlo-guarded", header.first.constData());
         QCOMPARE(ThroughRelay(relay.Port(), jumpUrl, false).location,
                  QByteArray("http://203.0.113.5/elsewhere"));
+        QCOMPARE(log.lines("varlo.relay").filter("203.0.113.5/elsewhere\") sent through the proxy").size(),
+                 1);
 
         // A body larger than the relay holds at once, both ways.
         const QByteArray big(3 * RedirectRelay::MaxBufferedBytes + 17, 'b');

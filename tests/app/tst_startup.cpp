@@ -14,6 +14,7 @@
 #include "browserfixture.h"
 #include "eventwatch.h"
 #include "inputprobe.h"
+#include "logcapture.h"
 #include "recordingmessages.h"
 #include "remote/shifttext.h"
 #include "settings/settings.h"
@@ -139,8 +140,10 @@ private slots:
         }
     }
 
-    // The eight resources, in order, and the values they fill.
+    // The eight resources, in order, and the values they fill; the log tells what came and what it
+    // decided.
     void fetchesTheEightResourcesInOrder() {
+        LogCapture log;
         BrowserFixture f;
         f.site.setText("/browser/eng/message.txt", "Hello from the site");
         f.site.setText("/browser/eng/version.txt", "10");
@@ -153,6 +156,10 @@ private slots:
         QVERIFY(v.NewVersion);
         QCOMPARE(v.AnonRedirectUrl, f.site.root() + "/browser/verif/go_on_eng_free.php?OU=");
         QVERIFY(QFile::exists(AppContext::historyFileName()));
+        const QStringList logged = log.lines("varlo.startup");
+        QCOMPARE(logged.filter("fetched").size(), 8);
+        QCOMPARE(logged.filter("fetched /browser/eng/message.txt : 19 characters").size(), 1);
+        QCOMPARE(logged.filter("new version: true").size(), 1);
     }
 
     // The connection test and the fetches run on a thread of their own: they are done while the
