@@ -8,9 +8,8 @@
 #include <QScreen>
 
 #include "bookmarks/bookmarkfile.h"
-#include "browser/navigator.h"
-#include "browser/pageview.h"
 #include "core/appcontext.h"
+#include "core/mainwindows.h"
 #include "core/messages.h"
 #include "core/twips.h"
 #include "dialogs/sharedwindow.h"
@@ -85,13 +84,8 @@ AddBookmarkWindow::AddBookmarkWindow(AppContext& context, QWidget* parent)
     fillFromFirstWindow();
 }
 
-Navigator* AddBookmarkWindow::MainWindow(AppContext& context) {
-    return context.FirstMainWindow();
-}
-
 void AddBookmarkWindow::fillFromFirstWindow() {
-    if (Navigator* window = MainWindow(m_context))
-        addressField->setText(window->pageView->CurrentAddress());
+    addressField->setText(m_context.mainWindows().FirstWindowAddress());
 }
 
 void AddBookmarkWindow::onOkClicked() {
@@ -118,12 +112,7 @@ void AddBookmarkWindow::onCancelClicked() {
 
 void AddBookmarkWindow::onRefreshDelayEnded() {
     refreshDelay.stop();
-    if (Navigator* window = MainWindow(m_context)) {
-        // Shown, placed and read again, then hidden: the list is current the next time it opens.
-        window->bookmarkList->hide();
-        window->ToggleBookmarks();
-        window->ToggleBookmarks();
-    }
+    m_context.mainWindows().RereadBookmarks();
     unsetCursor();
     updatingLabel->hide();
     m_context.messages().Show(nullptr, QStringLiteral("Redemarrez Varlo pour les changements prennent effet"),

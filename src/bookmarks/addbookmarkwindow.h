@@ -4,7 +4,6 @@
 #include <QTimer>
 
 class AppContext;
-class Navigator;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,10 +24,6 @@ public:
     QPushButton* cancelButton = nullptr; // Cancel
     QLabel* updatingLabel = nullptr;     // "Updating....", shown while refreshDelay runs
     QTimer refreshDelay;                 // 3 s between the write and the refresh
-
-    // The main window the bookmark commands act on: the first main window while it is open, else
-    // the oldest main window still open, else none.
-    static Navigator* MainWindow(AppContext& context);
 
     void fillFromFirstWindow();
     void onOkClicked();

@@ -5,6 +5,7 @@
 #include <QThreadPool>
 
 #include "browser/downloadmanager.h"
+#include "browser/mainwindowdirectory.h"
 #include "browser/navigator.h"
 #include "browser/pagedialogs.h"
 #include "browser/statusclock.h"
@@ -65,8 +66,15 @@ Navigator* AppContext::FirstMainWindow() const {
     return nullptr;
 }
 
+MainWindows& AppContext::mainWindows() {
+    if (!m_mainWindows)
+        m_mainWindows = std::make_unique<MainWindowDirectory>(*this);
+    return *m_mainWindows;
+}
+
 void AppContext::addWindow(Navigator* window) {
     m_windows.append(window);
+    static_cast<MainWindowDirectory&>(mainWindows()).Follow(window);
 }
 
 void AppContext::removeWindow(Navigator* window) {

@@ -639,6 +639,11 @@ void Navigator::OpenAddressBox(bool viaProxyPrefix) {
     CountNavigation();
 }
 
+void Navigator::OpenTyped(const QString& typed, bool viaProxyPrefix) {
+    addressBox->setEditText(typed);
+    OpenAddressBox(viaProxyPrefix);
+}
+
 void Navigator::OpenGivenAddress(const QString& address) {
     if (!IsWebAddress(address)) {
         pageView->Navigate(address);

@@ -124,6 +124,8 @@ public:
     // Opens the text of the address box as GO does; with viaProxyPrefix the anonymous address is the
     // direct proxy form (the open-URL dialog) instead of the redirect form.
     void OpenAddressBox(bool viaProxyPrefix);
+    // Typed text put in the address box and opened from there as above.
+    void OpenTyped(const QString& typed, bool viaProxyPrefix);
     // An address handed to the program (its command line, a link clicked on the desktop): a web
     // address goes the road of GO, in this window's mode; a local file opens directly.
     void OpenGivenAddress(const QString& address);

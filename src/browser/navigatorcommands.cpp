@@ -15,6 +15,27 @@
 #include "core/windowlaunchers.h"
 
 namespace {
+// Reads the five values of the page's current document into info. When the document does not
+// answer (none yet, or a page of our own), info keeps what it held.
+void CapturePageInformation(PageView& page, CapturedPageInfo& info) {
+    const DocumentInfo document = page.ReadDocument();
+    if (!document.valid)
+        return;
+    // The generated history and cookies pages are not the window's document (the page events keep
+    // the one before them), so they leave the captured texts as they were.
+    const QString location = document.url;
+    if (location == QUrl::fromLocalFile(AppContext::historyPagePath()).toString() ||
+        location == QUrl::fromLocalFile(AppContext::cookiesPagePath()).toString())
+        return;
+    info.defaultCharset = document.defaultCharset;
+    info.domain = document.domain;
+    info.protocol = document.protocol;
+    info.referrer = document.referrer;
+    info.security = document.security;
+}
+} // namespace
+
+namespace {
 // The open-file dialog's filter list, in the description|pattern pairs of the old common dialog.
 const char* const OpenFileFilter =
     "Fichiers Tous (*.*)|*.*|(*.XML)|*.xml|Fichiers (*.HTM)|*.htm;*.html|Fichiers (*.GIF)|*.gif|"
@@ -84,10 +105,15 @@ void Navigator::onMenuCommand(int number) {
     case MenuLanTools:
         ShowNetworkTools(m_context, this);
         break;
-    case MenuPageInfo:
-        // Captures this window's document (a value that cannot be read keeps the older one), then shows.
-        ShowPageInformation(m_context, this);
+    case MenuPageInfo: {
+        // Captures this window's document (a value that cannot be read keeps the older one), then
+        // shows. Reading waits on the page; the window may go meanwhile.
+        const QPointer<Navigator> alive(this);
+        CapturePageInformation(*pageView, m_context.pageInfo);
+        if (alive)
+            ShowPageInformation(m_context, this);
         break;
+    }
     case MenuCookies:
         ShowCookiesPage();
         break;

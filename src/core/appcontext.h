@@ -14,6 +14,7 @@
 #include "core/startupvalues.h"
 
 class DownloadManager;
+class MainWindows;
 class Navigator;
 class Messages;
 class FileChooser;
@@ -74,6 +75,8 @@ public:
     StatusClock& statusClock();
     // The web profiles of the two modes; made on first use.
     WebProfiles& profiles();
+    // The main windows as the other windows may use them; made on first use.
+    MainWindows& mainWindows();
 
     // Per-user data folder ($XDG_DATA_HOME/Varlo): bookmarks and the generated pages.
     static QString dataFolder();
@@ -111,6 +114,7 @@ private:
     std::unique_ptr<DownloadManager> m_downloads;
     std::unique_ptr<StatusClock> m_statusClock;
     std::unique_ptr<WebProfiles> m_profiles;
+    std::unique_ptr<MainWindows> m_mainWindows;
     std::unique_ptr<PageDialogs> m_pageDialogs;
     QList<QPointer<Navigator>> m_windows;
     void saveHistoryInBackground();

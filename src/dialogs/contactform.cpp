@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "browser/navigator.h"
 #include "core/appcontext.h"
 #include "core/messages.h"
 #include "core/twips.h"
@@ -116,6 +115,6 @@ void ContactForm::onCancelClicked() {
     close();
 }
 
-void ShowContactWindow(AppContext& context, Navigator* from) {
+void ShowContactWindow(AppContext& context, QWidget* from) {
     ShowSharedWindow<ContactForm>(context.contactForm, [&] { return new ContactForm(context, from); });
 }

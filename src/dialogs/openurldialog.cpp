@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "browser/navigator.h"
 #include "core/appcontext.h"
+#include "core/mainwindows.h"
 #include "core/twips.h"
 #include "core/windowlaunchers.h"
 #include "dialogs/sharedwindow.h"
@@ -48,11 +48,7 @@ QString OpenUrlDialog::WithFinalSlash(const QString& text) {
 }
 
 void OpenUrlDialog::onOkClicked() {
-    // The first main window, or the oldest one still open when it has been closed.
-    if (Navigator* target = m_context.FirstMainWindow()) {
-        target->addressBox->setEditText(WithFinalSlash(addressField->text()));
-        target->OpenAddressBox(true);
-    }
+    m_context.mainWindows().OpenTypedInFirstWindow(WithFinalSlash(addressField->text()), true);
     close();
 }
 
@@ -60,6 +56,6 @@ void OpenUrlDialog::onCancelClicked() {
     close();
 }
 
-void ShowOpenUrlDialog(AppContext& context, Navigator* from) {
+void ShowOpenUrlDialog(AppContext& context, QWidget* from) {
     ShowSharedWindow<OpenUrlDialog>(context.openUrlDialog, [&] { return new OpenUrlDialog(context, from); });
 }

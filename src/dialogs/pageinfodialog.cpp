@@ -3,13 +3,10 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QUrl>
 
-#include "browser/navigator.h"
-#include "browser/pageview.h"
 #include "core/appcontext.h"
+#include "core/mainwindows.h"
 #include "core/twips.h"
 #include "core/windowlaunchers.h"
 #include "dialogs/sharedwindow.h"
@@ -20,6 +17,8 @@ PageInfoDialog::PageInfoDialog(AppContext& context, QWidget* parent)
       m_context(context) {
     setObjectName(QStringLiteral("PageInfoDialog"));
     setWindowTitle(QStringLiteral("Page informations:"));
+    // It closes together with the last main window.
+    connect(&context.mainWindows(), &MainWindows::lastWindowClosing, this, &QWidget::close);
     setFixedSize(Twips(4680), Twips(2850));
 
     QFont bold = font();
@@ -71,49 +70,8 @@ void PageInfoDialog::onOkClicked() {
     hide();
 }
 
-void PageInfoDialog::CapturePageInformation(Navigator& window, CapturedPageInfo& info) {
-    const DocumentInfo document = window.pageView->ReadDocument();
-    if (!document.valid)
-        return;
-    // The generated history and cookies pages are not the window's document (the page events keep
-    // the one before them), so they leave the captured texts as they were.
-    const QString location = document.url;
-    if (location == QUrl::fromLocalFile(AppContext::historyPagePath()).toString() ||
-        location == QUrl::fromLocalFile(AppContext::cookiesPagePath()).toString())
-        return;
-    info.defaultCharset = document.defaultCharset;
-    info.domain = document.domain;
-    info.protocol = document.protocol;
-    info.referrer = document.referrer;
-    info.security = document.security;
-}
-
-void PageInfoDialog::WatchMainWindows() {
-    for (Navigator* window : m_context.windows())
-        connect(window, &Navigator::closing, this, &PageInfoDialog::mainWindowClosing, Qt::UniqueConnection);
-}
-
-void PageInfoDialog::mainWindowClosing(Navigator* window) {
-    // The closing window is still listed until it is deleted.
-    const QList<Navigator*> open = m_context.windows();
-    if (open.isEmpty() || (open.size() == 1 && open.first() == window)) {
-        close();
-        return;
-    }
-    // Windows made since the last look are followed from now on.
-    WatchMainWindows();
-}
-
-void ShowPageInformation(AppContext& context, Navigator* from) {
-    if (from) {
-        // Reading waits on the page; the window may go meanwhile.
-        QPointer<Navigator> guard(from);
-        PageInfoDialog::CapturePageInformation(*from, context.pageInfo);
-        if (!guard)
-            return;
-    }
+void ShowPageInformation(AppContext& context, QWidget*) {
     auto* dialog =
         ShowSharedWindow<PageInfoDialog>(context.pageInfoDialog, [&] { return new PageInfoDialog(context); });
     dialog->ShowCaptured(context.pageInfo);
-    dialog->WatchMainWindows();
 }

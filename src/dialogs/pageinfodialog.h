@@ -3,7 +3,6 @@
 #include <QDialog>
 
 class AppContext;
-class Navigator;
 class QLineEdit;
 class QPushButton;
 struct CapturedPageInfo;
@@ -26,15 +25,6 @@ public:
     void ShowCaptured(const CapturedPageInfo& info);
     void onOkClicked();
 
-    // Reads the five values of window's current document into info. When the document does not
-    // answer (none yet, or a page of our own), info keeps what it held.
-    static void CapturePageInformation(Navigator& window, CapturedPageInfo& info);
-
-    // Follows the main windows open now, so that closing the last of them closes this dialog too.
-    void WatchMainWindows();
-
 private:
-    void mainWindowClosing(Navigator* window);
-
     AppContext& m_context;
 };

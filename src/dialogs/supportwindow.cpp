@@ -2,9 +2,9 @@
 
 #include <QLabel>
 
-#include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "core/appcontext.h"
+#include "core/mainwindows.h"
 #include "core/twips.h"
 #include "core/windowlaunchers.h"
 #include "dialogs/sharedwindow.h"
@@ -35,11 +35,7 @@ SupportWindow::SupportWindow(AppContext& context, QWidget* parent)
     // A banner that opens a new window gets a main window, as the rendering control itself would.
     connect(
         bannerView, &PageView::NewWindowRequested, this,
-        [this](NewWindowRequest* request) {
-            auto* window = new Navigator(m_context);
-            window->show();
-            request->target = window->pageView;
-        },
+        [this](NewWindowRequest* request) { request->target = m_context.mainWindows().NewWindowForPage(); },
         Qt::DirectConnection);
 
     thanksLabel = new QLabel(QStringLiteral("Thank you for your help."), this);

@@ -5,9 +5,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "browser/navigator.h"
-#include "browser/pageview.h"
 #include "core/appcontext.h"
+#include "core/mainwindows.h"
 #include "core/twips.h"
 #include "core/windowlaunchers.h"
 #include "dialogs/sharedwindow.h"
@@ -62,8 +61,8 @@ UpdateWindow::~UpdateWindow() = default;
 
 void UpdateWindow::onDownloadClicked() {
     // Straight from the site, never through the proxy; the download manager asks where to save it.
-    if (Navigator* first = m_context.FirstMainWindow())
-        first->pageView->Navigate(m_context.site.url(QStringLiteral("/browser/Varlo_eng.zip")));
+    m_context.mainWindows().OpenDirectlyInFirstWindow(
+        m_context.site.url(QStringLiteral("/browser/Varlo_eng.zip")));
     hide();
     close();
 }
@@ -72,6 +71,6 @@ void UpdateWindow::onDeclineClicked() {
     close();
 }
 
-void ShowUpdateWindow(AppContext& context, Navigator*) {
+void ShowUpdateWindow(AppContext& context, QWidget*) {
     ShowSharedWindow<UpdateWindow>(context.updateWindow, [&] { return new UpdateWindow(context); });
 }

@@ -574,7 +574,7 @@ private slots:
         QVERIFY(openPage(second, servePage(f.site, "/bm-b.html", "Page B"), "Page B"));
         QVERIFY(openPage(third, servePage(f.site, "/bm-c.html", "Page C"), "Page C"));
         first->close();
-        QCOMPARE(AddBookmarkWindow::MainWindow(f.context), second);
+        QCOMPARE(f.context.FirstMainWindow(), second);
         AddBookmarkWindow* form = showForm(f.context);
         QCOMPARE(form->addressField->text(), f.site.root() + "/bm-b.html");
         form->nameField->setText("b");
@@ -585,7 +585,7 @@ private slots:
         QCOMPARE(third->bookmarkList->count(), 0);
 
         f.closeAll();
-        QCOMPARE(AddBookmarkWindow::MainWindow(f.context), nullptr);
+        QCOMPARE(f.context.FirstMainWindow(), nullptr);
         form = showForm(f.context);
         QVERIFY(form->addressField->text().isEmpty());
         form->nameField->setText("nothing open");

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/mainwindows.h"
+
+class AppContext;
+class Navigator;
+
+// The main windows as the other windows see them (see MainWindows), over the context's list.
+class MainWindowDirectory : public MainWindows {
+    Q_OBJECT
+public:
+    explicit MainWindowDirectory(AppContext& context);
+
+    void OpenTypedInFirstWindow(const QString& typed, bool viaProxyPrefix) override;
+    void OpenDirectlyInFirstWindow(const QString& address) override;
+    QString FirstWindowAddress() const override;
+    void RereadBookmarks() override;
+    PageView* NewWindowForPage() override;
+
+    // A main window to follow from now on (the context calls this as each one opens).
+    void Follow(Navigator* window);
+
+private:
+    AppContext& m_context;
+};
