@@ -21,6 +21,7 @@
 // GO against the viewer opening it by the same redirect address.
 //
 // bench-anonymous [runs]
+#include <QPushButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QNetworkAccessManager>
@@ -36,6 +37,7 @@
 #include "anonymity/redirectrelay.h"
 #include "anonymity/requestguard.h"
 #include "app/loadingwindow.h"
+#include "browser/addressbar.h"
 #include "browser/anonymousguard.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
@@ -61,8 +63,8 @@ void setMode(Navigator* window, bool anonymous) {
 // GO in the main window, in the mode it is in.
 double timeGo(AppContext& context, Navigator* window, const QString& address) {
     context.navigationCount.Set(0); // no support window
-    window->addressBox->setEditText(address);
-    return timeLoad(window->pageView, [window] { window->onGoClicked(); });
+    window->addressBar()->box()->setEditText(address);
+    return timeLoad(window->pageView, [window] { window->addressBar()->goButton()->click(); });
 }
 
 // One GET of a small file on a connection kept open by the manager, in milliseconds.
@@ -248,8 +250,8 @@ int main(int argc, char** argv) {
                         w->pageView->SetRequestGuard(nullptr);
                         profile->setUrlRequestInterceptor(nullptr);
                     }
-                    w->addressBox->setEditText(address);
-                    w->onGoClicked();
+                    w->addressBar()->box()->setEditText(address);
+                    w->addressBar()->goButton()->click();
                 });
                 if (!guard) {
                     w->pageView->SetRequestGuard(

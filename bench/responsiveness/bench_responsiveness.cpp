@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "benchtools.h"
+#include "browser/addressbar.h"
 #include "browser/navigator.h"
 #include "browserfixture.h"
 #include "dialogs/contactform.h"
@@ -138,8 +139,9 @@ int main(int argc, char** argv) {
         QTimer browse;
         int typed = 0;
         QObject::connect(&browse, &QTimer::timeout, [&] {
-            window->addressBox->setEditText(f.site.root() + QStringLiteral("/browsed-%1.html").arg(++typed));
-            window->goButton->click();
+            window->addressBar()->box()->setEditText(f.site.root() +
+                                                     QStringLiteral("/browsed-%1.html").arg(++typed));
+            window->addressBar()->goButton()->click();
         });
         stalls[5].add(LongestStall([&] { browse.start(400); }, [&] { browse.stop(); }));
         QFile saved(AppContext::historyFileName());

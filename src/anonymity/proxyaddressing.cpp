@@ -55,3 +55,14 @@ QString MakeDisplayAddress(const StartupValues& values, const QString& location)
     shown = ReplaceAll(shown, QStringLiteral("http://"), QString());
     return ReplaceAll(shown, QStringLiteral("file:///"), QStringLiteral("-> Local: "));
 }
+
+TypedTarget WhatTypedTextOpens(const QString& typed, bool anonymous, bool viaProxyPrefix,
+                               const StartupValues& values) {
+    const QString shown = RemoveOldProxyPrefix(values, typed);
+    if (!anonymous)
+        return {shown, shown};
+    const QString bare = MakeBareAddress(shown);
+    // The user's own proxy is reached directly; the site's redirect page would pick the maker's.
+    return {shown, viaProxyPrefix || values.UsesOwnProxy ? MakeProxyAddress(values, bare)
+                                                         : MakeRedirectAddress(values, bare)};
+}

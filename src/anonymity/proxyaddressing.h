@@ -31,6 +31,17 @@ QString MakeRedirectAddress(const StartupValues& values, const QString& bare);
 // ProxyPrefix followed by the bare address as it is: CGI proxies take the address as a path.
 QString MakeProxyAddress(const StartupValues& values, const QString& bare);
 
+// What text typed in the address bar opens: `shown` is the text as the box keeps it (an old proxy
+// prefix taken off), `address` where the page goes. Normal Surf opens the text as typed; Anonymous
+// Surf opens the bare address through the maker's redirect page, or straight through the proxy prefix
+// when asked to (the open-URL dialog) or when the prefix is the user's own.
+struct TypedTarget {
+    QString shown;
+    QString address;
+};
+TypedTarget WhatTypedTextOpens(const QString& typed, bool anonymous, bool viaProxyPrefix,
+                               const StartupValues& values);
+
 // The page address as the address box shows it: proxy and plain redirect prefixes removed, secure
 // redirect prefixes shown as "https://", no "http://", and "file:///" shown as "-> Local: ". A prefix
 // that start-up could not fetch (empty) is skipped.

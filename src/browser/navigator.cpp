@@ -25,6 +25,7 @@
 
 #include "anonymity/proxyaddressing.h"
 #include "anonymity/requestguard.h"
+#include "browser/addressbar.h"
 #include "browser/menubar.h"
 #include "browser/menuicons.h"
 #include "browser/pagedialogs.h"
@@ -42,7 +43,6 @@
 namespace {
 const QString Op = QStringLiteral("op");
 const QString WindowColour = QStringLiteral("#E0E0E0");
-const QString FlashColour = QStringLiteral("#C0C0C0");
 constexpr int PanelCount = 6;
 constexpr int FrameTop = 100;
 constexpr int FrameLeft = 1;
@@ -98,48 +98,9 @@ void Navigator::buildControls() {
 
     buildToolbar();
 
-    addressRow = new QFrame(this);
-    addressRow->setObjectName(QStringLiteral("addressRow"));
-
-    urlLabel = new QLabel(QStringLiteral("Url:"), this);
-    QFont labelFont(QStringLiteral("Arial"));
-    labelFont.setPointSizeF(9.75);
-    labelFont.setBold(true);
-    labelFont.setUnderline(true);
-    urlLabel->setFont(labelFont);
-
-    addressBox = new QComboBox(this);
-    addressBox->setObjectName(QStringLiteral("addressBox"));
-    addressBox->setEditable(true);
-    addressBox->setInsertPolicy(QComboBox::NoInsert);
-    QFont boxFont(QStringLiteral("Tahoma"));
-    boxFont.setPointSizeF(9.75);
-    addressBox->setFont(boxFont);
-    addressBox->setToolTip(QStringLiteral("Tapez ici l'adresse du site que vous voulez visiter"));
-    addressBox->setAccessibleName(QStringLiteral("Address"));
-    urlLabel->setBuddy(addressBox);
-    addressBox->lineEdit()->setAccessibleName(QStringLiteral("Address"));
-    // Opaque in the box's own base colour: a new address repaints the line alone, not the box, the
-    // row and the window beneath it as well.
-    addressBox->lineEdit()->setAutoFillBackground(true);
-    addressBox->setEditText(QString::fromLatin1(DefaultStartPage));
-    // Keys reach the box itself, which hands them to its line; watch both.
-    addressBox->installEventFilter(this);
-    addressBox->lineEdit()->installEventFilter(this);
-    connect(addressBox->lineEdit(), &QLineEdit::textEdited, this, [this] { m_userEditing = true; });
-
-    goButton = new QPushButton(QStringLiteral("&GO"), this);
-    goButton->setObjectName(QStringLiteral("goButton"));
-    QFont goFont(QStringLiteral("Arial"));
-    goFont.setPointSizeF(14.25);
-    goFont.setBold(true);
-    goButton->setFont(goFont);
-    goButton->setToolTip(QStringLiteral("Go!"));
-    // Enter in the address box must not press GO.
-    goButton->setAutoDefault(false);
-    goButton->setDefault(false);
-    setGoColour(WindowColour);
-    connect(goButton, &QPushButton::clicked, this, &Navigator::onGoClicked);
+    m_addressBar = new AddressBar(this);
+    connect(m_addressBar, &AddressBar::goClicked, this, [this] { OpenAddressBox(false); });
+    m_addressBar->setText(QString::fromLatin1(DefaultStartPage));
 
     pageFrame = new QFrame(this);
     pageFrame->setObjectName(QStringLiteral("pageFrame"));
@@ -200,8 +161,6 @@ void Navigator::buildControls() {
     });
     usageLogTimer.setInterval(5000);
     connect(&usageLogTimer, &QTimer::timeout, this, &Navigator::sendUsageLog);
-    goFlashTimer.setInterval(250);
-    connect(&goFlashTimer, &QTimer::timeout, this, &Navigator::onGoFlashTimer);
 }
 
 void Navigator::buildToolbar() {
@@ -280,10 +239,7 @@ void Navigator::buildKeyboardShortcuts() {
             connect(new QShortcut(key, this), &QShortcut::activated, this, act);
     };
     bind({QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::ALT | Qt::Key_D), QKeySequence(Qt::Key_F6)},
-         [this] {
-             addressBox->setFocus(Qt::ShortcutFocusReason);
-             addressBox->lineEdit()->selectAll();
-         });
+         [this] { m_addressBar->focusForTyping(); });
     bind({QKeySequence(Qt::ALT | Qt::Key_Left)}, [this] { onToolbarButton(QStringLiteral("back")); });
     bind({QKeySequence(Qt::ALT | Qt::Key_Right)}, [this] { onToolbarButton(QStringLiteral("forward")); });
     bind({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)},
@@ -298,7 +254,7 @@ void Navigator::buildKeyboardShortcuts() {
         }
         if (pageView->CloseFindIfFocused())
             return;
-        if (addressBox->isAncestorOf(QApplication::focusWidget()) && giveUpTyping())
+        if (m_addressBar->isAncestorOf(QApplication::focusWidget()) && m_addressBar->giveUpTyping())
             return;
         onToolbarButton(QStringLiteral("stop"));
     });
@@ -447,7 +403,6 @@ void Navigator::setUp() {
             [](int count) { WriteSetting(Op, QStringLiteral("puba"), QString::number(count)); });
         counted.Value();
     }
-    m_context.goFlashPhase = 0;
     usageLogTimer.start();
     if (m_context.values.MessageText.isEmpty())
         m_context.values.MessageText = QStringLiteral(".");
@@ -476,9 +431,9 @@ void Navigator::setUp() {
     layOut();
 
     const HistoryList& history = m_context.history;
-    for (int i = 0; i < history.HistoryIndex && i < HistoryList::Slots; ++i)
-        addressBox->addItem(history.NavigationHistory.at(i));
-    addressBox->setEditText(QString::fromLatin1(DefaultStartPage));
+    m_addressBar->setListed(
+        history.NavigationHistory.mid(0, qMin<int>(history.HistoryIndex, HistoryList::Slots)));
+    m_addressBar->setText(QString::fromLatin1(DefaultStartPage));
 
     if (m_context.values.StartReduced)
         minimiseTimer.start();
@@ -513,15 +468,8 @@ void Navigator::layOut() {
     const int modesX = qMax(toolsEnd + 4, qMin(Twips(4800), width - modesWidth));
     m_modes->setGeometry(modesX, Twips(375), modesWidth, Twips(600));
     m_modes->raise();
-    addressRow->setGeometry(0, Twips(960), qMax(width, 2000), Twips(540));
-    urlLabel->setGeometry(Twips(120), Twips(1140), urlLabel->sizeHint().width(),
-                          urlLabel->sizeHint().height());
-    // GO keeps its place while the window is wide enough; in a narrower one it moves in from the right
-    // edge and the address box gives way, so both stay whole and usable.
-    const int goX = qMin(Twips(9480), width - Twips(645) - 4);
-    const int boxWidth = qMax(Twips(900), goX - Twips(105) - Twips(960));
-    addressBox->setGeometry(Twips(960), Twips(1080), boxWidth, Twips(360));
-    goButton->setGeometry(qMax(goX, Twips(960) + boxWidth + Twips(105)), Twips(1080), Twips(645), Twips(360));
+    m_addressBar->setGeometry(0, Twips(960), qMax(width, 2000), Twips(540));
+    m_addressBar->layOutFor(width);
 
     fitPanels(width);
     const int statusHeight = statusBar->sizeHint().height();
@@ -552,15 +500,6 @@ void Navigator::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-bool Navigator::giveUpTyping() {
-    // What was typed goes; the box shows the page's address again.
-    if (!m_userEditing)
-        return false;
-    m_userEditing = false;
-    addressBox->setEditText(m_pageAddress);
-    return true;
-}
-
 bool Navigator::eventFilter(QObject* watched, QEvent* event) {
     if (watched == bookmarkList && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -577,70 +516,31 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if ((watched == addressBox || watched == addressBox->lineEdit()) && event->type() == QEvent::KeyPress) {
-        // Any key starts the GO button flashing; none opens the address by itself.
-        goFlashTimer.start();
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            return true;
-        // Escape, when the box itself gets it rather than the window's key.
-        if (key == Qt::Key_Escape && giveUpTyping())
-            return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Address row
 
-void Navigator::setGoColour(const QString& colour) {
-    if (colour.isEmpty())
-        goButton->setStyleSheet(QString());
-    else
-        goButton->setStyleSheet(QStringLiteral("QPushButton#goButton { background-color: %1; }").arg(colour));
-}
-
-void Navigator::onGoClicked() {
-    OpenAddressBox(false);
-}
-
 void Navigator::showPageAddress(const QString& text) {
-    m_pageAddress = text;
-    // A page's title changes a few times as it loads, its address once: the box is left alone when
-    // it already shows it (setting the same text lays it out and paints it again).
-    if (!m_userEditing && addressBox->currentText() != text)
-        addressBox->setEditText(text);
+    m_addressBar->showPageAddress(text);
 }
 
 void Navigator::OpenAddressBox(bool viaProxyPrefix) {
-    m_userEditing = false;
-    goFlashTimer.stop();
-    setGoColour(QString()); // the system's button face
-
-    const StartupValues& values = m_context.values;
-    addressBox->setEditText(RemoveOldProxyPrefix(values, addressBox->currentText()));
+    const TypedTarget target = WhatTypedTextOpens(m_addressBar->text(), anonymousButton->isChecked(),
+                                                  viaProxyPrefix, m_context.values);
+    m_addressBar->stopTyping();
+    m_addressBar->setText(target.shown);
     m_context.history.BeginRecord();
-    const QString typed = addressBox->currentText();
-    const QString bare = MakeBareAddress(typed);
-    // The user's own proxy is reached directly; the site's redirect page would pick the maker's.
-    if (anonymousButton->isChecked())
-        pageView->Navigate(viaProxyPrefix || values.UsesOwnProxy ? MakeProxyAddress(values, bare)
-                                                                 : MakeRedirectAddress(values, bare));
-    else
-        pageView->Navigate(typed);
-    // The drop-down list keeps the latest MostListedAddresses, without an address twice in a row.
-    if (addressBox->count() == 0 || addressBox->itemText(addressBox->count() - 1) != typed)
-        addressBox->addItem(typed);
-    while (addressBox->count() > MostListedAddresses)
-        addressBox->removeItem(0);
-    addressBox->setEditText(typed);
-    m_context.history.FinishRecord(typed);
+    pageView->Navigate(target.address);
+    m_addressBar->opened(target.shown);
+    m_context.history.FinishRecord(target.shown);
     m_context.HistoryChanged();
     CountNavigation();
 }
 
 void Navigator::OpenTyped(const QString& typed, bool viaProxyPrefix) {
-    addressBox->setEditText(typed);
+    m_addressBar->setText(typed);
     OpenAddressBox(viaProxyPrefix);
 }
 
@@ -649,7 +549,7 @@ void Navigator::OpenGivenAddress(const QString& address) {
         pageView->Navigate(address);
         return;
     }
-    addressBox->setEditText(address);
+    m_addressBar->setText(address);
     OpenAddressBox(false);
 }
 
@@ -661,16 +561,6 @@ void Navigator::CountNavigation() {
         ShowSupportWindow(m_context);
     } else {
         counted.Set(count);
-    }
-}
-
-void Navigator::onGoFlashTimer() {
-    if (m_context.goFlashPhase == 0) {
-        setGoColour(FlashColour);
-        m_context.goFlashPhase = 1;
-    } else {
-        setGoColour(QString());
-        m_context.goFlashPhase = 0;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "browser/documentinfo.h"
 #include "browser/statusclock.h"
 
+class AddressBar;
 class AppContext;
 class HttpFetcher;
 class MenuBar;
@@ -35,9 +36,6 @@ public:
     // The longest message of the day the menu bar shows as a title, and on its tool tip.
     static constexpr int MessageTitleChars = 120;
     static constexpr int MessageToolTipChars = 4000;
-    // The most addresses the address box's drop-down list keeps.
-    static constexpr int MostListedAddresses = 100;
-
     // Position numbers of the menu entries, in the order they are added.
     enum MenuEntry {
         MenuFile = 1,
@@ -94,17 +92,12 @@ public:
     QToolBar* toolbar = nullptr;
     QRadioButton* anonymousButton = nullptr; // "Anonymous Surf"
     QRadioButton* normalButton = nullptr;    // "Normal Surf"
-    QWidget* addressRow = nullptr;
-    QLabel* urlLabel = nullptr;
-    QComboBox* addressBox = nullptr;
-    QPushButton* goButton = nullptr; // the GO button
     QFrame* pageFrame = nullptr;
     PageView* pageView = nullptr;
     QListWidget* bookmarkList = nullptr;
     QStatusBar* statusBar = nullptr;
     QTimer minimiseTimer; // 50 ms, once: minimises a reduced start
     QTimer usageLogTimer; // 5 s, once: usage log
-    QTimer goFlashTimer;  // 250 ms: flashes the GO button
 
     // Status bar panels 1..6.
     QString PanelText(int panel) const;
@@ -115,9 +108,8 @@ public:
     void onToolbarButton(const QString& key);
     void onBookmarkMenuEntry(int index);
 
-    // The address row.
-    void onGoClicked();
-    void onGoFlashTimer();
+    // The address row: "Url:", the address box and GO.
+    AddressBar* addressBar() const { return m_addressBar; }
     void onAnonymousSelected();
     void onNormalSelected();
 
@@ -180,8 +172,6 @@ private:
     void setGoColour(const QString& colour);
     // The page's address for the box; while the user is typing there it is kept aside, not shown.
     void showPageAddress(const QString& text);
-    // Escape in the address box: gives up what the user typed; false when nothing was being typed.
-    bool giveUpTyping();
     // Sets the mode member and guards the page (anonymous) or leaves it alone (normal); the next
     // navigation opens a page of the mode's profile.
     void setAnonymous(bool anonymous);
@@ -194,9 +184,8 @@ private:
     std::optional<bool> m_inheritedMode;
     bool m_profileChosen = false;     // the page's profile source has been set once
     bool m_countedAnonymous = false;  // counted among the anonymous windows
-    bool m_userEditing = false;       // the user has typed in the address box since the last GO
     bool m_keyboardSelecting = false; // an arrow key is moving through the bookmark list
-    QString m_pageAddress;            // what the box shows when nobody is typing in it
+    AddressBar* m_addressBar = nullptr;
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_modes = nullptr;
     QToolButton* m_bookmarkButton = nullptr;

@@ -5,6 +5,7 @@
 #include <QListWidget>
 
 #include "bookmarks/bookmarkfile.h"
+#include "browser/addressbar.h"
 #include "browser/menubar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
@@ -155,7 +156,7 @@ void Navigator::onMenuCommand(int number) {
 }
 
 void Navigator::onToolbarButton(const QString& key) {
-    m_userEditing = false; // a command of the toolbar ends typing: the box follows the page again
+    m_addressBar->stopTyping(); // a command of the toolbar ends typing: the box follows the page again
     Messages& messages = m_context.messages();
     if (key == QLatin1String("back")) {
         if (!pageView->GoBack())
@@ -171,11 +172,11 @@ void Navigator::onToolbarButton(const QString& key) {
         pageView->Refresh();
     } else if (key == QLatin1String("search")) {
         const QString address = m_context.site.url(QStringLiteral("/modules.php?name=Search"));
-        addressBox->setEditText(address);
+        m_addressBar->setText(address);
         pageView->Navigate(address);
     } else if (key == QLatin1String("home")) {
         const QString address = m_context.site.url(QStringLiteral("/"));
-        addressBox->setEditText(address);
+        m_addressBar->setText(address);
         pageView->Navigate(address);
     } else if (key == QLatin1String("bookmarks")) {
         ToggleBookmarks();
@@ -216,7 +217,7 @@ void Navigator::openBookmark(const QString& fileName) {
         BookmarkFile::Address(AppContext::dataFolder() + QLatin1Char('/') + fileName);
     if (!address)
         return;
-    m_userEditing = false;
+    m_addressBar->stopTyping();
     pageView->Navigate(*address);
     ToggleBookmarks();
 }

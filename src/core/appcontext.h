@@ -55,7 +55,6 @@ public:
     HistoryList history;
     NavigationCount navigationCount;
     CapturedPageInfo pageInfo;
-    int goFlashPhase = 0;
 
     // The window that start-up created; some commands always act on it.
     QPointer<Navigator> firstWindow;

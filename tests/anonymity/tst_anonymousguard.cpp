@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "app/startup.h"
+#include "browser/addressbar.h"
 #include "browser/anonymousguard.h"
 #include "browser/menubar.h"
 #include "browser/navigator.h"
@@ -296,8 +297,8 @@ struct WorkerVisit {
         visited.setPage("/worker.js", WorkerScript());
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton : w->normalButton)->click();
-        w->addressBox->setEditText(visited.root().mid(7) + "/workers.html");
-        w->goButton->click();
+        w->addressBar()->box()->setEditText(visited.root().mid(7) + "/workers.html");
+        w->addressBar()->goButton()->click();
         return w;
     }
 };
@@ -372,8 +373,8 @@ private slots:
 
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton : w->normalButton)->click();
-        w->addressBox->setEditText(QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
-        w->goButton->click();
+        w->addressBar()->box()->setEditText(QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
+        w->addressBar()->goButton()->click();
 
         QTRY_VERIFY_WITH_TIMEOUT(hasAll(paths(visited.visits())), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(w->windowTitle().startsWith("leaky"), 10000);
@@ -403,7 +404,7 @@ private slots:
         QVERIFY2(visited.datagramSenders().isEmpty(), qPrintable(w->windowTitle()));
         QCOMPARE(w->windowTitle(), QString("leaky nortc nortc nortc nortc nortc nortc nortc nortc nortc"));
         // The page itself still loaded, shown under its own address.
-        QCOMPARE(w->addressBox->currentText(), QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
+        QCOMPARE(w->addressBar()->box()->currentText(), QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
         // The log names what went through the proxy.
         QVERIFY(
             !log.lines("varlo.anonymity").filter("through the proxy: QUrl(\"" + visited.root()).isEmpty());
@@ -452,8 +453,8 @@ private slots:
         visited.setPage("/r/script.js", "var scripted = true;");
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton : w->normalButton)->click();
-        w->addressBox->setEditText(QStringLiteral("visited.test:%1/named.html").arg(port));
-        w->goButton->click();
+        w->addressBar()->box()->setEditText(QStringLiteral("visited.test:%1/named.html").arg(port));
+        w->addressBar()->goButton()->click();
         QTRY_VERIFY2_WITH_TIMEOUT(w->windowTitle() == "named", names.namesAsked().join(" ").constData(),
                                   20000);
         QTRY_VERIFY_WITH_TIMEOUT(paths(visited.visits()).contains("/r/image.png"), 10000);
@@ -517,8 +518,8 @@ private slots:
         visited.setPage("/plain.html", "<title>plain</title>");
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton : w->normalButton)->click();
-        w->addressBox->setEditText(visited.root().mid(7) + "/plain.html");
-        w->goButton->click();
+        w->addressBar()->box()->setEditText(visited.root().mid(7) + "/plain.html");
+        w->addressBar()->goButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("plain"), 20000);
         QStringList expressions, expected;
         for (const Way& way : ways) {
@@ -570,8 +571,8 @@ private slots:
         if (!switched)
             return;
         // The next page belongs to the anonymous profile: no worker of Normal Surf answers there.
-        w->addressBox->setEditText(visited.root().mid(7) + "/workers.html");
-        w->goButton->click();
+        w->addressBar()->box()->setEditText(visited.root().mid(7) + "/workers.html");
+        w->addressBar()->goButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(),
                                   QString("workers undefined undefined notransport refused"), 20000);
         QVERIFY(w->pageView->page()->profile() != QWebEngineProfile::defaultProfile());
@@ -590,8 +591,8 @@ private slots:
         siteB.setPage("/read.html", "<title>loading</title><script>document.title = 'read ' + "
                                     "(localStorage.getItem('kept') || 'nothing');</script>");
         auto go = [](Navigator* w, const VisitedSite& site, const char* path, const QString& title) {
-            w->addressBox->setEditText(site.root().mid(7) + path);
-            w->goButton->click();
+            w->addressBar()->box()->setEditText(site.root().mid(7) + path);
+            w->addressBar()->goButton()->click();
             return QTest::qWaitFor([&] { return w->windowTitle() == title; }, 20000);
         };
         Navigator* w = f.openWindow();
@@ -620,8 +621,8 @@ private slots:
         const bool stun = visited.listenUdp(QHostAddress(StunAddress), StunPort);
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton : w->normalButton)->click();
-        w->addressBox->setEditText(visited.root() + "/javascript.html");
-        w->goButton->click();
+        w->addressBar()->box()->setEditText(visited.root() + "/javascript.html");
+        w->addressBar()->goButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("javascript addresses"), 20000);
         // A person's click on the link in the closed shadow tree, which the page keeps from going
         // further than the document.
@@ -743,8 +744,8 @@ private slots:
             QVERIFY(f.messages->shown.isEmpty()); // the site's different proxy.txt was not taken
             Navigator* w = f.openWindow();
             w->anonymousButton->click();
-            w->addressBox->setEditText(visited.root() + "/own.html");
-            w->goButton->click();
+            w->addressBar()->box()->setEditText(visited.root() + "/own.html");
+            w->addressBar()->goButton()->click();
             QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("own"), 20000);
             QTRY_VERIFY_WITH_TIMEOUT(visited.proxiedPaths().count("/r/own.png") == run + 1, 20000);
             QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());

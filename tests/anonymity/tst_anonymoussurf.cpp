@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "anonymity/proxyaddressing.h"
+#include "browser/addressbar.h"
 #include "browser/menubar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
@@ -41,8 +42,8 @@ private:
             return QStringLiteral("127.0.0.1:%1/some/page.html?q=a&b=c").arg(target.port());
         }
         void go(const QString& text) {
-            w->addressBox->setEditText(text);
-            w->goButton->click();
+            w->addressBar()->box()->setEditText(text);
+            w->addressBar()->goButton()->click();
         }
     };
 
@@ -58,7 +59,7 @@ private slots:
         QCOMPARE(s.w->PanelText(3), QString("Anonymous Surfing Enabled"));
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page"), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(s.w->addressBox->currentText(), s.typed(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->addressBar()->box()->currentText(), s.typed(), 5000);
 
         const auto redirects = s.f.site.requestsFor("/browser/verif/go_on_eng_free.php");
         QCOMPARE(redirects.size(), 1);
@@ -70,7 +71,7 @@ private slots:
         QCOMPARE(visits.first().query, QString("q=a&b=c"));
         QVERIFY(!visits.first().userAgent.contains("QtWebEngine"));
         QCOMPARE(s.f.context.history.NavigationHistory.at(0), s.typed());
-        QCOMPARE(s.w->addressBox->count(), 1);
+        QCOMPARE(s.w->addressBar()->box()->count(), 1);
         QCOMPARE(s.w->shownDocument.title, QString("Target page"));
     }
 
@@ -92,7 +93,7 @@ private slots:
         QVERIFY(s.w->normalButton->isChecked());
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page"), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(s.w->addressBox->currentText(), s.typed(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->addressBar()->box()->currentText(), s.typed(), 5000);
         QVERIFY(s.f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
         QCOMPARE(s.target.requestsFor("/some/page.html").size(), 1);
         QVERIFY(s.target.requestsFor("/some/page.html").first().userAgent.contains("QtWebEngine"));
@@ -132,7 +133,7 @@ private slots:
         const HistoryList& h = s.f.context.history;
         QCOMPARE(h.NavigationHistory.at(0), QStringLiteral("127.0.0.1:%1/n22").arg(s.target.port()));
         QCOMPARE(h.NavigationHistory.at(1), QStringLiteral("127.0.0.1:%1/n2").arg(s.target.port()));
-        QCOMPARE(s.w->addressBox->count(), 22);
+        QCOMPARE(s.w->addressBar()->box()->count(), 22);
         QTRY_COMPARE(ReadSetting("op", "puba", ""), QString("22"));
         const QStringList before = h.NavigationHistory;
         s.w->close();
@@ -143,7 +144,7 @@ private slots:
         // A new window lists the recorded slots in its drop-down list.
         s.f.context.history.HistoryIndex = 3;
         Navigator* next = s.f.openWindow();
-        QCOMPARE(next->addressBox->count(), 3);
+        QCOMPARE(next->addressBar()->box()->count(), 3);
     }
 
     void historyPageAndDelete() {
@@ -156,7 +157,7 @@ private slots:
 
         s.w->menus->Trigger(Navigator::MenuShowHistory);
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Historique"), 20000);
-        QCOMPARE(s.w->addressBox->currentText(), QString("History of navigation"));
+        QCOMPARE(s.w->addressBar()->box()->currentText(), QString("History of navigation"));
         QVERIFY(QFile::exists(AppContext::historyPagePath()));
         QCOMPARE(s.w->shownDocument.title, QString("Second")); // the history page is not an ordinary page
 
@@ -184,7 +185,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Cookie page"), 20000);
         s.w->menus->Trigger(Navigator::MenuCookies);
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Cookies"), 20000);
-        QCOMPARE(s.w->addressBox->currentText(), QString("Cookies information"));
+        QCOMPARE(s.w->addressBar()->box()->currentText(), QString("Cookies information"));
         QCOMPARE(s.w->shownDocument.title, QString("Cookie page"));
         QVERIFY(s.w->shownDocument.cookie.contains("<img"));
         QFile page(AppContext::cookiesPagePath());

@@ -140,6 +140,39 @@ private slots:
         QCOMPARE(MakeProxyAddress(values, QString()), values.ProxyPrefix);
     }
 
+    // Typed text, the mode and the values give what the box keeps and where the page goes.
+    void whatTypedTextOpens_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("anonymous");
+        QTest::addColumn<bool>("viaProxyPrefix");
+        QTest::addColumn<bool>("ownProxy");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("address");
+        const StartupValues v = sampleValues();
+        const QString redirect = v.AnonRedirectUrl;
+        // clang-format off
+        QTest::newRow("normal: as typed")                 << "www.a.example/x" << false << false << false << "www.a.example/x" << "www.a.example/x";
+        QTest::newRow("normal: old prefix taken off")     << v.OldProxyPrefix + "/http/b.example" << false << false << false << "/http/b.example" << "/http/b.example";
+        QTest::newRow("anonymous: redirect page")         << "http://a.example/?q=1&r=2" << true << false << false << "http://a.example/?q=1&r=2" << redirect + "a.example/%3Fq%3D1%26r%3D2";
+        QTest::newRow("anonymous: proxy prefix asked")    << "http://a.example/x" << true << true << false << "http://a.example/x" << v.ProxyPrefix + "a.example/x";
+        QTest::newRow("anonymous: the user's own proxy")  << "a.example" << true << false << true << "a.example" << v.ProxyPrefix + "a.example";
+        QTest::newRow("anonymous: empty text")            << "" << true << false << false << "" << redirect;
+        // clang-format on
+    }
+    void whatTypedTextOpens() {
+        QFETCH(QString, typed);
+        QFETCH(bool, anonymous);
+        QFETCH(bool, viaProxyPrefix);
+        QFETCH(bool, ownProxy);
+        QFETCH(QString, shown);
+        QFETCH(QString, address);
+        StartupValues values = sampleValues();
+        values.UsesOwnProxy = ownProxy;
+        const TypedTarget target = WhatTypedTextOpens(typed, anonymous, viaProxyPrefix, values);
+        QCOMPARE(target.shown, shown);
+        QCOMPARE(target.address, address);
+    }
+
     void displayAddress_data() {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("expected");

@@ -12,6 +12,7 @@
 #include "anonymity/redirectrelay.h"
 #include "anonymity/systemproxy.h"
 #include "app/startup.h"
+#include "browser/addressbar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
@@ -40,7 +41,7 @@ public:
     bool listen() { return m_server.listen(QHostAddress::LocalHost); }
     quint16 port() const { return m_server.serverPort(); }
 
-    QByteArray login;        // "user:password" wanted, or none
+    QByteArray login; // "user:password" wanted, or none
     QByteArray realm = "Office";
     QByteArrayList requests; // first lines
     QByteArrayList heads;    // whole heads
@@ -59,11 +60,13 @@ private:
         if (!login.isEmpty() && !head.contains("Proxy-Authorization: Basic " + login.toBase64())) {
             const QByteArray body = "<title>proxy login refused</title>";
             socket->write("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic "
-                          "realm=\"" + realm + "\"\r\nContent-Type: text/html\r\nContent-Length: " +
+                          "realm=\"" +
+                          realm + "\"\r\nContent-Type: text/html\r\nContent-Length: " +
                           QByteArray::number(body.size()) + "\r\n\r\n" + body);
             return;
         }
-        const QByteArray body = "<title>via proxy</title>" + QString::fromLatin1(requests.last()).toHtmlEscaped().toLatin1();
+        const QByteArray body =
+            "<title>via proxy</title>" + QString::fromLatin1(requests.last()).toHtmlEscaped().toLatin1();
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
                       QByteArray::number(body.size()) + "\r\n\r\n" + body);
         socket->disconnectFromHost();
@@ -164,8 +167,9 @@ private slots:
         QVERIFY2(f.pageDialogs->loginQuestions.first().host.contains("127.0.0.1"),
                  qPrintable(f.pageDialogs->loginQuestions.first().host));
         QCOMPARE(f.pageDialogs->loginQuestions.first().realm, QString::fromLatin1(g_proxy->realm));
-        const auto forThePage = std::count_if(g_proxy->requests.cbegin(), g_proxy->requests.cend(),
-                                              [](const QByteArray& line) { return line.contains("office.html"); });
+        const auto forThePage =
+            std::count_if(g_proxy->requests.cbegin(), g_proxy->requests.cend(),
+                          [](const QByteArray& line) { return line.contains("office.html"); });
         QVERIFY(forThePage <= 2);
     }
 
@@ -183,8 +187,8 @@ private slots:
         Startup::StoreOwnProxyPrefix(QString());
         Navigator* w = f.openWindow();
         w->anonymousButton->click();
-        w->addressBox->setEditText(QStringLiteral("visited.test/x"));
-        w->goButton->click();
+        w->addressBar()->box()->setEditText(QStringLiteral("visited.test/x"));
+        w->addressBar()->goButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), QString("via proxy"), 20000);
         QVERIFY2(g_proxy->requests.contains("GET " + prefix.toLatin1() + "visited.test/x HTTP/1.1"),
                  g_proxy->requests.join('\n').constData());

@@ -15,6 +15,7 @@
 
 #include "bookmarks/addbookmarkwindow.h"
 #include "bookmarks/bookmarkfile.h"
+#include "browser/addressbar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
@@ -309,7 +310,7 @@ private slots:
         w->ToggleBookmarks();
         QCOMPARE(w->bookmarkList->count(), 1);
         QListWidgetItem* item = w->bookmarkList->item(0);
-        const QString before = w->addressBox->currentText();
+        const QString before = w->addressBar()->box()->currentText();
         if (how == "single-click style") {
             // Such desktops report one click twice (clicked, then activated).
             w->bookmarkList->setStyle(&singleClick);
@@ -330,7 +331,7 @@ private slots:
         }
         // The list goes away at once; the address box waits for the page.
         QVERIFY(!w->bookmarkList->isVisible());
-        QCOMPARE(w->addressBox->currentText(), before);
+        QCOMPARE(w->addressBar()->box()->currentText(), before);
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Bookmarked"), 20000);
         QCOMPARE(w->pageView->url().toString(), page);
         QCOMPARE(f.site.requestsFor("/bm-page.html").size(), 1);
@@ -482,8 +483,8 @@ private slots:
         Navigator* w = f.openWindow();
         w->anonymousButton->click();
         const QString typed = QStringLiteral("127.0.0.1:%1/bm-secret.html").arg(f.site.port());
-        w->addressBox->setEditText(typed);
-        w->goButton->click();
+        w->addressBar()->box()->setEditText(typed);
+        w->addressBar()->goButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Secret"), 20000);
         const QString proxied = f.site.proxyPrefix() + typed;
         QCOMPARE(w->pageView->CurrentAddress(), proxied);

@@ -19,6 +19,7 @@
 #include <QWebEnginePage>
 #include <QtTest>
 
+#include "browser/addressbar.h"
 #include "browser/menubar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
@@ -600,12 +601,12 @@ private slots:
         QVERIFY(w);
         (anonymous ? w->anonymousButton : w->normalButton)->click();
         QCOMPARE(w->anonymousSurf, anonymous);
-        w->addressBox->setEditText("typed text");
+        w->addressBar()->box()->setEditText("typed text");
         f.site.clearRequests();
 
         QTest::mouseClick(toolButton(w, key), Qt::LeftButton);
         const QString address = f.site.root() + path + (query.isEmpty() ? "" : "?" + query);
-        QCOMPARE(w->addressBox->currentText(), address);
+        QCOMPARE(w->addressBar()->box()->currentText(), address);
         QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(path).size(), 1, 10000);
         QCOMPARE(f.site.requestsFor(path).constFirst().query, query);
         QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(1), QString(" Complete."), 10000);
@@ -673,11 +674,11 @@ private slots:
         QVERIFY(!w->bookmarkList->isVisible());
 
         QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
-        const QString text = w->addressBox->currentText();
+        const QString text = w->addressBar()->box()->currentText();
         for (const char* key : {"Bookmarks", "Home", "Back", "SEARCH", "", "separator"})
             w->onToolbarButton(key);
         QVERIFY(!w->bookmarkList->isVisible());
-        QCOMPARE(w->addressBox->currentText(), text);
+        QCOMPARE(w->addressBar()->box()->currentText(), text);
         QVERIFY(f.messages->shown.isEmpty());
         QCOMPARE(f.context.windows().size(), 1);
         settle(w);

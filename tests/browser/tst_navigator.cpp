@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "bookmarks/addbookmarkwindow.h"
+#include "browser/addressbar.h"
 #include "browser/menubar.h"
 #include "browser/menuicons.h"
 #include "browser/navigator.h"
@@ -71,7 +72,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("Varlo"));
         QCOMPARE(w->menus->Action(Navigator::MenuMessage)->text(), QString("."));
         QCOMPARE(w->menus->Action(Navigator::MenuVersion)->text(), QString("."));
-        QCOMPARE(w->addressBox->count(), 0);
+        QCOMPARE(w->addressBar()->box()->count(), 0);
         if (welcomePage) {
             QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/browser/eng/pub.html").size(), 1, 20000);
             QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(1), QString(" Complete."), 20000);
@@ -192,22 +193,23 @@ private slots:
         Navigator* w = f.openWindow();
         // Let the start page settle: its title event would replace what is typed.
         QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(1), QString(" Complete."), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(w->addressBox->currentText(), QString("https://news.google.com/"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->addressBar()->box()->currentText(), QString("https://news.google.com/"),
+                                  20000);
         QTest::qWait(200);
         const QUrl before = w->pageView->url();
-        w->addressBox->lineEdit()->setFocus();
-        w->addressBox->lineEdit()->clear();
-        QTest::keyClicks(w->addressBox->lineEdit(), "127.0.0.1:1/x");
-        QVERIFY(w->goFlashTimer.isActive());
-        QTest::keyClick(w->addressBox->lineEdit(), Qt::Key_Return);
+        w->addressBar()->box()->lineEdit()->setFocus();
+        w->addressBar()->box()->lineEdit()->clear();
+        QTest::keyClicks(w->addressBar()->box()->lineEdit(), "127.0.0.1:1/x");
+        QVERIFY(w->addressBar()->isFlashing());
+        QTest::keyClick(w->addressBar()->box()->lineEdit(), Qt::Key_Return);
         QTest::qWait(300);
         QCOMPARE(w->pageView->url(), before);
-        QCOMPARE(w->addressBox->count(), 0);
-        QCOMPARE(w->addressBox->currentText(), QString("127.0.0.1:1/x"));
+        QCOMPARE(w->addressBar()->box()->count(), 0);
+        QCOMPARE(w->addressBar()->box()->currentText(), QString("127.0.0.1:1/x"));
         // GO stops the flashing and leaves the button in the system colour.
-        w->goButton->click();
-        QVERIFY(!w->goFlashTimer.isActive());
-        QVERIFY(w->goButton->styleSheet().isEmpty());
+        w->addressBar()->goButton()->click();
+        QVERIFY(!w->addressBar()->isFlashing());
+        QVERIFY(w->addressBar()->goButton()->styleSheet().isEmpty());
     }
 
     // Typed as a user types: the keys go to the box that has the focus, not to its inner line.
@@ -216,11 +218,11 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         w->activateWindow();
-        w->addressBox->setFocus();
-        QVERIFY(!w->goFlashTimer.isActive());
-        QTest::keyClicks(w->addressBox, "abc");
-        QVERIFY(w->goFlashTimer.isActive());
-        QVERIFY(w->addressBox->currentText().endsWith("abc"));
+        w->addressBar()->box()->setFocus();
+        QVERIFY(!w->addressBar()->isFlashing());
+        QTest::keyClicks(w->addressBar()->box(), "abc");
+        QVERIFY(w->addressBar()->isFlashing());
+        QVERIFY(w->addressBar()->box()->currentText().endsWith("abc"));
     }
 
     // A title that arrives while the user types leaves the box alone; GO opens what was typed, and
@@ -233,19 +235,19 @@ private slots:
         Navigator* w = f.openWindow();
         w->pageView->Navigate(f.site.root() + "/other.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("other"), 20000);
-        const QString pageAddress = w->addressBox->currentText();
-        w->addressBox->setFocus();
-        w->addressBox->lineEdit()->selectAll();
+        const QString pageAddress = w->addressBar()->box()->currentText();
+        w->addressBar()->box()->setFocus();
+        w->addressBar()->box()->lineEdit()->selectAll();
         const QString typed = f.site.root() + "/typed.html";
-        QTest::keyClicks(w->addressBox, typed);
+        QTest::keyClicks(w->addressBar()->box(), typed);
         w->pageView->page()->runJavaScript("document.title = 'retitled'");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("retitled"), 20000);
-        QCOMPARE(w->addressBox->currentText(), typed);
-        QTest::keyClick(w->addressBox, Qt::Key_Escape);
-        QCOMPARE(w->addressBox->currentText(), pageAddress);
-        QTest::keyClicks(w->addressBox, "x");
-        w->addressBox->setEditText(typed);
-        w->goButton->click();
+        QCOMPARE(w->addressBar()->box()->currentText(), typed);
+        QTest::keyClick(w->addressBar()->box(), Qt::Key_Escape);
+        QCOMPARE(w->addressBar()->box()->currentText(), pageAddress);
+        QTest::keyClicks(w->addressBar()->box(), "x");
+        w->addressBar()->box()->setEditText(typed);
+        w->addressBar()->goButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("typed"), 20000);
         QCOMPARE(f.context.history.NavigationHistory.at(0), typed);
     }
@@ -348,8 +350,8 @@ private slots:
         QCOMPARE(names, (QStringList{"Stop", "Back", "Forward", "Reload", "Search", "Home", "Bookmarks"}));
         // On Linux Qt names an editable combo box by its text and points at its label ("Url:"); the
         // line inside, where the typing happens, carries the name.
-        QCOMPARE(name(w->addressBox->lineEdit()), QString("Address"));
-        QCOMPARE(w->urlLabel->buddy(), w->addressBox);
+        QCOMPARE(name(w->addressBar()->box()->lineEdit()), QString("Address"));
+        QCOMPARE(w->addressBar()->label()->buddy(), w->addressBar()->box());
         ShowAddBookmarkWindow(f.context);
         auto* add = qobject_cast<AddBookmarkWindow*>(f.context.addBookmarkWindow.data());
         QVERIFY(add);
@@ -396,8 +398,8 @@ private slots:
         w->pageView->setFocus();
 
         QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
-        QCOMPARE(QApplication::focusWidget(), w->addressBox);
-        QCOMPARE(w->addressBox->lineEdit()->selectedText(), w->addressBox->currentText());
+        QCOMPARE(QApplication::focusWidget(), w->addressBar()->box());
+        QCOMPARE(w->addressBar()->box()->lineEdit()->selectedText(), w->addressBar()->box()->currentText());
 
         QTest::keyClick(w, Qt::Key_Left, Qt::AltModifier);
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("one"), 20000);
@@ -435,31 +437,34 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         auto go = [&](const QString& address) {
-            w->addressBox->setEditText(address);
-            w->goButton->click();
+            w->addressBar()->box()->setEditText(address);
+            w->addressBar()->goButton()->click();
         };
         const QString root = f.site.root();
         go(root + "/same.html");
         go(root + "/same.html");
-        QCOMPARE(w->addressBox->count(), 1);
-        for (int i = 1; i <= Navigator::MostListedAddresses + 5; ++i)
+        QCOMPARE(w->addressBar()->box()->count(), 1);
+        for (int i = 1; i <= AddressBar::MostListedAddresses + 5; ++i)
             go(root + QString("/n%1.html").arg(i));
-        QCOMPARE(w->addressBox->count(), Navigator::MostListedAddresses);
-        QCOMPARE(w->addressBox->itemText(0), root + "/n6.html");
-        QCOMPARE(w->addressBox->itemText(Navigator::MostListedAddresses - 1),
-                 root + QString("/n%1.html").arg(Navigator::MostListedAddresses + 5));
+        QCOMPARE(w->addressBar()->box()->count(), AddressBar::MostListedAddresses);
+        QCOMPARE(w->addressBar()->box()->itemText(0), root + "/n6.html");
+        QCOMPARE(w->addressBar()->box()->itemText(AddressBar::MostListedAddresses - 1),
+                 root + QString("/n%1.html").arg(AddressBar::MostListedAddresses + 5));
     }
 
+    // GO flashes in its two colours, each window's on its own.
     void flashingAlternates() {
         BrowserFixture f;
         Navigator* w = f.openWindow();
-        QCOMPARE(f.context.goFlashPhase, 0);
-        w->onGoFlashTimer();
-        QVERIFY(w->goButton->styleSheet().contains("#C0C0C0"));
-        QCOMPARE(f.context.goFlashPhase, 1);
-        w->onGoFlashTimer();
-        QVERIFY(w->goButton->styleSheet().isEmpty());
-        QCOMPARE(f.context.goFlashPhase, 0);
+        Navigator* other = f.openWindow();
+        QPushButton* go = w->addressBar()->goButton();
+        QTest::keyClick(w->addressBar()->box()->lineEdit(), Qt::Key_A);
+        QTRY_VERIFY_WITH_TIMEOUT(go->styleSheet().contains("#C0C0C0"), 2000);
+        QVERIFY(w->addressBar()->goIsLit());
+        QTRY_VERIFY_WITH_TIMEOUT(go->styleSheet().isEmpty(), 2000);
+        QVERIFY(!w->addressBar()->goIsLit());
+        QVERIFY(!other->addressBar()->isFlashing());
+        QVERIFY(other->addressBar()->goButton()->styleSheet().contains("#E0E0E0"));
     }
 
     // Every window's clock and date come from one clock that wakes once a second, however many
@@ -534,10 +539,10 @@ private slots:
         auto inWindow = [&](QWidget* widget) {
             return window.contains(QRect(widget->mapTo(w, QPoint(0, 0)), widget->size()));
         };
-        QVERIFY(inWindow(w->goButton));
-        QVERIFY(inWindow(w->addressBox));
-        QVERIFY(w->addressBox->width() >= 60);
-        QVERIFY(w->addressBox->geometry().right() < w->goButton->geometry().left());
+        QVERIFY(inWindow(w->addressBar()->goButton()));
+        QVERIFY(inWindow(w->addressBar()->box()));
+        QVERIFY(w->addressBar()->box()->width() >= 60);
+        QVERIFY(w->addressBar()->box()->geometry().right() < w->addressBar()->goButton()->geometry().left());
         QVERIFY(inWindow(w->anonymousButton) && inWindow(w->normalButton));
         for (QAction* action : w->toolbar->actions())
             if (QWidget* button = w->toolbar->widgetForAction(action))

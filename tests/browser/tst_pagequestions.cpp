@@ -15,6 +15,7 @@
 #include <csignal>
 
 #include "app/startup.h"
+#include "browser/addressbar.h"
 #include "browser/menubar.h"
 #include "browser/navigator.h"
 #include "browser/pagenotice.h"
@@ -161,8 +162,8 @@ private slots:
         f.site.setAnswer("/asks.html", SiteServer::html("<title>asks</title>"));
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton : w->normalButton)->click();
-        w->addressBox->setEditText(f.site.root() + "/asks.html");
-        w->goButton->click();
+        w->addressBar()->box()->setEditText(f.site.root() + "/asks.html");
+        w->addressBar()->goButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), QString("asks"), 20000);
         PageQuestions* questions = w->pageView->Questions();
         for (int time = 0; time < 2; ++time) {
@@ -200,7 +201,7 @@ private slots:
         QTest::keyClick(w->pageView->focusProxy(), Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), QString("window"), 10000);
         QVERIFY(!(w->windowState() & Qt::WindowFullScreen));
-        QVERIFY(w->pageView->geometry().top() > w->addressRow->geometry().top());
+        QVERIFY(w->pageView->geometry().top() > w->addressBar()->geometry().top());
     }
 
     // window.print() opens the print dialog of File > Print; a PDF file shows in the engine's viewer.
@@ -300,8 +301,8 @@ private slots:
         Startup::StoreOwnProxyPrefix(QString());
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton : w->normalButton)->click();
-        w->addressBox->setEditText(anonymous ? QStringLiteral("visited.test/page") : tls.root());
-        w->goButton->click();
+        w->addressBar()->box()->setEditText(anonymous ? QStringLiteral("visited.test/page") : tls.root());
+        w->addressBar()->goButton()->click();
         PageNotice* cover = w->pageView->Questions()->Cover();
         QTRY_VERIFY_WITH_TIMEOUT(cover->isVisible(), 20000);
         QVERIFY2(cover->Text().contains("not trusted"), qPrintable(cover->Text()));

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "browser/addressbar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
@@ -95,8 +96,8 @@ private slots:
         QTest::keyClick(dialog->addressField, Qt::Key_Return); // Enter presses "Ok"
 
         QTRY_VERIFY(!f.context.openUrlDialog);
-        QCOMPARE(w->addressBox->currentText(), recorded);
-        QCOMPARE(w->addressBox->itemText(w->addressBox->count() - 1), recorded);
+        QCOMPARE(w->addressBar()->box()->currentText(), recorded);
+        QCOMPARE(w->addressBar()->box()->itemText(w->addressBar()->box()->count() - 1), recorded);
         QCOMPARE(f.context.history.HistoryIndex, indexBefore + 1);
         QCOMPARE(lastRecorded(f.context), recorded);
         QTRY_COMPARE(ReadSetting("op", "puba", ""), QString("1"));
@@ -123,7 +124,7 @@ private slots:
         (anonymous ? w->anonymousButton : w->normalButton)->click();
         openDialog(f, w)->okButton->click();
         QCOMPARE(lastRecorded(f.context), QString("http://"));
-        QCOMPARE(w->addressBox->itemText(w->addressBox->count() - 1), QString("http://"));
+        QCOMPARE(w->addressBar()->box()->itemText(w->addressBar()->box()->count() - 1), QString("http://"));
         if (anonymous)
             QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/proxy/nph-proxy.cgi/000000A/http/").size(), 1,
                                       20000);
@@ -136,19 +137,19 @@ private slots:
         QVERIFY(BrowserFixture::waitForPage(first));
         Navigator* second = f.openWindow();
         QVERIFY(BrowserFixture::waitForPage(second));
-        const QString secondText = second->addressBox->currentText();
+        const QString secondText = second->addressBar()->box()->currentText();
         const QString address = f.site.root() + "/browser/eng/message.html/";
 
         OpenUrlDialog* dialog = openDialog(f, second);
         dialog->addressField->setText(address);
         dialog->okButton->click();
 
-        QCOMPARE(first->addressBox->itemText(first->addressBox->count() - 1), address);
+        QCOMPARE(first->addressBar()->box()->itemText(first->addressBar()->box()->count() - 1), address);
         QCOMPARE(lastRecorded(f.context), address);
         QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/browser/eng/message.html/").size(), 1, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(first->pageView->url().toString(), address, 20000);
-        QCOMPARE(second->addressBox->count(), 0);
-        QCOMPARE(second->addressBox->currentText(), secondText);
+        QCOMPARE(second->addressBar()->box()->count(), 0);
+        QCOMPARE(second->addressBar()->box()->currentText(), secondText);
         QVERIFY(second->pageView->url().toString() != address);
     }
 
@@ -165,8 +166,8 @@ private slots:
         OpenUrlDialog* dialog = openDialog(f, third);
         dialog->addressField->setText(address);
         dialog->okButton->click();
-        QCOMPARE(second->addressBox->itemText(second->addressBox->count() - 1), address);
-        QCOMPARE(third->addressBox->count(), 0);
+        QCOMPARE(second->addressBar()->box()->itemText(second->addressBar()->box()->count() - 1), address);
+        QCOMPARE(third->addressBar()->box()->count(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(second->pageView->url().toString(), address, 20000);
     }
 
@@ -181,7 +182,7 @@ private slots:
         QFETCH(bool, escape);
         BrowserFixture f;
         Navigator* w = f.openWindow();
-        const QString before = w->addressBox->currentText();
+        const QString before = w->addressBar()->box()->currentText();
         OpenUrlDialog* dialog = openDialog(f, w);
         dialog->addressField->setText(f.site.root() + "/browser/");
         if (escape)
@@ -189,8 +190,8 @@ private slots:
         else
             dialog->cancelButton->click();
         QTRY_VERIFY(!f.context.openUrlDialog);
-        QCOMPARE(w->addressBox->currentText(), before);
-        QCOMPARE(w->addressBox->count(), 0);
+        QCOMPARE(w->addressBar()->box()->currentText(), before);
+        QCOMPARE(w->addressBar()->box()->count(), 0);
         QCOMPARE(f.context.history.HistoryIndex, 0);
         QCOMPARE(ReadSetting("op", "puba", "none"), QString("none"));
     }

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "browser/addressbar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
@@ -26,8 +27,8 @@ void countOne(BrowserFixture& f, Navigator* w, bool viaDialog, const QString& ad
         dialog->addressField->setText(address);
         dialog->okButton->click();
     } else {
-        w->addressBox->setEditText(address);
-        w->goButton->click();
+        w->addressBar()->box()->setEditText(address);
+        w->addressBar()->goButton()->click();
     }
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include <QWebEnginePage>
 #include <QtTest>
 
+#include "browser/addressbar.h"
 #include "browser/menubar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
@@ -130,12 +131,12 @@ private slots:
         QCOMPARE(popup->size(), QSize(Twips(8000), Twips(5000)));
         QCOMPARE(popup->menus->count(), int(Navigator::MenuEntryCount));
         QVERIFY(popup->toolbar && popup->toolbar->isVisible());
-        QVERIFY(popup->addressBox && popup->addressBox->isVisible());
+        QVERIFY(popup->addressBar()->box() && popup->addressBar()->box()->isVisible());
         QVERIFY(popup->toolbar != opener->toolbar);
         QCOMPARE(popup->PanelText(2), QString("Authorize Popups"));
         QVERIFY(waitForTitle(popup, "Target"));
         QCOMPARE(popup->pageView->url().toString(), f.site.root() + "/popup-target.html");
-        QCOMPARE(popup->addressBox->currentText(),
+        QCOMPARE(popup->addressBar()->box()->currentText(),
                  QStringLiteral("127.0.0.1:%1/popup-target.html").arg(f.site.port()));
         QCOMPARE(opener->pageView->url().toString(), openerAddress);
         QVERIFY(f.context.firstWindow == opener);

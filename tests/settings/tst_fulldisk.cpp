@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "bookmarks/bookmarkfile.h"
+#include "browser/addressbar.h"
 #include "browser/navigator.h"
 #include "browserfixture.h"
 #include "core/appcontext.h"
@@ -159,8 +160,8 @@ private slots:
         BrowserFixture f;
         f.runStartup();
         Navigator* w = f.openWindow();
-        w->addressBox->setEditText(f.site.root() + "/saved-soon.html");
-        w->goButton->click();
+        w->addressBar()->box()->setEditText(f.site.root() + "/saved-soon.html");
+        w->addressBar()->goButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(contents(AppContext::historyFileName()).contains("saved-soon.html"),
                                  AppContext::HistorySaveDelayMs + 3000);
     }

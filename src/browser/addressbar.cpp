@@ -1,0 +1,152 @@
+#include "browser/addressbar.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/twips.h"
+
+namespace {
+const QString RestColour = QStringLiteral("#E0E0E0");
+const QString FlashColour = QStringLiteral("#C0C0C0");
+// The row's own top in the window; the controls' places below are the window's, less this.
+constexpr int RowTop = Twips(960);
+} // namespace
+
+AddressBar::AddressBar(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("addressRow"));
+
+    m_label = new QLabel(QStringLiteral("Url:"), this);
+    QFont labelFont(QStringLiteral("Arial"));
+    labelFont.setPointSizeF(9.75);
+    labelFont.setBold(true);
+    labelFont.setUnderline(true);
+    m_label->setFont(labelFont);
+
+    m_box = new QComboBox(this);
+    m_box->setObjectName(QStringLiteral("addressBox"));
+    m_box->setEditable(true);
+    m_box->setInsertPolicy(QComboBox::NoInsert);
+    QFont boxFont(QStringLiteral("Tahoma"));
+    boxFont.setPointSizeF(9.75);
+    m_box->setFont(boxFont);
+    m_box->setToolTip(QStringLiteral("Tapez ici l'adresse du site que vous voulez visiter"));
+    m_box->setAccessibleName(QStringLiteral("Address"));
+    m_label->setBuddy(m_box);
+    m_box->lineEdit()->setAccessibleName(QStringLiteral("Address"));
+    // Opaque in the box's own base colour: a new address repaints the line alone, not the box, the
+    // row and the window beneath it as well.
+    m_box->lineEdit()->setAutoFillBackground(true);
+    // Keys reach the box itself, which hands them to its line; watch both.
+    m_box->installEventFilter(this);
+    m_box->lineEdit()->installEventFilter(this);
+    connect(m_box->lineEdit(), &QLineEdit::textEdited, this, [this] { m_userTyping = true; });
+
+    m_go = new QPushButton(QStringLiteral("&GO"), this);
+    m_go->setObjectName(QStringLiteral("goButton"));
+    QFont goFont(QStringLiteral("Arial"));
+    goFont.setPointSizeF(14.25);
+    goFont.setBold(true);
+    m_go->setFont(goFont);
+    m_go->setToolTip(QStringLiteral("Go!"));
+    // Enter in the address box must not press GO.
+    m_go->setAutoDefault(false);
+    m_go->setDefault(false);
+    setGoColour(RestColour);
+    connect(m_go, &QPushButton::clicked, this, &AddressBar::goClicked);
+
+    m_flashTimer.setInterval(250);
+    connect(&m_flashTimer, &QTimer::timeout, this, &AddressBar::flash);
+}
+
+QString AddressBar::text() const {
+    return m_box->currentText();
+}
+
+void AddressBar::setText(const QString& text) {
+    m_box->setEditText(text);
+}
+
+void AddressBar::showPageAddress(const QString& text) {
+    m_pageAddress = text;
+    // A page's title changes a few times as it loads, its address once: the box is left alone when
+    // it already shows it (setting the same text lays it out and paints it again).
+    if (!m_userTyping && m_box->currentText() != text)
+        m_box->setEditText(text);
+}
+
+void AddressBar::stopTyping() {
+    m_userTyping = false;
+}
+
+bool AddressBar::giveUpTyping() {
+    if (!m_userTyping)
+        return false;
+    m_userTyping = false;
+    m_box->setEditText(m_pageAddress);
+    return true;
+}
+
+void AddressBar::opened(const QString& text) {
+    m_userTyping = false;
+    m_flashTimer.stop();
+    m_goLit = false;
+    setGoColour(QString()); // the system's button face
+    if (m_box->count() == 0 || m_box->itemText(m_box->count() - 1) != text)
+        m_box->addItem(text);
+    while (m_box->count() > MostListedAddresses)
+        m_box->removeItem(0);
+    m_box->setEditText(text);
+}
+
+void AddressBar::setListed(const QStringList& addresses) {
+    const QString shown = m_box->currentText();
+    m_box->clear();
+    m_box->addItems(addresses);
+    m_box->setEditText(shown);
+}
+
+void AddressBar::focusForTyping() {
+    m_box->setFocus(Qt::ShortcutFocusReason);
+    m_box->lineEdit()->selectAll();
+}
+
+void AddressBar::layOutFor(int windowWidth) {
+    m_label->setGeometry(Twips(120), Twips(1140) - RowTop, m_label->sizeHint().width(),
+                         m_label->sizeHint().height());
+    // GO keeps its place while the window is wide enough; in a narrower one it moves in from the right
+    // edge and the address box gives way, so both stay whole and usable.
+    const int goX = qMin(Twips(9480), windowWidth - Twips(645) - 4);
+    const int boxWidth = qMax(Twips(900), goX - Twips(105) - Twips(960));
+    m_box->setGeometry(Twips(960), Twips(1080) - RowTop, boxWidth, Twips(360));
+    m_go->setGeometry(qMax(goX, Twips(960) + boxWidth + Twips(105)), Twips(1080) - RowTop, Twips(645),
+                      Twips(360));
+}
+
+bool AddressBar::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == m_box || watched == m_box->lineEdit()) && event->type() == QEvent::KeyPress) {
+        // Any key starts GO flashing; none opens the address by itself.
+        m_flashTimer.start();
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+        // Escape, when the box itself gets it rather than the window's key.
+        if (key == Qt::Key_Escape && giveUpTyping())
+            return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void AddressBar::flash() {
+    m_goLit = !m_goLit;
+    setGoColour(m_goLit ? FlashColour : QString());
+}
+
+void AddressBar::setGoColour(const QString& colour) {
+    if (colour.isEmpty())
+        m_go->setStyleSheet(QString());
+    else
+        m_go->setStyleSheet(QStringLiteral("QPushButton#goButton { background-color: %1; }").arg(colour));
+}

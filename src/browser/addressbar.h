@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QFrame>
+#include <QTimer>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// The address row of a main window: "Url:", the address box with its drop-down list of opened
+// addresses, and GO, which flashes while the user types until the address is opened. What the typed
+// text opens is decided elsewhere (WhatTypedTextOpens); the bar only holds and shows the text.
+class AddressBar : public QFrame {
+    Q_OBJECT
+public:
+    // The most addresses the drop-down list keeps.
+    static constexpr int MostListedAddresses = 100;
+
+    explicit AddressBar(QWidget* parent);
+
+    QComboBox* box() const { return m_box; }
+    QPushButton* goButton() const { return m_go; }
+    QLabel* label() const { return m_label; }
+
+    QString text() const;
+    void setText(const QString& text);
+    // The page's address: shown at once unless the user is typing, else kept for giveUpTyping.
+    void showPageAddress(const QString& text);
+    // The user is no longer typing (a command of the window, or a bookmark, opened something else):
+    // the box follows the page again.
+    void stopTyping();
+    // Escape: what was typed goes and the page's address is back; false when nothing was typed.
+    bool giveUpTyping();
+    // Text was opened: typing and flashing end, the box shows it and the drop-down list keeps it
+    // (the latest MostListedAddresses, never one twice in a row).
+    void opened(const QString& text);
+    // The list as it starts: addresses opened before, oldest first.
+    void setListed(const QStringList& addresses);
+    // Ctrl+L and the like: the focus to the box, its text selected.
+    void focusForTyping();
+    bool isFlashing() const { return m_flashTimer.isActive(); }
+    // Whether GO is in its flashing colour now.
+    bool goIsLit() const { return m_goLit; }
+
+    // Places the row's controls for a window of that width (GO moves in from the right edge when
+    // the window is narrower than the normal size).
+    void layOutFor(int windowWidth);
+
+signals:
+    void goClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void flash();
+    void setGoColour(const QString& colour);
+
+    QLabel* m_label = nullptr;
+    QComboBox* m_box = nullptr;
+    QPushButton* m_go = nullptr;
+    QTimer m_flashTimer; // 250 ms while the user types
+    bool m_goLit = false;
+    bool m_userTyping = false;
+    QString m_pageAddress;
+};
