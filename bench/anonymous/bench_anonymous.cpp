@@ -21,12 +21,12 @@
 // GO against the viewer opening it by the same redirect address.
 //
 // bench-anonymous [runs]
-#include <QPushButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     setMode(window, true);
     timeGo(context, window, warm);
     viewerOpen(warm);
-    viewerOpen(MakeRedirectAddress(context.values, MakeBareAddress(warm)));
+    viewerOpen(MakeRedirectAddress(context.values(), MakeBareAddress(warm)));
 
     Sample direct, anonymous, viewerDirect, viewerRoad, trip, redirectHop, proxyHop, viewerRedirectHop,
         viewerProxyHop;
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
             pause(100);
             if (anonymousGo)
                 viewerRoad.add(
-                    viewerOpen(MakeRedirectAddress(context.values, MakeBareAddress(address + "va"))));
+                    viewerOpen(MakeRedirectAddress(context.values(), MakeBareAddress(address + "va"))));
             else
                 viewerDirect.add(viewerOpen(address + "vd"));
         }
@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
                 });
                 if (!guard) {
                     w->pageView->SetRequestGuard(
-                        std::make_shared<const RequestGuard>(context.values, context.site.root()));
+                        std::make_shared<const RequestGuard>(context.values(), context.site.root()));
                     profile->setUrlRequestInterceptor(profile->findChild<AnonymousGuard*>());
                 }
             }
@@ -275,7 +275,7 @@ int main(int argc, char** argv) {
     const QString hundredPage = root + "/bench/hundred.html";
     setMode(window, true);
     timeGo(context, window, hundredPage + "?warm");
-    viewerOpen(MakeRedirectAddress(context.values, MakeBareAddress(hundredPage + "?warm")));
+    viewerOpen(MakeRedirectAddress(context.values(), MakeBareAddress(hundredPage + "?warm")));
     for (int i = 0; i < runs; ++i) {
         const bool browserFirst = i % 2 == 0;
         for (const bool browser : {browserFirst, !browserFirst}) {
@@ -285,7 +285,8 @@ int main(int argc, char** argv) {
             if (browser)
                 hundred.add(timeGo(context, window, address));
             else
-                viewerHundred.add(viewerOpen(MakeRedirectAddress(context.values, MakeBareAddress(address))));
+                viewerHundred.add(
+                    viewerOpen(MakeRedirectAddress(context.values(), MakeBareAddress(address))));
         }
         std::fprintf(stderr, "run %d: a hundred parts, browser %.1f ms, viewer %.1f ms\n", i + 1,
                      hundred.values.last(), viewerHundred.values.last());

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QDeadlineTimer>
 #include <QTimer>
 #include <QWidget>
-#include <memory>
+
+#include "app/startupsequence.h"
 
 class AppContext;
-class StartupFetchThread;
 class QLabel;
 
-// The loading window: shown while start-up prepares the process-wide values and fetches the remote
-// resources; closed before the first main window opens. Everything it waits for is asynchronous: the
-// window paints, blinks and can be closed throughout, and the whole wait for the maker's site is
-// bounded by StartupBudgetMs.
+// The loading window: shows start-up (StartupSequence) while it prepares the process-wide values and
+// fetches the remote resources; closed before the first main window opens. Everything it waits for is
+// asynchronous: the window paints, blinks and can be closed throughout, and the whole wait for the
+// maker's site is bounded by StartupBudgetMs.
 class LoadingWindow : public QWidget {
     Q_OBJECT
 public:
@@ -21,7 +20,7 @@ public:
 
     // The most start-up waits for the maker's site, connectivity test and fetches together; what has
     // not come by then counts as the empty text, as when offline.
-    static constexpr int StartupBudgetMs = 10000;
+    static constexpr int StartupBudgetMs = StartupSequence::BudgetMs;
 
     // Starts the whole start-up, steps 1 to 11, and returns at once; finished() tells when the values
     // are ready and the loading window has closed again. Destroying the window drops the rest.
@@ -46,14 +45,8 @@ protected:
 private:
     void setLabel(const QString& text);
     void setLabelColour(const QColor& colour);
-    // The answer before document index has come: shows the label of that step, or ends start-up
-    // after the last.
-    void showStep(int index);
     void finish();
 
     AppContext& m_context;
-    QDeadlineTimer m_budget;
-    std::unique_ptr<StartupFetchThread> m_fetches;
-    bool m_finished = false;
-    QString m_remoteProxy;
+    StartupSequence* m_sequence = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include "anonymity/requestguard.h"
 #include "browser/downloadmanager.h"
 #include "browser/mainwindowdirectory.h"
 #include "browser/navigator.h"
@@ -64,6 +65,17 @@ Navigator* AppContext::FirstMainWindow() const {
         if (open(window))
             return window;
     return nullptr;
+}
+
+void AppContext::setStartupValues(const StartupValues& values) {
+    m_values = values;
+    m_requestGuard.reset();
+}
+
+std::shared_ptr<const RequestGuard> AppContext::requestGuard() {
+    if (!m_requestGuard)
+        m_requestGuard = std::make_shared<const RequestGuard>(m_values, site.root());
+    return m_requestGuard;
 }
 
 MainWindows& AppContext::mainWindows() {

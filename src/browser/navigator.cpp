@@ -110,8 +110,9 @@ void Navigator::buildControls() {
     frameColours.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0)); // a plain box's line
     pageFrame->setPalette(frameColours);
 
-    pageView = new PageView(
-        anonymousSurf ? m_context.profiles().Anonymous(makeGuard()) : m_context.profiles().Normal(), this);
+    pageView = new PageView(anonymousSurf ? m_context.profiles().Anonymous(m_context.requestGuard())
+                                          : m_context.profiles().Normal(),
+                            this);
     m_context.downloads(); // files that pages start downloading are asked for and saved there
     pageView->setObjectName(QStringLiteral("pageView"));
     connect(pageView, &PageView::PageLoadStarted, this, &Navigator::onLoadStarted);
@@ -338,7 +339,7 @@ void Navigator::SetPanelText(int panel, const QString& text) {
 
 void Navigator::buildMenu() {
     using K = MenuBar::Kind;
-    const StartupValues& v = m_context.values;
+    const StartupValues& v = m_context.values();
     const QKeySequence none;
     auto ctrl = [](char letter) { return QKeySequence(QStringLiteral("Ctrl+%1").arg(QLatin1Char(letter))); };
     menus->Add({}, "file", K::Title, "&File");
@@ -377,12 +378,14 @@ void Navigator::buildMenu() {
     menus->Add("?", "about", K::Item, "&About", GetMenuIcon("qui"), none, QStringLiteral("Ctrl+P"));
     // The message of the day as the menu bar's title, cut to what a title can show: a window does not
     // pay for a long text (its whole length is on the entry's tool tip, up to a few pages).
-    QString title = v.MessageText.left(MessageTitleChars + 1);
+    // "." stands for no message.
+    const QString message = v.MessageText.isEmpty() ? QStringLiteral(".") : v.MessageText;
+    QString title = message.left(MessageTitleChars + 1);
     if (title.size() > MessageTitleChars)
         title = title.left(MessageTitleChars - 1) + QChar(0x2026);
     menus->Add({}, "message", K::BarItem, title);
-    if (title != v.MessageText)
-        menus->Action(MenuMessage)->setToolTip(v.MessageText.left(MessageToolTipChars));
+    if (title != message)
+        menus->Action(MenuMessage)->setToolTip(message.left(MessageToolTipChars));
     menus->Add({}, "version", K::BarItem,
                v.NewVersion ? QStringLiteral("A new version is available here") : QStringLiteral("."));
 }
@@ -404,8 +407,6 @@ void Navigator::setUp() {
         counted.Value();
     }
     usageLogTimer.start();
-    if (m_context.values.MessageText.isEmpty())
-        m_context.values.MessageText = QStringLiteral(".");
     buildMenu();
 
     // From here on a step that fails is skipped and the next one runs; none of them throws.
@@ -435,7 +436,7 @@ void Navigator::setUp() {
         history.NavigationHistory.mid(0, qMin<int>(history.HistoryIndex, HistoryList::Slots)));
     m_addressBar->setText(QString::fromLatin1(DefaultStartPage));
 
-    if (m_context.values.StartReduced)
+    if (m_context.values().StartReduced)
         minimiseTimer.start();
 }
 
@@ -528,7 +529,7 @@ void Navigator::showPageAddress(const QString& text) {
 
 void Navigator::OpenAddressBox(bool viaProxyPrefix) {
     const TypedTarget target = WhatTypedTextOpens(m_addressBar->text(), anonymousButton->isChecked(),
-                                                  viaProxyPrefix, m_context.values);
+                                                  viaProxyPrefix, m_context.values());
     m_addressBar->stopTyping();
     m_addressBar->setText(target.shown);
     m_context.history.BeginRecord();
@@ -574,10 +575,6 @@ void Navigator::onNormalSelected() {
     SetPanelText(3, QStringLiteral("Anonymous Surfing Disabled"));
 }
 
-std::shared_ptr<const RequestGuard> Navigator::makeGuard() const {
-    return std::make_shared<const RequestGuard>(m_context.values, m_context.site.root());
-}
-
 void Navigator::setAnonymous(bool anonymous) {
     anonymousSurf = anonymous;
     countAsAnonymous(anonymous);
@@ -591,7 +588,7 @@ void Navigator::setAnonymous(bool anonymous) {
         return;
     }
     // The page on view is guarded at once; the next navigation starts a page of the anonymous profile.
-    const std::shared_ptr<const RequestGuard> guard = makeGuard();
+    const std::shared_ptr<const RequestGuard> guard = m_context.requestGuard();
     pageView->SetRequestGuard(guard);
     pageView->SetProfileSource([&profiles, guard] { return profiles.Anonymous(guard); });
     if (pageView->page()->profile() == profiles.Normal().get())
@@ -631,7 +628,7 @@ void Navigator::onTitleChanged() {
         setWindowTitle(QStringLiteral("Cookies"));
         return;
     }
-    showPageAddress(MakeDisplayAddress(m_context.values, location));
+    showPageAddress(MakeDisplayAddress(m_context.values(), location));
     shownDocument = pageView->Document();
     setWindowTitle(PopupSwitch::Caption(shownDocument.title, popupsAllowed));
 }

@@ -175,7 +175,6 @@ private:
     // Sets the mode member and guards the page (anonymous) or leaves it alone (normal); the next
     // navigation opens a page of the mode's profile.
     void setAnonymous(bool anonymous);
-    std::shared_ptr<const RequestGuard> makeGuard() const;
     // Keeps the count of anonymous windows: their profile goes when the last one does.
     void countAsAnonymous(bool anonymous);
     void placeBookmarks();

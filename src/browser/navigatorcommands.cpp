@@ -134,16 +134,17 @@ void Navigator::onMenuCommand(int number) {
         ShowAboutBox(m_context, this);
         break;
     case MenuMessage:
-        if (m_context.values.MessageText != QLatin1String(".")) {
+        if (const QString& message = m_context.values().MessageText;
+            !message.isEmpty() && message != QLatin1String(".")) {
             // No address came with the message: the page in view stays rather than go blank.
-            if (!m_context.values.MessageUrl.trimmed().isEmpty())
-                pageView->Navigate(m_context.values.MessageUrl);
+            if (!m_context.values().MessageUrl.trimmed().isEmpty())
+                pageView->Navigate(m_context.values().MessageUrl);
         } else
             messages.Show(this, QStringLiteral("no new message received"), QStringLiteral("Message..."),
                           Messages::Icon::Information);
         break;
     case MenuVersion:
-        if (m_context.values.NewVersion)
+        if (m_context.values().NewVersion)
             ShowUpdateWindow(m_context, this);
         else
             messages.Show(this, QStringLiteral("no new version available"), QStringLiteral("Update..."),

@@ -22,6 +22,7 @@ class PageDialogs;
 class QThreadPool;
 class QWidget;
 class RedirectRelay;
+class RequestGuard;
 class StatusClock;
 class WebProfiles;
 
@@ -48,7 +49,11 @@ public:
     // The user's own proxy prefix for this run (--proxy-prefix, $VARLO_PROXY_PREFIX); when empty,
     // start-up reads the stored one.
     QString ownProxyPrefix;
-    StartupValues values;
+    // The values start-up prepared; fixed once it has ended (tests set theirs the same way).
+    const StartupValues& values() const { return m_values; }
+    void setStartupValues(const StartupValues& values);
+    // The request guard of Anonymous Surf, made once from the values, for the relay and every window.
+    std::shared_ptr<const RequestGuard> requestGuard();
     // The loopback relay that the engine sends the trusted hosts' plain-http traffic through (made by
     // main() before the engine starts; none in most tests). Start-up hands it the guard's rule.
     RedirectRelay* redirectRelay = nullptr;
@@ -108,6 +113,8 @@ public:
         updateWindow, supportWindow, aboutBox;
 
 private:
+    StartupValues m_values;
+    std::shared_ptr<const RequestGuard> m_requestGuard;
     std::unique_ptr<Messages> m_messages;
     std::unique_ptr<FileChooser> m_fileChooser;
     std::unique_ptr<DownloadManager> m_downloads;

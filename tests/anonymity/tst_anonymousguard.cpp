@@ -704,7 +704,7 @@ private slots:
         f.site.setText("/browser/eng/message.txt", "News");
         f.site.setText("/browser/verif/redirecteng.txt", "data:text/html,<script>alert(1)</script>");
         f.runStartup();
-        const StartupValues& v = f.context.values;
+        const StartupValues& v = f.context.values();
         QCOMPARE(v.ProxyPrefix, Startup::BuiltInProxyPrefix());
         QVERIFY(v.MessageUrl.isEmpty());
         QVERIFY(v.RedirectPlain.isEmpty());
@@ -739,8 +739,8 @@ private slots:
         for (int run = 0; run < 2; ++run) {
             BrowserFixture f;
             f.runStartup();
-            QCOMPARE(f.context.values.ProxyPrefix, own.proxyPrefix());
-            QVERIFY(f.context.values.UsesOwnProxy);
+            QCOMPARE(f.context.values().ProxyPrefix, own.proxyPrefix());
+            QVERIFY(f.context.values().UsesOwnProxy);
             QVERIFY(f.messages->shown.isEmpty()); // the site's different proxy.txt was not taken
             Navigator* w = f.openWindow();
             w->anonymousButton->click();

@@ -64,7 +64,7 @@ private slots:
         const auto redirects = s.f.site.requestsFor("/browser/verif/go_on_eng_free.php");
         QCOMPARE(redirects.size(), 1);
         QCOMPARE(decodedOu(redirects.first()), s.typed());
-        QVERIFY(s.w->pageView->CurrentAddress().startsWith(s.f.context.values.ProxyPrefix));
+        QVERIFY(s.w->pageView->CurrentAddress().startsWith(s.f.context.values().ProxyPrefix));
         // The visited site hears only from the proxy.
         const auto visits = s.target.requestsFor("/some/page.html");
         QCOMPARE(visits.size(), 1);

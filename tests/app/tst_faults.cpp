@@ -105,7 +105,7 @@ private slots:
 
         BrowserFixture f;
         f.runStartup();
-        QVERIFY(f.context.values.ProxyPrefix.startsWith(f.site.root()));
+        QVERIFY(f.context.values().ProxyPrefix.startsWith(f.site.root()));
         QCOMPARE(errorBoxes(*f.messages), QStringList());
         QCOMPARE(fileBytes(SettingsFilePath()), StoredValues);
     }
@@ -173,7 +173,7 @@ private slots:
         f.runStartup();
         QVERIFY(clock.elapsed() >= 2000);
         QVERIFY(clock.elapsed() < 20000);
-        QCOMPARE(f.context.values.MessageText, QString("Hi!"));
+        QCOMPARE(f.context.values().MessageText, QString("Hi!"));
         QCOMPARE(f.site.requests().size(), 8);
         QCOMPARE(errorBoxes(*f.messages), QStringList());
     }

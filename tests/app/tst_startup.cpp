@@ -10,6 +10,7 @@
 
 #include "app/loadingwindow.h"
 #include "app/startup.h"
+#include "app/startupsequence.h"
 
 #include "browserfixture.h"
 #include "eventwatch.h"
@@ -149,7 +150,7 @@ private slots:
         f.site.setText("/browser/eng/version.txt", "10");
         f.runStartup();
         QCOMPARE(paths(f.site.requests()), StartupPaths);
-        const StartupValues& v = f.context.values;
+        const StartupValues& v = f.context.values();
         QCOMPARE(v.RedirectPlain, f.site.root() + "/proxy/nph-proxy.cgi/000000A/http/");
         QCOMPARE(v.RedirectSecure, f.site.root() + "/proxy/nph-proxy.cgi/000000A/https/");
         QCOMPARE(v.MessageText, QString("Hello from the site"));
@@ -160,6 +161,29 @@ private slots:
         QCOMPARE(logged.filter("fetched").size(), 8);
         QCOMPARE(logged.filter("fetched /browser/eng/message.txt : 19 characters").size(), 1);
         QCOMPARE(logged.filter("new version: true").size(), 1);
+    }
+
+    // Start-up without any window: its steps in order, and the values reach the context only at
+    // the end, in one piece, with the guard made from them.
+    void sequenceRunsWithoutAWindow() {
+        BrowserFixture f;
+        f.site.setText("/browser/eng/message.txt", "");
+        StartupSequence sequence(f.context);
+        QStringList steps;
+        connect(&sequence, &StartupSequence::step, this, [&](const QString& label) {
+            steps.append(label);
+            QVERIFY(f.context.values().RedirectPlain.isEmpty()); // nothing is handed over early
+        });
+        QSignalSpy finished(&sequence, &StartupSequence::finished);
+        sequence.start(QString());
+        QVERIFY(finished.wait(StartupSequence::BudgetMs + 5000));
+        QCOMPARE(steps, (QStringList{"checking for new version", "downloading connection informations...",
+                                     "downloading menus", "done."}));
+        QVERIFY(sequence.isFinished());
+        QCOMPARE(f.context.values().RedirectPlain, f.site.root() + "/proxy/nph-proxy.cgi/000000A/http/");
+        QVERIFY(f.context.values().MessageText.isEmpty()); // the menu bar shows "." for it
+        QCOMPARE(f.context.requestGuard(), f.context.requestGuard());
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
     // The connection test and the fetches run on a thread of their own: they are done while the
@@ -200,8 +224,8 @@ private slots:
         QVERIFY(!shown && !loading.isVisible());
         QCOMPARE(labels, (QStringList{"checking for new version", "downloading connection informations...",
                                       "downloading menus", "done."}));
-        QVERIFY(context.values.RedirectPlain.startsWith(root.toString()));
-        QVERIFY(!context.values.MessageText.isEmpty());
+        QVERIFY(context.values().RedirectPlain.startsWith(root.toString()));
+        QVERIFY(!context.values().MessageText.isEmpty());
         site.kill();
         site.waitForFinished(5000);
     }
@@ -210,7 +234,7 @@ private slots:
         BrowserFixture f;
         const QString remote = f.site.root() + "/proxy/nph-proxy.cgi/000000A/http/";
         f.runStartup();
-        QCOMPARE(f.context.values.ProxyPrefix, remote);
+        QCOMPARE(f.context.values().ProxyPrefix, remote);
         QCOMPARE(f.messages->texts(), QStringList{"update complete!"});
         QCOMPARE(f.messages->shown.first().title, QString("..."));
         const QString stored = ReadSetting("op", "proxy", "");
@@ -220,14 +244,14 @@ private slots:
         BrowserFixture again;
         again.site.setText("/browser/eng/proxy.txt", remote.toUtf8());
         again.runStartup();
-        QCOMPARE(again.context.values.ProxyPrefix, remote);
+        QCOMPARE(again.context.values().ProxyPrefix, remote);
         QVERIFY(again.messages->shown.isEmpty());
 
         // A prefix that differs only in letter case is a new one.
         BrowserFixture upper;
         upper.site.setText("/browser/eng/proxy.txt", remote.toUpper().toUtf8());
         upper.runStartup();
-        QCOMPARE(upper.context.values.ProxyPrefix, remote.toUpper());
+        QCOMPARE(upper.context.values().ProxyPrefix, remote.toUpper());
         QCOMPARE(upper.messages->texts(), QStringList{"update complete!"});
     }
 
@@ -240,7 +264,7 @@ private slots:
         f.site.setText("/browser/eng/version.txt", "");
         f.site.setAnswer("/browser/verif/redirecteng.txt", SiteServer::dropped());
         f.runStartup();
-        const StartupValues& v = f.context.values;
+        const StartupValues& v = f.context.values();
         QCOMPARE(v.ProxyPrefix, Startup::BuiltInProxyPrefix());
         QVERIFY(v.MessageText.isEmpty());
         QVERIFY(v.MessageUrl.isEmpty());
@@ -258,7 +282,7 @@ private slots:
         f.runStartup();
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(f.site.requests().isEmpty());
-        const StartupValues& v = f.context.values;
+        const StartupValues& v = f.context.values();
         QCOMPARE(v.VersionText, QString("0"));
         QCOMPARE(v.ProxyPrefix, Startup::BuiltInProxyPrefix());
         QVERIFY(!v.NewVersion);
@@ -277,9 +301,9 @@ private slots:
         QStringList asked = paths(f.site.requests());
         asked.removeDuplicates();
         QCOMPARE(asked, StartupPaths);
-        QVERIFY(f.context.values.StartReduced);
-        QCOMPARE(f.context.values.ProxyPrefix, Startup::BuiltInProxyPrefix());
-        QVERIFY(!f.context.values.RedirectPlain.isEmpty());
+        QVERIFY(f.context.values().StartReduced);
+        QCOMPARE(f.context.values().ProxyPrefix, Startup::BuiltInProxyPrefix());
+        QVERIFY(!f.context.values().RedirectPlain.isEmpty());
     }
 
     // A site that trickles, stalls after the headers or never answers holds start-up for the budget at
@@ -317,7 +341,7 @@ private slots:
                  qPrintable(QString::number(took)));
         QVERIFY2(probe.handled() > 100, qPrintable(QString::number(probe.handled())));
         QVERIFY2(probe.longestWaitMs() < 100, qPrintable(QString::number(probe.longestWaitMs())));
-        const StartupValues& v = f.context.values;
+        const StartupValues& v = f.context.values();
         QCOMPARE(v.RedirectPlain, f.site.root() + "/proxy/nph-proxy.cgi/000000A/http/");
         QVERIFY(v.RedirectSecure.isEmpty());
         QVERIFY(v.MessageText.isEmpty());

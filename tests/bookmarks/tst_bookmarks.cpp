@@ -299,8 +299,10 @@ private slots:
         QFETCH(QString, how);
         SingleClickStyle singleClick; // outlives the window
         BrowserFixture f;
-        f.context.values.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
-        f.context.values.ProxyPrefix = f.site.proxyPrefix();
+        f.changeValues([&](StartupValues& v) {
+            v.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
+        });
+        f.changeValues([&](StartupValues& v) { v.ProxyPrefix = f.site.proxyPrefix(); });
         const QString page = servePage(f.site, "/bm-page.html", "Bookmarked");
         writeBytes(bookmarkPath("page.url"), "[InternetShortcut]\r\nURL=" + page.toUtf8() + "\r\n");
         Navigator* w = f.openWindow();
@@ -477,8 +479,10 @@ private slots:
     // Made in anonymous mode, a bookmark keeps the proxied address and opens through the proxy again.
     void anonymousBookmarkKeepsTheProxiedAddress() {
         BrowserFixture f;
-        f.context.values.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
-        f.context.values.ProxyPrefix = f.site.proxyPrefix();
+        f.changeValues([&](StartupValues& v) {
+            v.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
+        });
+        f.changeValues([&](StartupValues& v) { v.ProxyPrefix = f.site.proxyPrefix(); });
         servePage(f.site, "/bm-secret.html", "Secret");
         Navigator* w = f.openWindow();
         w->anonymousButton->click();

@@ -65,7 +65,7 @@ class TestAccessibility : public QObject {
 private slots:
     void everyWindowNamesItsControls() {
         BrowserFixture f;
-        f.context.values.NewVersion = true;
+        f.changeValues([&](StartupValues& v) { v.NewVersion = true; });
         Navigator* w = f.openWindow();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         ShowOpenUrlDialog(f.context, w);

@@ -504,9 +504,11 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, request);
         BrowserFixture f;
-        f.context.values.MessageText = messageText;
-        f.context.values.MessageUrl = messageUrlPath.isEmpty() ? QString() : f.site.root() + messageUrlPath;
-        f.context.values.NewVersion = newVersion;
+        f.changeValues([&](StartupValues& v) { v.MessageText = messageText; });
+        f.changeValues([&](StartupValues& v) {
+            v.MessageUrl = messageUrlPath.isEmpty() ? QString() : f.site.root() + messageUrlPath;
+        });
+        f.changeValues([&](StartupValues& v) { v.NewVersion = newVersion; });
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
         QCOMPARE(w->menus->Action(number)->text(), caption);
@@ -595,8 +597,10 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, query);
         BrowserFixture f;
-        f.context.values.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
-        f.context.values.ProxyPrefix = f.site.proxyPrefix();
+        f.changeValues([&](StartupValues& v) {
+            v.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
+        });
+        f.changeValues([&](StartupValues& v) { v.ProxyPrefix = f.site.proxyPrefix(); });
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
         (anonymous ? w->anonymousButton : w->normalButton)->click();
@@ -689,7 +693,9 @@ private slots:
     // a picked file opens unchanged, never through the proxy.
     void openFileThenCancel() {
         BrowserFixture f;
-        f.context.values.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
+        f.changeValues([&](StartupValues& v) {
+            v.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
+        });
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
         w->anonymousButton->click();

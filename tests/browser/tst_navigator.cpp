@@ -126,7 +126,7 @@ private slots:
     // menu bar shows its start, the tool tip more.
     void longMessageOfTheDay() {
         BrowserFixture f;
-        f.context.values.MessageText = "News " + QString(1024 * 1024, 'n');
+        f.changeValues([&](StartupValues& v) { v.MessageText = "News " + QString(1024 * 1024, 'n'); });
         Navigator* w = f.openWindow();
         const QAction* message = w->menus->Action(Navigator::MenuMessage);
         QCOMPARE(message->text().size(), Navigator::MessageTitleChars);
@@ -136,8 +136,8 @@ private slots:
 
     void menuIsBuiltInOrder() {
         BrowserFixture f;
-        f.context.values.MessageText = "News of the day";
-        f.context.values.NewVersion = true;
+        f.changeValues([&](StartupValues& v) { v.MessageText = "News of the day"; });
+        f.changeValues([&](StartupValues& v) { v.NewVersion = true; });
         Navigator* w = f.openWindow();
         QCOMPARE(w->menus->count(), 35);
         const QStringList keys{"file",
@@ -569,7 +569,7 @@ private slots:
 
     void reducedStartMinimisesOnce() {
         BrowserFixture f;
-        f.context.values.StartReduced = true;
+        f.changeValues([&](StartupValues& v) { v.StartReduced = true; });
         Navigator* w = f.openWindow();
         QVERIFY(w->minimiseTimer.isActive());
         QTRY_VERIFY(!w->minimiseTimer.isActive());

@@ -25,6 +25,13 @@ public:
     ScriptedFileChooser* fileChooser = nullptr;  // owned by context
     RecordingPageDialogs* pageDialogs = nullptr; // owned by context
 
+    // Start-up's values changed for a test, as if start-up had given them.
+    template <typename Change> void changeValues(Change change) {
+        StartupValues values = context.values();
+        change(values);
+        context.setStartupValues(values);
+    }
+
     // Runs the whole start-up (loading window, fetches) as the program does.
     void runStartup(const QString& argumentText = QString());
     // Creates a main window (as start-up does for the first one) and shows it.

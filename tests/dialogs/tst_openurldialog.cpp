@@ -14,9 +14,12 @@
 namespace {
 // The values start-up would have set, pointed at the stand-in.
 void setAnonymousAddresses(BrowserFixture& f) {
-    f.context.values.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
-    f.context.values.ProxyPrefix = f.site.proxyPrefix();
-    f.context.values.OldProxyPrefix = f.site.root() + "/cgi-bin/proxy/v2/nph-proxy.cgi";
+    f.changeValues([&](StartupValues& v) {
+        v.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
+    });
+    f.changeValues([&](StartupValues& v) { v.ProxyPrefix = f.site.proxyPrefix(); });
+    f.changeValues(
+        [&](StartupValues& v) { v.OldProxyPrefix = f.site.root() + "/cgi-bin/proxy/v2/nph-proxy.cgi"; });
 }
 
 OpenUrlDialog* openDialog(BrowserFixture& f, Navigator* from) {

@@ -114,20 +114,22 @@ private slots:
     // The message title opens the advert address directly, in the window whose menu was used.
     void messageOpensItsAddressDirectly() {
         BrowserFixture f;
-        f.context.values.MessageText = "Today's news";
-        f.context.values.MessageUrl = f.site.root() + "/browser/eng/message.html";
-        f.context.values.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
-        f.context.values.ProxyPrefix = f.site.proxyPrefix();
+        f.changeValues([&](StartupValues& v) { v.MessageText = "Today's news"; });
+        f.changeValues([&](StartupValues& v) { v.MessageUrl = f.site.root() + "/browser/eng/message.html"; });
+        f.changeValues([&](StartupValues& v) {
+            v.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
+        });
+        f.changeValues([&](StartupValues& v) { v.ProxyPrefix = f.site.proxyPrefix(); });
         Navigator* first = f.openWindow();
         QVERIFY(BrowserFixture::waitForPage(first));
         Navigator* second = f.openWindow();
         QVERIFY(BrowserFixture::waitForPage(second));
         second->anonymousButton->click(); // anonymous: still not through the proxy
         second->onMenuCommand(Navigator::MenuMessage);
-        QTRY_COMPARE_WITH_TIMEOUT(second->pageView->url().toString(), f.context.values.MessageUrl, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(second->pageView->url().toString(), f.context.values().MessageUrl, 20000);
         QCOMPARE(f.site.requestsFor("/browser/eng/message.html").size(), 1);
         QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
-        QVERIFY(first->pageView->url().toString() != f.context.values.MessageUrl);
+        QVERIFY(first->pageView->url().toString() != f.context.values().MessageUrl);
         QVERIFY(f.messages->shown.isEmpty());
     }
 

@@ -91,7 +91,7 @@ private slots:
     // One window and one fetch while it stays open; a new window fetches again.
     void oneWindowOneFetchWhileOpen() {
         BrowserFixture f;
-        f.context.values.NewVersion = true;
+        f.changeValues([&](StartupValues& v) { v.NewVersion = true; });
         Navigator* w = f.openWindow();
         QPointer<UpdateWindow> window = chooseVersion(f, w);
         QVERIFY(window);
@@ -110,7 +110,7 @@ private slots:
 
     void failedListLeavesTheBoxEmpty() {
         BrowserFixture f;
-        f.context.values.NewVersion = true;
+        f.changeValues([&](StartupValues& v) { v.NewVersion = true; });
         SiteServer::Answer broken;
         broken.status = 500;
         broken.body = "Internal error";
@@ -127,7 +127,7 @@ private slots:
     // the download lands where the user chose.
     void downloadLandsInTheChosenFolder() {
         BrowserFixture f;
-        f.context.values.NewVersion = true;
+        f.changeValues([&](StartupValues& v) { v.NewVersion = true; });
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString target = folder.filePath("saved/Varlo-new.zip");
@@ -174,7 +174,7 @@ private slots:
     // While the file arrives a progress bar follows it, and goes when the file is complete.
     void progressBarWhileTheFileArrives() {
         BrowserFixture f;
-        f.context.values.NewVersion = true;
+        f.changeValues([&](StartupValues& v) { v.NewVersion = true; });
         const QByteArray bytes("PK\x05\x06zip", 7);
         f.site.setAnswer(ZipPath, trickledZip(bytes));
         QTemporaryDir folder;
@@ -198,7 +198,7 @@ private slots:
 
     void emptyChoiceCancels() {
         BrowserFixture f;
-        f.context.values.NewVersion = true;
+        f.changeValues([&](StartupValues& v) { v.NewVersion = true; });
         QTemporaryDir folder;
         Navigator* w = f.openWindow();
         // No answer prepared: the chooser gives "", as a person pressing Cancel does.
@@ -210,7 +210,7 @@ private slots:
 
     void cancellingTheProgressStopsTheDownload() {
         BrowserFixture f;
-        f.context.values.NewVersion = true;
+        f.changeValues([&](StartupValues& v) { v.NewVersion = true; });
         f.site.setAnswer(ZipPath, trickledZip(QByteArray(60, 'z')));
         QTemporaryDir folder;
         const QString target = folder.filePath("Varlo_eng.zip");
@@ -268,7 +268,7 @@ private slots:
     // With the first window closed, the oldest one still open downloads.
     void firstWindowClosedDownloadsInTheOldestOpen() {
         BrowserFixture f;
-        f.context.values.NewVersion = true;
+        f.changeValues([&](StartupValues& v) { v.NewVersion = true; });
         QTemporaryDir folder;
         f.fileChooser->answers << folder.filePath("Varlo_eng.zip");
         // A navigation made while the start page still loads is not reported on its own: let them load.
