@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         }));
         stalls[1].add(LongestStall(
             [&] {
-                window->onMenuCommand(Navigator::MenuContact);
+                window->action(Navigator::Command::Contact)->trigger();
                 if (auto* form = qobject_cast<ContactForm*>(f.context.contactForm.data()))
                     form->sendButton->click();
             },

@@ -102,7 +102,7 @@ int RunClient(int traces) {
                    .arg(f.median, 7, 'f', 3)
                    .arg(f.mean, 7, 'f', 3);
     };
-    row("trace through the Reseaux window", w);
+    row("trace through the network tools window", w);
     row("trace without a window (TraceRoute)", b);
     row("bare echo (EchoProbe, includes the round trip)", e);
     row("reverse name of the hop (HostNameOf)", n);

@@ -1,5 +1,6 @@
 #include "app/runhooks.h"
 
+#include <QAction>
 #include <QDir>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -59,7 +60,7 @@ void openWindowsOnRequest(AppContext& context, QObject* owner) {
             if (buffer[i] != '\n')
                 continue;
             WriteSetting(QStringLiteral("op"), QStringLiteral("paub"), QStringLiteral("True"));
-            first->onMenuCommand(Navigator::MenuNew);
+            first->action(Navigator::Command::NewWindow)->trigger();
             const QList<Navigator*> open = context.windows();
             if (!open.isEmpty() && open.last() != first)
                 reportFirstLoad(open.last());

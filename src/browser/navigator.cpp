@@ -94,7 +94,6 @@ void Navigator::buildControls() {
     m_menuBar = new QMenuBar(this);
     m_menuBar->setNativeMenuBar(false);
     menus = new MenuBar(m_menuBar, this);
-    connect(menus, &MenuBar::Click, this, &Navigator::onMenuCommand);
 
     buildToolbar();
 
@@ -120,14 +119,15 @@ void Navigator::buildControls() {
     connect(pageView, &PageView::DocumentTitled, this, &Navigator::onTitleChanged);
     connect(pageView, &PageView::NewWindowRequested, this, &Navigator::onNewWindowRequested,
             Qt::DirectConnection);
-    pageView->setDialogHandler(
-        [this](PageView* view, int command) { return m_context.pageDialogs().Run(view, command); });
+    pageView->setDialogHandler([this](PageView* view, PageView::Command command) {
+        return m_context.pageDialogs().Run(view, command);
+    });
     pageView->Questions()->setLoginHandler([this](const LoginQuestion& question) {
         return m_context.pageDialogs().AskLogin(pageView, question);
     });
     connect(pageView->Questions(), &PageQuestions::FullScreenChanged, this, &Navigator::setPageFullScreen);
     connect(pageView->Questions(), &PageQuestions::PageEnded, this,
-            [this](const QString& status) { SetPanelText(1, status); });
+            [this](const QString& status) { SetPanelText(StatusPanel::Progress, status); });
 
     bookmarkList = new QListWidget(this);
     bookmarkList->setObjectName(QStringLiteral("bookmarkList"));
@@ -172,6 +172,7 @@ void Navigator::buildToolbar() {
     toolbar->setFloatable(false);
 
     struct Button {
+        Command command;
         const char* key;
         const char* name; // what a screen reader says; the buttons show only their pictures
         const char* tip;
@@ -184,28 +185,28 @@ void Navigator::buildToolbar() {
         action->setData(key);
         if (b.tip)
             action->setToolTip(QString::fromLatin1(b.tip));
-        connect(action, &QAction::triggered, this, [this, key] { onToolbarButton(key); });
+        takeAction(b.command, action);
         return action;
     };
-    add({"stop", "Stop", "Stop (Esc)", 1});
+    add({Command::Stop, "stop", "Stop", "Stop (Esc)", 1});
     toolbar->addSeparator();
-    add({"back", "Back", "Back (Alt+Left)", 2});
-    add({"forward", "Forward", "Forward (Alt+Right)", 3});
+    add({Command::Back, "back", "Back", "Back (Alt+Left)", 2});
+    add({Command::Forward, "forward", "Forward", "Forward (Alt+Right)", 3});
     toolbar->addSeparator();
-    add({"reload", "Reload", "Reload (F5)", 4});
-    add({"search", "Search", "Find on Quintra.Net", 5});
+    add({Command::Reload, "reload", "Reload", "Reload (F5)", 4});
+    add({Command::Search, "search", "Search", "Find on Quintra.Net", 5});
     toolbar->addSeparator();
-    add({"home", "Home", "Home (Alt+Home)", 7});
+    add({Command::Home, "home", "Home", "Home (Alt+Home)", 7});
 
     // The bookmark button: a click toggles the list; its arrow opens the two entries.
-    QAction* bookmarks = add({"bookmarks", "Bookmarks", nullptr, 6});
+    QAction* bookmarks = add({Command::ToggleBookmarks, "bookmarks", "Bookmarks", nullptr, 6});
     auto* menu = new QMenu(this);
     QAction* show = menu->addAction(QStringLiteral("Show Bookmarks"));
     show->setObjectName(QStringLiteral("showBookmarks"));
-    connect(show, &QAction::triggered, this, [this] { onBookmarkMenuEntry(1); });
+    takeAction(Command::ShowBookmarks, show);
     QAction* addLink = menu->addAction(QStringLiteral("Add a new bookmark"));
     addLink->setObjectName(QStringLiteral("addBookmark"));
-    connect(addLink, &QAction::triggered, this, [this] { onBookmarkMenuEntry(2); });
+    takeAction(Command::AddBookmark, addLink);
     bookmarks->setMenu(menu);
     m_bookmarkButton = qobject_cast<QToolButton*>(toolbar->widgetForAction(bookmarks));
     if (m_bookmarkButton)
@@ -241,11 +242,11 @@ void Navigator::buildKeyboardShortcuts() {
     };
     bind({QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::ALT | Qt::Key_D), QKeySequence(Qt::Key_F6)},
          [this] { m_addressBar->focusForTyping(); });
-    bind({QKeySequence(Qt::ALT | Qt::Key_Left)}, [this] { onToolbarButton(QStringLiteral("back")); });
-    bind({QKeySequence(Qt::ALT | Qt::Key_Right)}, [this] { onToolbarButton(QStringLiteral("forward")); });
+    bind({QKeySequence(Qt::ALT | Qt::Key_Left)}, [this] { action(Command::Back)->trigger(); });
+    bind({QKeySequence(Qt::ALT | Qt::Key_Right)}, [this] { action(Command::Forward)->trigger(); });
     bind({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)},
-         [this] { onToolbarButton(QStringLiteral("reload")); });
-    bind({QKeySequence(Qt::ALT | Qt::Key_Home)}, [this] { onToolbarButton(QStringLiteral("home")); });
+         [this] { action(Command::Reload)->trigger(); });
+    bind({QKeySequence(Qt::ALT | Qt::Key_Home)}, [this] { action(Command::Home)->trigger(); });
     // Escape: closes the find bar it is typed in, gives up what was typed in the address box, and
     // otherwise stops the page loading.
     bind({QKeySequence(Qt::Key_Escape)}, [this] {
@@ -257,7 +258,7 @@ void Navigator::buildKeyboardShortcuts() {
             return;
         if (m_addressBar->isAncestorOf(QApplication::focusWidget()) && m_addressBar->giveUpTyping())
             return;
-        onToolbarButton(QStringLiteral("stop"));
+        action(Command::Stop)->trigger();
     });
     // Zoom belongs to this window's page alone.
     auto zoom = [this](double factor) { pageView->setZoomFactor(qBound(0.25, factor, 5.0)); };
@@ -323,18 +324,17 @@ void Navigator::fitPanels(int width) {
 }
 
 void Navigator::showClock(const StatusClock::Reading& now) {
-    m_panels[3]->setText(now.time);
-    m_panels[4]->setText(now.date);
-    m_panels[5]->setText(now.numLock ? QStringLiteral("Num") : QString());
+    SetPanelText(StatusPanel::Time, now.time);
+    SetPanelText(StatusPanel::Date, now.date);
+    SetPanelText(StatusPanel::NumLock, now.numLock ? QStringLiteral("Num") : QString());
 }
 
-QString Navigator::PanelText(int panel) const {
-    return panel >= 1 && panel <= PanelCount ? m_panels.at(panel - 1)->text() : QString();
+QString Navigator::PanelText(StatusPanel panel) const {
+    return m_panels.at(int(panel))->text();
 }
 
-void Navigator::SetPanelText(int panel, const QString& text) {
-    if (panel >= 1 && panel <= PanelCount)
-        m_panels.at(panel - 1)->setText(text);
+void Navigator::SetPanelText(StatusPanel panel, const QString& text) {
+    m_panels.at(int(panel))->setText(text);
 }
 
 void Navigator::buildMenu() {
@@ -342,40 +342,51 @@ void Navigator::buildMenu() {
     const StartupValues& v = m_context.values();
     const QKeySequence none;
     auto ctrl = [](char letter) { return QKeySequence(QStringLiteral("Ctrl+%1").arg(QLatin1Char(letter))); };
+    // An entry that runs a command: its action is the command's.
+    auto add = [this](Command command, const QString& parentKey, const QString& key, MenuBar::Kind kind,
+                      const QString& caption, const QIcon& icon = QIcon(), const QKeySequence& shortcut = {},
+                      const QString& shortcutText = QString()) {
+        takeAction(command,
+                   menus->Action(menus->Add(parentKey, key, kind, caption, icon, shortcut, shortcutText)));
+    };
     menus->Add({}, "file", K::Title, "&File");
-    menus->Add("file", "newWindow", K::Item, "&New", GetMenuIcon("new"), ctrl('N'));
+    add(Command::NewWindow, "file", "newWindow", K::Item, "&New", GetMenuIcon("new"), ctrl('N'));
     menus->Add("file", "open", K::Submenu, "&Open...", GetMenuIcon("open"));
-    menus->Add("open", "openFile", K::Item, "&File", GetMenuIcon("openfile"));
-    menus->Add("open", "openUrl", K::Item, "&Url", GetMenuIcon("openurl"));
-    menus->Add("file", "save", K::Item, "&Save as", GetMenuIcon("save"), ctrl('S'));
+    add(Command::OpenFile, "open", "openFile", K::Item, "&File", GetMenuIcon("openfile"));
+    add(Command::OpenUrl, "open", "openUrl", K::Item, "&Url", GetMenuIcon("openurl"));
+    add(Command::SaveAs, "file", "save", K::Item, "&Save as", GetMenuIcon("save"), ctrl('S'));
     menus->Add("file", {}, K::Separator, {});
-    menus->Add("file", "printerSetup", K::Item, "&Printer configuration", GetMenuIcon("printsetup"));
-    menus->Add("file", "printPreview", K::Item, "&Print preview", GetMenuIcon("printpreview"));
-    menus->Add("file", "print", K::Item, "&Print", GetMenuIcon("print"), ctrl('P'));
+    add(Command::PrinterSetup, "file", "printerSetup", K::Item, "&Printer configuration",
+        GetMenuIcon("printsetup"));
+    add(Command::PrintPreview, "file", "printPreview", K::Item, "&Print preview",
+        GetMenuIcon("printpreview"));
+    add(Command::Print, "file", "print", K::Item, "&Print", GetMenuIcon("print"), ctrl('P'));
     menus->Add("file", {}, K::Separator, {});
-    menus->Add("file", "properties", K::Item, "&Properties", GetMenuIcon("properties"));
-    menus->Add("file", "forgetAnonymous", K::Item, "Forget anonymous visits");
-    menus->Add("file", "quit", K::Item, "&Quit", GetMenuIcon("quit"), ctrl('Q'));
+    add(Command::Properties, "file", "properties", K::Item, "&Properties", GetMenuIcon("properties"));
+    add(Command::ForgetAnonymousVisits, "file", "forgetAnonymous", K::Item, "Forget anonymous visits");
+    add(Command::Quit, "file", "quit", K::Item, "&Quit", GetMenuIcon("quit"), ctrl('Q'));
     menus->Add({}, "edit", K::Title, "&Edit");
-    menus->Add("edit", "copy", K::Item, "&Copy", QIcon(), ctrl('C'));
-    menus->Add("edit", "cut", K::Item, "&Cut", QIcon(), ctrl('X'));
-    menus->Add("edit", "paste", K::Item, "&Paste", QIcon(), ctrl('V'));
+    add(Command::Copy, "edit", "copy", K::Item, "&Copy", QIcon(), ctrl('C'));
+    add(Command::Cut, "edit", "cut", K::Item, "&Cut", QIcon(), ctrl('X'));
+    add(Command::Paste, "edit", "paste", K::Item, "&Paste", QIcon(), ctrl('V'));
     menus->Add("edit", {}, K::Separator, {});
-    menus->Add("edit", "selectall", K::Item, "&Select All", QIcon(), ctrl('A'));
-    menus->Add("edit", "search", K::Item, "Find on this page", GetMenuIcon("find"), ctrl('F'));
+    add(Command::SelectAll, "edit", "selectall", K::Item, "&Select All", QIcon(), ctrl('A'));
+    add(Command::Find, "edit", "search", K::Item, "Find on this page", GetMenuIcon("find"), ctrl('F'));
     menus->Add({}, "tools", K::Title, "&Tools");
-    menus->Add("tools", "lanTools", K::Item, "&Lan Tools", GetMenuIcon("lanTools"));
-    menus->Add("tools", "pageInfo", K::Item, "&Page informations", GetMenuIcon("infos_page"));
-    menus->Add("tools", "cookieInfo", K::Item, "&Cookies informations", GetMenuIcon("infos_page"));
+    add(Command::NetworkTools, "tools", "lanTools", K::Item, "&Lan Tools", GetMenuIcon("lanTools"));
+    add(Command::PageInfo, "tools", "pageInfo", K::Item, "&Page informations", GetMenuIcon("infos_page"));
+    add(Command::Cookies, "tools", "cookieInfo", K::Item, "&Cookies informations", GetMenuIcon("infos_page"));
     menus->Add("tools", {}, K::Separator, {});
     menus->Add("tools", "historyOptions", K::Submenu, "&navigation history options");
-    menus->Add("historyOptions", "showHistory", K::Item, "&show navigation history", GetMenuIcon("ok"));
-    menus->Add("historyOptions", "deleteHistory", K::Item, "&delete navigation history", GetMenuIcon("no"));
-    menus->Add("tools", "popups", K::Check, "&Block Popups");
+    add(Command::ShowHistory, "historyOptions", "showHistory", K::Item, "&show navigation history",
+        GetMenuIcon("ok"));
+    add(Command::DeleteHistory, "historyOptions", "deleteHistory", K::Item, "&delete navigation history",
+        GetMenuIcon("no"));
+    add(Command::BlockPopups, "tools", "popups", K::Check, "&Block Popups");
     menus->Add({}, "?", K::Title, "?");
-    menus->Add("?", "contact", K::Item, "&Contact Us", GetMenuIcon("contact"), ctrl('I'));
+    add(Command::Contact, "?", "contact", K::Item, "&Contact Us", GetMenuIcon("contact"), ctrl('I'));
     // Ctrl+P belongs to "&Print"; "&About" shows the same combination but one key fires one entry.
-    menus->Add("?", "about", K::Item, "&About", GetMenuIcon("qui"), none, QStringLiteral("Ctrl+P"));
+    add(Command::About, "?", "about", K::Item, "&About", GetMenuIcon("qui"), none, QStringLiteral("Ctrl+P"));
     // The message of the day as the menu bar's title, cut to what a title can show: a window does not
     // pay for a long text (its whole length is on the entry's tool tip, up to a few pages).
     // "." stands for no message.
@@ -383,11 +394,11 @@ void Navigator::buildMenu() {
     QString title = message.left(MessageTitleChars + 1);
     if (title.size() > MessageTitleChars)
         title = title.left(MessageTitleChars - 1) + QChar(0x2026);
-    menus->Add({}, "message", K::BarItem, title);
+    add(Command::Message, {}, "message", K::BarItem, title);
     if (title != message)
-        menus->Action(MenuMessage)->setToolTip(message.left(MessageToolTipChars));
-    menus->Add({}, "version", K::BarItem,
-               v.NewVersion ? QStringLiteral("A new version is available here") : QStringLiteral("."));
+        action(Command::Message)->setToolTip(message.left(MessageToolTipChars));
+    add(Command::Version, {}, "version", K::BarItem,
+        v.NewVersion ? QStringLiteral("A new version is available here") : QStringLiteral("."));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -416,8 +427,8 @@ void Navigator::setUp() {
     (anonymousSurf ? anonymousButton : normalButton)->setChecked(true);
 
     const PopupSwitch::State popups = PopupSwitch::AtSetUp(popupsAllowed);
-    menus->SetCheckState(MenuBlockPopups, popups.checkState);
-    SetPanelText(2, popups.panel);
+    action(Command::BlockPopups)->setChecked(popups.checkState != 0);
+    SetPanelText(StatusPanel::Popups, popups.panel);
 
     resize(Twips(8000), Twips(5000));
 
@@ -567,12 +578,12 @@ void Navigator::CountNavigation() {
 
 void Navigator::onAnonymousSelected() {
     setAnonymous(true);
-    SetPanelText(3, QStringLiteral("Anonymous Surfing Enabled"));
+    SetPanelText(StatusPanel::Mode, QStringLiteral("Anonymous Surfing Enabled"));
 }
 
 void Navigator::onNormalSelected() {
     setAnonymous(false);
-    SetPanelText(3, QStringLiteral("Anonymous Surfing Disabled"));
+    SetPanelText(StatusPanel::Mode, QStringLiteral("Anonymous Surfing Disabled"));
 }
 
 void Navigator::setAnonymous(bool anonymous) {
@@ -609,11 +620,11 @@ void Navigator::countAsAnonymous(bool anonymous) {
 // Page events
 
 void Navigator::onLoadStarted() {
-    SetPanelText(1, QStringLiteral(" Loading ..."));
+    SetPanelText(StatusPanel::Progress, QStringLiteral(" Loading ..."));
 }
 
 void Navigator::onLoadFinished() {
-    SetPanelText(1, QStringLiteral(" Complete."));
+    SetPanelText(StatusPanel::Progress, QStringLiteral(" Complete."));
 }
 
 void Navigator::onTitleChanged() {
@@ -650,7 +661,7 @@ void Navigator::setPageFullScreen(bool on) {
 
 void Navigator::onNewWindowRequested(NewWindowRequest* request) {
     // Blocking is for what pages open, never for the user's own commands.
-    if (!request->byUser && PopupSwitch::Refuses(menus->CheckState(MenuBlockPopups))) {
+    if (!request->byUser && PopupSwitch::Refuses(action(Command::BlockPopups)->isChecked() ? 1 : 0)) {
         request->cancel = true;
         return;
     }
@@ -663,13 +674,14 @@ void Navigator::onNewWindowRequested(NewWindowRequest* request) {
 }
 
 void Navigator::SwitchPopups() {
-    const PopupSwitch::State state = PopupSwitch::AfterSwitch(menus->CheckState(MenuBlockPopups));
-    menus->SetCheckState(MenuBlockPopups, state.checkState);
+    QAction* blockPopups = action(Command::BlockPopups);
+    const PopupSwitch::State state = PopupSwitch::AfterSwitch(blockPopups->isChecked() ? 1 : 0);
+    blockPopups->setChecked(state.checkState != 0);
     popupsAllowed = state.popupsAllowed;
     // Blocking shows in the caption from the next title on; unblocking clears it at once.
     if (popupsAllowed)
         setWindowTitle(PopupSwitch::WithoutSuffix(windowTitle()));
-    SetPanelText(2, state.panel);
+    SetPanelText(StatusPanel::Popups, state.panel);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "browser/statusclock.h"
 
 class AddressBar;
+class QAction;
 class AppContext;
 class HttpFetcher;
 class MenuBar;
@@ -36,45 +38,47 @@ public:
     // The longest message of the day the menu bar shows as a title, and on its tool tip.
     static constexpr int MessageTitleChars = 120;
     static constexpr int MessageToolTipChars = 4000;
-    // Position numbers of the menu entries, in the order they are added.
-    enum MenuEntry {
-        MenuFile = 1,
-        MenuNew,
-        MenuOpen,
-        MenuOpenFile,
-        MenuOpenUrl,
-        MenuSaveAs,
-        MenuFileSep1,
-        MenuPrinterConfig,
-        MenuPrintPreview,
-        MenuPrint,
-        MenuFileSep2,
-        MenuProperties,
-        MenuForgetAnonymous,
-        MenuQuit,
-        MenuEdit,
-        MenuCopy,
-        MenuCut,
-        MenuPaste,
-        MenuEditSep,
-        MenuSelectAll,
-        MenuFind,
-        MenuTools,
-        MenuLanTools,
-        MenuPageInfo,
-        MenuCookies,
-        MenuToolsSep,
-        MenuHistoryOptions,
-        MenuShowHistory,
-        MenuDeleteHistory,
-        MenuBlockPopups,
-        MenuHelp,
-        MenuContact,
-        MenuAbout,
-        MenuMessage,
-        MenuVersion,
-        MenuEntryCount = MenuVersion
+    // Every command of the window, each one QAction made once and shared by the menu, the toolbar,
+    // the keys and the tests.
+    enum class Command {
+        NewWindow,
+        OpenFile,
+        OpenUrl,
+        SaveAs,
+        PrinterSetup,
+        PrintPreview,
+        Print,
+        Properties,
+        ForgetAnonymousVisits,
+        Quit,
+        Copy,
+        Cut,
+        Paste,
+        SelectAll,
+        Find,
+        NetworkTools,
+        PageInfo,
+        Cookies,
+        ShowHistory,
+        DeleteHistory,
+        BlockPopups, // a check entry: triggering flips it, then the switch follows
+        Contact,
+        About,
+        Message,
+        Version,
+        Stop,
+        Back,
+        Forward,
+        Reload,
+        Search,
+        Home,
+        ToggleBookmarks, // the toolbar's bookmark button
+        ShowBookmarks,   // its drop-down entries
+        AddBookmark,
     };
+    Q_ENUM(Command)
+    static constexpr int CommandCount = int(Command::AddBookmark) + 1;
+    QAction* action(Command command) const { return m_actions.at(std::size_t(command)); }
 
     // Creating a window runs its whole set-up; showing it is the creator's business. The surfing mode
     // is the stored one, or the given one (a window that a page opens takes its opener's mode).
@@ -99,14 +103,11 @@ public:
     QTimer minimiseTimer; // 50 ms, once: minimises a reduced start
     QTimer usageLogTimer; // 5 s, once: usage log
 
-    // Status bar panels 1..6.
-    QString PanelText(int panel) const;
-    void SetPanelText(int panel, const QString& text);
-
-    // Menu click by position number; toolbar click by button key; drop-down entry by index.
-    void onMenuCommand(int number);
-    void onToolbarButton(const QString& key);
-    void onBookmarkMenuEntry(int index);
+    // The status bar's panels, left to right: the page's load state, the pop-up switch, the mode, the
+    // time, the date and Num Lock.
+    enum class StatusPanel { Progress, Popups, Mode, Time, Date, NumLock };
+    QString PanelText(StatusPanel panel) const;
+    void SetPanelText(StatusPanel panel, const QString& text);
 
     // The address row: "Url:", the address box and GO.
     AddressBar* addressBar() const { return m_addressBar; }
@@ -159,6 +160,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What each command does; the window's actions run it.
+    void runCommand(Command command);
+    void runToolbarCommand(Command command);
+    // Makes the action of a command that the toolbar or the menu then shows.
+    void takeAction(Command command, QAction* action);
     void buildControls();
     void buildMenu();
     void buildToolbar();
@@ -185,6 +191,7 @@ private:
     bool m_countedAnonymous = false;  // counted among the anonymous windows
     bool m_keyboardSelecting = false; // an arrow key is moving through the bookmark list
     AddressBar* m_addressBar = nullptr;
+    std::array<QAction*, CommandCount> m_actions{};
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_modes = nullptr;
     QToolButton* m_bookmarkButton = nullptr;

@@ -44,15 +44,20 @@ const char* const OpenFileFilter =
     "Fichiers (*.AIFF)|*.aif;*.aiff|Fichiers (*.XBM)|*.xbm|Fichiers (*.TXT)|*.txt";
 } // namespace
 
-void Navigator::onMenuCommand(int number) {
+void Navigator::takeAction(Command command, QAction* action) {
+    m_actions.at(std::size_t(command)) = action;
+    connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+}
+
+void Navigator::runCommand(Command command) {
     Messages& messages = m_context.messages();
-    switch (number) {
-    case MenuNew: {
+    switch (command) {
+    case Command::NewWindow: {
         auto* window = new Navigator(m_context);
         window->show();
         break;
     }
-    case MenuOpenFile: {
+    case Command::OpenFile: {
         FileChooser::Options options;
         options.title = QStringLiteral("Open");
         options.defaultSuffix = QStringLiteral("htm");
@@ -62,51 +67,51 @@ void Navigator::onMenuCommand(int number) {
             pageView->Navigate(path);
         break;
     }
-    case MenuOpenUrl:
+    case Command::OpenUrl:
         ShowOpenUrlDialog(m_context, this);
         break;
-    case MenuSaveAs:
-        pageView->RunCommand(PageView::SaveAs);
+    case Command::SaveAs:
+        pageView->RunCommand(PageView::Command::SaveAs);
         break;
-    case MenuPrinterConfig:
-        pageView->RunCommand(PageView::PageSetup);
+    case Command::PrinterSetup:
+        pageView->RunCommand(PageView::Command::PageSetup);
         break;
-    case MenuPrintPreview:
-        pageView->RunCommand(PageView::PrintPreview);
+    case Command::PrintPreview:
+        pageView->RunCommand(PageView::Command::PrintPreview);
         break;
-    case MenuPrint:
-        pageView->RunCommand(PageView::Print);
+    case Command::Print:
+        pageView->RunCommand(PageView::Command::Print);
         break;
-    case MenuProperties:
-        pageView->RunCommand(PageView::Properties);
+    case Command::Properties:
+        pageView->RunCommand(PageView::Command::Properties);
         break;
-    case MenuForgetAnonymous:
+    case Command::ForgetAnonymousVisits:
         m_context.profiles().ForgetAnonymousVisits();
         break;
-    case MenuQuit:
+    case Command::Quit:
         close();
         break;
-    case MenuCopy:
-        pageView->RunCommand(PageView::Copy);
+    case Command::Copy:
+        pageView->RunCommand(PageView::Command::Copy);
         break;
-    case MenuCut:
-        pageView->RunCommand(PageView::Cut);
+    case Command::Cut:
+        pageView->RunCommand(PageView::Command::Cut);
         break;
-    case MenuPaste:
-        pageView->RunCommand(PageView::Paste);
+    case Command::Paste:
+        pageView->RunCommand(PageView::Command::Paste);
         break;
-    case MenuSelectAll:
+    case Command::SelectAll:
         pageView->setFocus();
-        pageView->RunCommand(PageView::SelectAll);
+        pageView->RunCommand(PageView::Command::SelectAll);
         break;
-    case MenuFind:
+    case Command::Find:
         pageView->setFocus();
         pageView->ShowFind();
         break;
-    case MenuLanTools:
+    case Command::NetworkTools:
         ShowNetworkTools(m_context, this);
         break;
-    case MenuPageInfo: {
+    case Command::PageInfo: {
         // Captures this window's document (a value that cannot be read keeps the older one), then
         // shows. Reading waits on the page; the window may go meanwhile.
         const QPointer<Navigator> alive(this);
@@ -115,25 +120,25 @@ void Navigator::onMenuCommand(int number) {
             ShowPageInformation(m_context, this);
         break;
     }
-    case MenuCookies:
+    case Command::Cookies:
         ShowCookiesPage();
         break;
-    case MenuShowHistory:
+    case Command::ShowHistory:
         ShowHistoryPage();
         break;
-    case MenuDeleteHistory:
+    case Command::DeleteHistory:
         DeleteHistory();
         break;
-    case MenuBlockPopups:
+    case Command::BlockPopups:
         SwitchPopups();
         break;
-    case MenuContact:
+    case Command::Contact:
         ShowContactWindow(m_context, this);
         break;
-    case MenuAbout:
+    case Command::About:
         ShowAboutBox(m_context, this);
         break;
-    case MenuMessage:
+    case Command::Message:
         if (const QString& message = m_context.values().MessageText;
             !message.isEmpty() && message != QLatin1String(".")) {
             // No address came with the message: the page in view stays rather than go blank.
@@ -143,52 +148,65 @@ void Navigator::onMenuCommand(int number) {
             messages.Show(this, QStringLiteral("no new message received"), QStringLiteral("Message..."),
                           Messages::Icon::Information);
         break;
-    case MenuVersion:
+    case Command::Version:
         if (m_context.values().NewVersion)
             ShowUpdateWindow(m_context, this);
         else
             messages.Show(this, QStringLiteral("no new version available"), QStringLiteral("Update..."),
                           Messages::Icon::Information);
         break;
-    default:
-        // Titles, submenus and separators do nothing.
+    case Command::Stop:
+    case Command::Back:
+    case Command::Forward:
+    case Command::Reload:
+    case Command::Search:
+    case Command::Home:
+    case Command::ToggleBookmarks:
+        runToolbarCommand(command);
+        break;
+    case Command::ShowBookmarks:
+        ToggleBookmarks();
+        break;
+    case Command::AddBookmark:
+        ShowAddBookmarkWindow(m_context);
         break;
     }
 }
 
-void Navigator::onToolbarButton(const QString& key) {
+void Navigator::runToolbarCommand(Command command) {
     m_addressBar->stopTyping(); // a command of the toolbar ends typing: the box follows the page again
     Messages& messages = m_context.messages();
-    if (key == QLatin1String("back")) {
+    switch (command) {
+    case Command::Back:
         if (!pageView->GoBack())
             messages.Show(this, QStringLiteral("Pas de page précédente"), Messages::ApplicationTitle(),
                           Messages::Icon::None);
-    } else if (key == QLatin1String("stop")) {
+        break;
+    case Command::Stop:
         pageView->Stop();
-    } else if (key == QLatin1String("forward")) {
+        break;
+    case Command::Forward:
         if (!pageView->GoForward())
             messages.Show(this, QStringLiteral("Pas de page suivante"), Messages::ApplicationTitle(),
                           Messages::Icon::None);
-    } else if (key == QLatin1String("reload")) {
+        break;
+    case Command::Reload:
         pageView->Refresh();
-    } else if (key == QLatin1String("search")) {
-        const QString address = m_context.site.url(QStringLiteral("/modules.php?name=Search"));
+        break;
+    case Command::Search:
+    case Command::Home: {
+        const QString address = m_context.site.url(
+            command == Command::Search ? QStringLiteral("/modules.php?name=Search") : QStringLiteral("/"));
         m_addressBar->setText(address);
         pageView->Navigate(address);
-    } else if (key == QLatin1String("home")) {
-        const QString address = m_context.site.url(QStringLiteral("/"));
-        m_addressBar->setText(address);
-        pageView->Navigate(address);
-    } else if (key == QLatin1String("bookmarks")) {
-        ToggleBookmarks();
+        break;
     }
-}
-
-void Navigator::onBookmarkMenuEntry(int index) {
-    if (index == 1)
+    case Command::ToggleBookmarks:
         ToggleBookmarks();
-    else if (index == 2)
-        ShowAddBookmarkWindow(m_context);
+        break;
+    default:
+        break;
+    }
 }
 
 void Navigator::ToggleBookmarks() {

@@ -40,17 +40,17 @@ QWidget* parentOf(PageView* view) {
 }
 } // namespace
 
-bool PageDialogs::Run(PageView* view, int command) {
+bool PageDialogs::Run(PageView* view, PageView::Command command) {
     switch (command) {
-    case PageView::SaveAs:
+    case PageView::Command::SaveAs:
         return SaveAs(view);
-    case PageView::PageSetup:
+    case PageView::Command::PageSetup:
         return PageSetup(view);
-    case PageView::PrintPreview:
+    case PageView::Command::PrintPreview:
         return PrintPreview(view);
-    case PageView::Print:
+    case PageView::Command::Print:
         return Print(view);
-    case PageView::Properties:
+    case PageView::Command::Properties:
         return Properties(view);
     default:
         return false;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "browser/pagequestions.h"
+#include "browser/pageview.h"
 
 class AppContext;
 class PageView;
@@ -29,7 +30,7 @@ public:
     virtual std::optional<Login> AskLogin(PageView* view, const LoginQuestion& question) = 0;
 
     // Runs the dialog of an engine command number (PageView::Command); false for any other number.
-    bool Run(PageView* view, int command);
+    bool Run(PageView* view, PageView::Command command);
 };
 
 class WidgetPageDialogs : public PageDialogs {

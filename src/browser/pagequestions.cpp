@@ -97,7 +97,8 @@ void PageQuestions::Attach(QWebEnginePage* page) {
     });
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &PageQuestions::pageEnded);
     connect(page, &QWebEnginePage::certificateError, this, &PageQuestions::certificateProblem);
-    connect(page, &QWebEnginePage::printRequested, this, [this] { m_view->RunCommand(PageView::Print); });
+    connect(page, &QWebEnginePage::printRequested, this,
+            [this] { m_view->RunCommand(PageView::Command::Print); });
     // What this browser does not offer is refused, and the user told.
     connect(page, &QWebEnginePage::fileSystemAccessRequested, this,
             [this](QWebEngineFileSystemAccessRequest request) {

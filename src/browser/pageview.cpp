@@ -347,29 +347,28 @@ void PageView::Refresh() {
     reload();
 }
 
-bool PageView::RunCommand(int command) {
+bool PageView::RunCommand(Command command) {
     switch (command) {
-    case Cut:
+    case Command::Cut:
         triggerPageAction(QWebEnginePage::Cut);
         return true;
-    case Copy:
+    case Command::Copy:
         triggerPageAction(QWebEnginePage::Copy);
         return true;
-    case Paste:
+    case Command::Paste:
         triggerPageAction(QWebEnginePage::Paste);
         return true;
-    case SelectAll:
+    case Command::SelectAll:
         triggerPageAction(QWebEnginePage::SelectAll);
         return true;
-    case SaveAs:
-    case Print:
-    case PrintPreview:
-    case PageSetup:
-    case Properties:
+    case Command::SaveAs:
+    case Command::Print:
+    case Command::PrintPreview:
+    case Command::PageSetup:
+    case Command::Properties:
         return m_dialogHandler && m_dialogHandler(this, command);
-    default:
-        return false;
     }
+    return false;
 }
 
 bool PageView::CloseFindIfFocused() {

@@ -26,17 +26,17 @@ struct NewWindowRequest {
 class PageView : public QWebEngineView {
     Q_OBJECT
 public:
-    // Command numbers of RunCommand.
-    enum Command {
-        SaveAs = 4,
-        Print = 6,
-        PrintPreview = 7,
-        PageSetup = 8,
-        Properties = 10,
-        Cut = 11,
-        Copy = 12,
-        Paste = 13,
-        SelectAll = 17,
+    // The commands of RunCommand: the editing ones act on the page, the others open a dialog.
+    enum class Command {
+        SaveAs,
+        Print,
+        PrintPreview,
+        PageSetup,
+        Properties,
+        Cut,
+        Copy,
+        Paste,
+        SelectAll,
     };
 
     using Profile = std::shared_ptr<QWebEngineProfile>;
@@ -81,8 +81,8 @@ public:
 
     // Runs an engine command; gives false when the command is unknown or has no handler. The dialog
     // commands (save as, print, preview, page set-up, properties) go to the handler set below.
-    bool RunCommand(int command);
-    using DialogHandler = std::function<bool(PageView*, int command)>;
+    bool RunCommand(Command command);
+    using DialogHandler = std::function<bool(PageView*, Command command)>;
     void setDialogHandler(DialogHandler handler) { m_dialogHandler = std::move(handler); }
 
     // The page's find bar: shown with the keyboard focus in it, beside the "n of m" count, previous and

@@ -383,7 +383,7 @@ private slots:
         Navigator* popup = f.context.windows().at(1);
         QCOMPARE(popup->anonymousSurf, anonymous);
         QCOMPARE(popup->anonymousButton->isChecked(), anonymous);
-        QCOMPARE(popup->PanelText(3),
+        QCOMPARE(popup->PanelText(Navigator::StatusPanel::Mode),
                  anonymous ? QString("Anonymous Surfing Enabled") : QString("Anonymous Surfing Disabled"));
         QCOMPARE(popup->pageView->IsGuarded(), anonymous);
 
@@ -599,7 +599,7 @@ private slots:
         w->anonymousButton->click();
         QVERIFY(go(w, siteA, "/store.html", "stored"));
         QVERIFY(go(w, siteB, "/read.html", "read secret")); // the linking that forgetting undoes
-        w->menus->Trigger(Navigator::MenuForgetAnonymous);
+        w->action(Navigator::Command::ForgetAnonymousVisits)->trigger();
         QVERIFY(go(w, siteB, "/read.html", "read nothing"));
 
         QVERIFY(go(w, siteA, "/store.html", "stored"));
@@ -715,7 +715,7 @@ private slots:
         Navigator* w = f.openWindow();
         w->pageView->Navigate(f.site.root() + "/plain.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("plain"), 20000);
-        w->onMenuCommand(Navigator::MenuMessage);
+        w->action(Navigator::Command::Message)->trigger();
         w->pageView->Navigate(QString::fromLatin1(script));
         w->pageView->Navigate("data:text/html,<title>owned</title>");
         // Whatever they did would be done by now: a script the page runs next comes after them.

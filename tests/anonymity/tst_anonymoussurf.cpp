@@ -56,7 +56,7 @@ private slots:
     void anonymousGoTravelsThroughRedirectAndProxy() {
         Surf s;
         s.w->anonymousButton->click();
-        QCOMPARE(s.w->PanelText(3), QString("Anonymous Surfing Enabled"));
+        QCOMPARE(s.w->PanelText(Navigator::StatusPanel::Mode), QString("Anonymous Surfing Enabled"));
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(s.w->addressBar()->box()->currentText(), s.typed(), 5000);
@@ -97,7 +97,8 @@ private slots:
         QVERIFY(s.f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
         QCOMPARE(s.target.requestsFor("/some/page.html").size(), 1);
         QVERIFY(s.target.requestsFor("/some/page.html").first().userAgent.contains("QtWebEngine"));
-        QTRY_COMPARE_WITH_TIMEOUT(s.w->PanelText(1), QString(" Complete."), 5000); // the title may come first
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->PanelText(Navigator::StatusPanel::Progress), QString(" Complete."),
+                                  5000); // the title may come first
     }
 
     void captionShowsBlockedPopups() {
@@ -106,9 +107,9 @@ private slots:
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page  (Without Popups)"), 20000);
         // Unblocking removes the suffix at once.
-        s.w->menus->Trigger(Navigator::MenuBlockPopups);
+        s.w->action(Navigator::Command::BlockPopups)->trigger();
         QCOMPARE(s.w->windowTitle(), QString("Target page"));
-        QCOMPARE(s.w->PanelText(2), QString("Authorize Popups"));
+        QCOMPARE(s.w->PanelText(Navigator::StatusPanel::Popups), QString("Authorize Popups"));
     }
 
     void switchingModeLeavesThePageInPlace() {
@@ -118,7 +119,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page"), 20000);
         const QString location = s.w->pageView->CurrentAddress();
         s.w->normalButton->click();
-        QCOMPARE(s.w->PanelText(3), QString("Anonymous Surfing Disabled"));
+        QCOMPARE(s.w->PanelText(Navigator::StatusPanel::Mode), QString("Anonymous Surfing Disabled"));
         QCOMPARE(s.w->pageView->CurrentAddress(), location);
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.target.requestsFor("/some/page.html").size(), 2, 20000);
@@ -155,18 +156,18 @@ private slots:
         s.go(QStringLiteral("127.0.0.1:%1/second").arg(s.target.port()));
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Second"), 20000);
 
-        s.w->menus->Trigger(Navigator::MenuShowHistory);
+        s.w->action(Navigator::Command::ShowHistory)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Historique"), 20000);
         QCOMPARE(s.w->addressBar()->box()->currentText(), QString("History of navigation"));
         QVERIFY(QFile::exists(AppContext::historyPagePath()));
         QCOMPARE(s.w->shownDocument.title, QString("Second")); // the history page is not an ordinary page
 
-        s.w->menus->Trigger(Navigator::MenuDeleteHistory);
+        s.w->action(Navigator::Command::DeleteHistory)->trigger();
         QCOMPARE(s.f.messages->shown.last().text,
                  QString("Changes will take effect on the next start of Varlo Navigator"));
         QCOMPARE(s.f.messages->shown.last().title, QString("History..."));
         QCOMPARE(s.f.context.history.HistoryIndex, 0);
-        s.w->menus->Trigger(Navigator::MenuShowHistory);
+        s.w->action(Navigator::Command::ShowHistory)->trigger();
         QFile page(AppContext::historyPagePath());
         QVERIFY(page.open(QIODevice::ReadOnly));
         const QByteArray rows = page.readAll();
@@ -183,7 +184,7 @@ private slots:
                              "\"evil=<img src=x onerror=document.title='pwned'>\";</script></head></html>"));
         s.go(QStringLiteral("127.0.0.1:%1/cookie.html").arg(s.target.port()));
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Cookie page"), 20000);
-        s.w->menus->Trigger(Navigator::MenuCookies);
+        s.w->action(Navigator::Command::Cookies)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Cookies"), 20000);
         QCOMPARE(s.w->addressBar()->box()->currentText(), QString("Cookies information"));
         QCOMPARE(s.w->shownDocument.title, QString("Cookie page"));

@@ -255,7 +255,7 @@ private slots:
         w->resize(900, 640);
         QVERIFY(!w->bookmarkList->isVisible());
 
-        w->onToolbarButton("bookmarks");
+        w->action(Navigator::Command::ToggleBookmarks)->trigger();
         QVERIFY(w->bookmarkList->isVisible());
         QCOMPARE(w->bookmarkList->geometry(),
                  QRect(w->pageView->x(), w->pageView->y(), Twips(2895), w->pageFrame->height() - 1));
@@ -272,14 +272,14 @@ private slots:
         QCOMPARE(w->bookmarkList->height(), w->pageFrame->height() - 1);
         QCOMPARE(w->bookmarkList->width(), Twips(2895));
 
-        w->onToolbarButton("bookmarks");
+        w->action(Navigator::Command::ToggleBookmarks)->trigger();
         QVERIFY(!w->bookmarkList->isVisible());
         // The drop-down's first entry is the same toggle, and reads the folder again.
         writeBytes(bookmarkPath("c.url"), "[InternetShortcut]\r\nURL=http://127.0.0.1/c\r\n");
-        w->onBookmarkMenuEntry(1);
+        w->action(Navigator::Command::ShowBookmarks)->trigger();
         QVERIFY(w->bookmarkList->isVisible());
         QCOMPARE(w->bookmarkList->count(), 3);
-        w->onBookmarkMenuEntry(1);
+        w->action(Navigator::Command::ShowBookmarks)->trigger();
         QVERIFY(!w->bookmarkList->isVisible());
     }
 

@@ -114,7 +114,7 @@ private slots:
         anonymous->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         QTRY_VERIFY(w->anonymousButton->isChecked());
         QVERIFY(w->anonymousSurf);
-        QVERIFY(w->PanelText(3) != QString("Anonymous Surfing Disabled"));
+        QVERIFY(w->PanelText(Navigator::StatusPanel::Mode) != QString("Anonymous Surfing Disabled"));
         w->close();
         QCOMPARE(ReadSetting("op", "surf", ""), QString("True"));
     }

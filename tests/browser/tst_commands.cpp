@@ -64,8 +64,8 @@ struct Snapshot {
         s.url = w->pageView->CurrentAddress();
         s.findBarShown = w->pageView->FindBar() && w->pageView->FindBar()->isVisible();
         s.aboutShown = f.context.aboutBox && f.context.aboutBox->isVisible();
-        s.popupCheck = w->menus->CheckState(Navigator::MenuBlockPopups);
-        s.popupPanel = w->PanelText(2);
+        s.popupCheck = int(w->action(Navigator::Command::BlockPopups)->isChecked());
+        s.popupPanel = w->PanelText(Navigator::StatusPanel::Popups);
         return s;
     }
 };
@@ -83,7 +83,7 @@ Navigator* openOnCommandPage(BrowserFixture& f) {
     const QDeadlineTimer deadline(20000);
     while (w->shownDocument.title != QLatin1String("Command page") ||
            w->windowTitle() != QLatin1String("Command page") ||
-           w->PanelText(1) != QLatin1String(" Complete.")) {
+           w->PanelText(Navigator::StatusPanel::Progress) != QLatin1String(" Complete.")) {
         if (deadline.hasExpired())
             return nullptr;
         QTest::qWait(20);
@@ -293,7 +293,7 @@ private slots:
         Navigator* second = f.context.windows().constLast();
         QVERIFY(second->isVisible());
         QCOMPARE(second->windowTitle(), QString("Varlo"));
-        QCOMPARE(second->menus->count(), Navigator::MenuEntryCount);
+        QCOMPARE(second->menus->count(), 35);
         QCOMPARE(f.context.firstWindow.data(), first);
     }
 
@@ -306,11 +306,11 @@ private slots:
         QTest::keyClick(w->pageView->focusProxy() ? w->pageView->focusProxy() : w, Qt::Key_P,
                         Qt::ControlModifier);
         QCOMPARE(clicks.count(), 1);
-        QCOMPARE(clicks.constFirst().constFirst().toInt(), int(Navigator::MenuPrint));
+        QCOMPARE(clicks.constFirst().constFirst().toInt(), w->menus->Number("print"));
         QCOMPARE(f.pageDialogs->names(), QStringList{"Print"});
         QVERIFY(!f.context.aboutBox);
-        QCOMPARE(w->menus->Action(Navigator::MenuAbout)->text(), QString("&About"));
-        QCOMPARE(w->menus->Action(Navigator::MenuAbout)->shortcut(), QKeySequence("Ctrl+P"));
+        QCOMPARE(w->action(Navigator::Command::About)->text(), QString("&About"));
+        QCOMPARE(w->action(Navigator::Command::About)->shortcut(), QKeySequence("Ctrl+P"));
     }
 
     // Closing the about box while its "System Info" message is up takes the message along; nothing of
@@ -321,7 +321,7 @@ private slots:
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", "/nonexistent"); // no system-information tool: the message comes
         Navigator* w = f.openWindow();
-        w->onMenuCommand(Navigator::MenuAbout);
+        w->action(Navigator::Command::About)->trigger();
         QPointer<QWidget> about = f.context.aboutBox;
         QVERIFY(about);
         auto* info = about->findChild<QPushButton*>("cmdSysInfo");
@@ -341,7 +341,7 @@ private slots:
     void aboutBoxEnterCloses() {
         BrowserFixture f;
         Navigator* w = f.openWindow();
-        w->onMenuCommand(Navigator::MenuAbout);
+        w->action(Navigator::Command::About)->trigger();
         QPointer<QWidget> box = f.context.aboutBox;
         QVERIFY(box);
         QTRY_VERIFY(box->isActiveWindow());
@@ -357,7 +357,7 @@ private slots:
         BrowserFixture f;
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
-        w->onMenuCommand(Navigator::MenuFind);
+        w->action(Navigator::Command::Find)->trigger();
         auto* bar = qobject_cast<QLineEdit*>(w->pageView->FindBar());
         QVERIFY(bar);
         auto* count = w->pageView->findChild<QLabel*>("findCount");
@@ -392,7 +392,7 @@ private slots:
 
         QTest::keyClick(page, Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(clicks.count(), 1);
-        QCOMPARE(clicks.constFirst().constFirst().toInt(), int(Navigator::MenuFind));
+        QCOMPARE(clicks.constFirst().constFirst().toInt(), w->menus->Number("search"));
         auto* bar = qobject_cast<QLineEdit*>(w->pageView->FindBar());
         QVERIFY(bar);
         QVERIFY(bar->isVisible());
@@ -422,21 +422,21 @@ private slots:
 
     // The edit entries act on the focused page; where there is nothing to act on, nothing happens.
     void editEntryWithNothingToActOnDoesNothing_data() {
-        QTest::addColumn<int>("number");
+        QTest::addColumn<Navigator::Command>("command");
         // clang-format off
-        QTest::newRow("copy, nothing selected") << int(Navigator::MenuCopy);
-        QTest::newRow("cut, nothing selected") << int(Navigator::MenuCut);
-        QTest::newRow("paste, no editable field") << int(Navigator::MenuPaste);
+        QTest::newRow("copy, nothing selected") << Navigator::Command::Copy;
+        QTest::newRow("cut, nothing selected") << Navigator::Command::Cut;
+        QTest::newRow("paste, no editable field") << Navigator::Command::Paste;
         // clang-format on
     }
     void editEntryWithNothingToActOnDoesNothing() {
-        QFETCH(int, number);
+        QFETCH(Navigator::Command, command);
         BrowserFixture f;
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
         w->pageView->EvaluateNow("window.getSelection().removeAllRanges(); document.activeElement.blur();");
         QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
-        w->menus->Trigger(number);
+        w->action(command)->trigger();
         settle(w);
         // Let the engine finish whatever the command started, then check what it left.
         QCOMPARE(w->pageView->EvaluateNow("document.getElementById('box').value").toString(),
@@ -448,23 +448,23 @@ private slots:
 
     // A page dialog that does nothing (cancelled, no page) shows no message of its own.
     void pageDialogThatFailsShowsNothing_data() {
-        QTest::addColumn<int>("number");
+        QTest::addColumn<Navigator::Command>("command");
         QTest::addColumn<QString>("dialog");
         // clang-format off
-        QTest::newRow("save as") << int(Navigator::MenuSaveAs) << "SaveAs";
-        QTest::newRow("page set-up") << int(Navigator::MenuPrinterConfig) << "PageSetup";
-        QTest::newRow("print preview") << int(Navigator::MenuPrintPreview) << "PrintPreview";
-        QTest::newRow("print") << int(Navigator::MenuPrint) << "Print";
-        QTest::newRow("properties") << int(Navigator::MenuProperties) << "Properties";
+        QTest::newRow("save as") << Navigator::Command::SaveAs << "SaveAs";
+        QTest::newRow("page set-up") << Navigator::Command::PrinterSetup << "PageSetup";
+        QTest::newRow("print preview") << Navigator::Command::PrintPreview << "PrintPreview";
+        QTest::newRow("print") << Navigator::Command::Print << "Print";
+        QTest::newRow("properties") << Navigator::Command::Properties << "Properties";
         // clang-format on
     }
     void pageDialogThatFailsShowsNothing() {
-        QFETCH(int, number);
+        QFETCH(Navigator::Command, command);
         QFETCH(QString, dialog);
         BrowserFixture f;
         f.pageDialogs->answer = false;
         Navigator* w = f.openWindow();
-        w->menus->Trigger(number);
+        w->action(command)->trigger();
         QCOMPARE(f.pageDialogs->names(), QStringList{dialog});
         QVERIFY(f.messages->shown.isEmpty());
         QVERIFY(w->isVisible());
@@ -473,33 +473,32 @@ private slots:
     // A view with no dialog handler, or an unknown command, answers false and does nothing.
     void execWBWithoutHandlerFails() {
         PageView view(nullptr);
-        QVERIFY(!view.RunCommand(PageView::SaveAs));
-        QVERIFY(!view.RunCommand(PageView::Print));
-        QVERIFY(!view.RunCommand(99));
-        QVERIFY(view.RunCommand(PageView::Copy));
+        QVERIFY(!view.RunCommand(PageView::Command::SaveAs));
+        QVERIFY(!view.RunCommand(PageView::Command::Print));
+        QVERIFY(view.RunCommand(PageView::Command::Copy));
     }
 
     void messageAndVersionTitles_data() {
         QTest::addColumn<QString>("messageText");
         QTest::addColumn<QString>("messageUrlPath"); // on the site; "" for none
         QTest::addColumn<bool>("newVersion");
-        QTest::addColumn<int>("number");
+        QTest::addColumn<Navigator::Command>("command");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("message"); // "text|title", "" for none
         QTest::addColumn<QString>("request"); // the site path that must be opened, "" for none
         // clang-format off
-        QTest::newRow("no message") << "" << "" << false << int(Navigator::MenuMessage) << "." << "no new message received|Message..." << "";
-        QTest::newRow("message with its address") << "Read the news" << "/browser/eng/message.html" << false << int(Navigator::MenuMessage) << "Read the news" << "" << "/browser/eng/message.html";
-        QTest::newRow("message without an address keeps the page") << "Read the news" << "" << false << int(Navigator::MenuMessage) << "Read the news" << "" << "";
-        QTest::newRow("no new version") << "" << "" << false << int(Navigator::MenuVersion) << "." << "no new version available|Update..." << "";
-        QTest::newRow("new version") << "" << "" << true << int(Navigator::MenuVersion) << "A new version is available here" << "" << "";
+        QTest::newRow("no message") << "" << "" << false << Navigator::Command::Message << "." << "no new message received|Message..." << "";
+        QTest::newRow("message with its address") << "Read the news" << "/browser/eng/message.html" << false << Navigator::Command::Message << "Read the news" << "" << "/browser/eng/message.html";
+        QTest::newRow("message without an address keeps the page") << "Read the news" << "" << false << Navigator::Command::Message << "Read the news" << "" << "";
+        QTest::newRow("no new version") << "" << "" << false << Navigator::Command::Version << "." << "no new version available|Update..." << "";
+        QTest::newRow("new version") << "" << "" << true << Navigator::Command::Version << "A new version is available here" << "" << "";
         // clang-format on
     }
     void messageAndVersionTitles() {
         QFETCH(QString, messageText);
         QFETCH(QString, messageUrlPath);
         QFETCH(bool, newVersion);
-        QFETCH(int, number);
+        QFETCH(Navigator::Command, command);
         QFETCH(QString, caption);
         QFETCH(QString, message);
         QFETCH(QString, request);
@@ -511,11 +510,11 @@ private slots:
         f.changeValues([&](StartupValues& v) { v.NewVersion = newVersion; });
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
-        QCOMPARE(w->menus->Action(number)->text(), caption);
+        QCOMPARE(w->action(command)->text(), caption);
         const QString before = w->pageView->CurrentAddress();
         QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
 
-        w->menus->Trigger(number);
+        w->action(command)->trigger();
         settle(w);
         if (message.isEmpty()) {
             QVERIFY(f.messages->shown.isEmpty());
@@ -613,7 +612,8 @@ private slots:
         QCOMPARE(w->addressBar()->box()->currentText(), address);
         QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(path).size(), 1, 10000);
         QCOMPARE(f.site.requestsFor(path).constFirst().query, query);
-        QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(1), QString(" Complete."), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(Navigator::StatusPanel::Progress), QString(" Complete."),
+                                  10000);
         QCOMPARE(w->pageView->url(), QUrl(address));
         for (const SiteServer::Request& r : f.site.requests()) {
             QVERIFY2(!r.path.contains("go_on_eng_free") && !r.path.contains("nph-proxy"), qPrintable(r.path));
@@ -646,7 +646,7 @@ private slots:
         QTest::mouseClick(toolButton(w, "stop"), Qt::LeftButton);
         QVERIFY(finished.count() > 0 || finished.wait(5000));
         QCOMPARE(finished.constLast().constFirst().toBool(), false);
-        QCOMPARE(w->PanelText(1), QString(" Complete."));
+        QCOMPARE(w->PanelText(Navigator::StatusPanel::Progress), QString(" Complete."));
         QVERIFY(f.messages->shown.isEmpty());
     }
 
@@ -657,9 +657,9 @@ private slots:
         Navigator* w = f.openWindow();
         QVERIFY(BrowserFixture::waitForPage(w));
         QVERIFY(!w->bookmarkList->isVisible());
-        w->onToolbarButton("bookmarks");
+        w->action(Navigator::Command::ToggleBookmarks)->trigger();
         QVERIFY(w->bookmarkList->isVisible());
-        w->onToolbarButton("bookmarks");
+        w->action(Navigator::Command::ToggleBookmarks)->trigger();
         QVERIFY(!w->bookmarkList->isVisible());
 
         QAction* favoris = w->toolbar->findChild<QAction*>("bookmarks");
@@ -669,18 +669,14 @@ private slots:
         QVERIFY(show && add);
         show->trigger();
         QVERIFY(w->bookmarkList->isVisible());
-        w->onBookmarkMenuEntry(1);
+        w->action(Navigator::Command::ShowBookmarks)->trigger();
         QVERIFY(!w->bookmarkList->isVisible());
         // The add-bookmark window is built elsewhere; here only: nothing else happens.
         add->trigger();
-        w->onBookmarkMenuEntry(3);
-        w->onBookmarkMenuEntry(0);
         QVERIFY(!w->bookmarkList->isVisible());
 
         QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
         const QString text = w->addressBar()->box()->currentText();
-        for (const char* key : {"Bookmarks", "Home", "Back", "SEARCH", "", "separator"})
-            w->onToolbarButton(key);
         QVERIFY(!w->bookmarkList->isVisible());
         QCOMPARE(w->addressBar()->box()->currentText(), text);
         QVERIFY(f.messages->shown.isEmpty());
@@ -706,12 +702,12 @@ private slots:
         file.close();
         f.fileChooser->answers = QStringList{path, QString()};
 
-        w->menus->Trigger(Navigator::MenuOpenFile);
+        w->action(Navigator::Command::OpenFile)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Local file"), 20000);
         QCOMPARE(w->pageView->CurrentAddress(), QUrl::fromLocalFile(path).toString());
 
         QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
-        w->menus->Trigger(Navigator::MenuOpenFile);
+        w->action(Navigator::Command::OpenFile)->trigger();
         settle(w);
         QCOMPARE(f.fileChooser->asked.size(), 2);
         QCOMPARE(loads.count(), 0);
@@ -724,11 +720,11 @@ private slots:
     void everyWindowsViewReachesThePageDialogs() {
         BrowserFixture f;
         Navigator* first = f.openWindow();
-        first->menus->Trigger(Navigator::MenuNew);
+        first->action(Navigator::Command::NewWindow)->trigger();
         Navigator* second = f.context.windows().constLast();
         QVERIFY(second != first);
-        QVERIFY(second->pageView->RunCommand(PageView::PrintPreview));
-        QVERIFY(first->pageView->RunCommand(PageView::SaveAs));
+        QVERIFY(second->pageView->RunCommand(PageView::Command::PrintPreview));
+        QVERIFY(first->pageView->RunCommand(PageView::Command::SaveAs));
         QCOMPARE(f.pageDialogs->names(), (QStringList{"PrintPreview", "SaveAs"}));
         QCOMPARE(f.pageDialogs->calls.at(0).view.data(), second->pageView);
         QCOMPARE(f.pageDialogs->calls.at(1).view.data(), first->pageView);

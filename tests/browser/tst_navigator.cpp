@@ -66,16 +66,17 @@ private slots:
         QCOMPARE(w->anonymousSurf, anonymous);
         QCOMPARE(w->anonymousButton->isChecked(), anonymous);
         QCOMPARE(w->normalButton->isChecked(), !anonymous);
-        QCOMPARE(w->PanelText(3), modePanel);
-        QCOMPARE(w->PanelText(2), popupPanel);
-        QCOMPARE(w->menus->CheckState(Navigator::MenuBlockPopups), checkState);
+        QCOMPARE(w->PanelText(Navigator::StatusPanel::Mode), modePanel);
+        QCOMPARE(w->PanelText(Navigator::StatusPanel::Popups), popupPanel);
+        QCOMPARE(int(w->action(Navigator::Command::BlockPopups)->isChecked()), checkState);
         QCOMPARE(w->windowTitle(), QString("Varlo"));
-        QCOMPARE(w->menus->Action(Navigator::MenuMessage)->text(), QString("."));
-        QCOMPARE(w->menus->Action(Navigator::MenuVersion)->text(), QString("."));
+        QCOMPARE(w->action(Navigator::Command::Message)->text(), QString("."));
+        QCOMPARE(w->action(Navigator::Command::Version)->text(), QString("."));
         QCOMPARE(w->addressBar()->box()->count(), 0);
         if (welcomePage) {
             QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/browser/eng/pub.html").size(), 1, 20000);
-            QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(1), QString(" Complete."), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(Navigator::StatusPanel::Progress), QString(" Complete."),
+                                      20000);
             QTRY_VERIFY_WITH_TIMEOUT(w->windowTitle() != QLatin1String("Varlo"), 20000);
             QCOMPARE(ReadSetting("op", "paub", ""), QString("False"));
         } else {
@@ -100,9 +101,9 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         w->anonymousButton->click();
-        QCOMPARE(w->PanelText(3), QString("Anonymous Surfing Enabled"));
-        w->menus->Trigger(Navigator::MenuBlockPopups);
-        QCOMPARE(w->PanelText(2), QString("Block Popups"));
+        QCOMPARE(w->PanelText(Navigator::StatusPanel::Mode), QString("Anonymous Surfing Enabled"));
+        w->action(Navigator::Command::BlockPopups)->trigger();
+        QCOMPARE(w->PanelText(Navigator::StatusPanel::Popups), QString("Block Popups"));
         w->close();
         QCOMPARE(ReadSetting("op", "surf", ""), QString("True"));
         QCOMPARE(ReadSetting("op", "popup", ""), QString("False"));
@@ -128,7 +129,7 @@ private slots:
         BrowserFixture f;
         f.changeValues([&](StartupValues& v) { v.MessageText = "News " + QString(1024 * 1024, 'n'); });
         Navigator* w = f.openWindow();
-        const QAction* message = w->menus->Action(Navigator::MenuMessage);
+        const QAction* message = w->action(Navigator::Command::Message);
         QCOMPARE(message->text().size(), Navigator::MessageTitleChars);
         QVERIFY(message->text().startsWith("News nnn"));
         QCOMPARE(message->toolTip().size(), Navigator::MessageToolTipChars);
@@ -177,14 +178,13 @@ private slots:
                                "version"};
         for (int i = 0; i < keys.size(); ++i)
             QCOMPARE(w->menus->Key(i + 1), keys.at(i));
-        QCOMPARE(w->menus->Action(Navigator::MenuMessage)->text(), QString("News of the day"));
-        QCOMPARE(w->menus->Action(Navigator::MenuVersion)->text(),
-                 QString("A new version is available here"));
-        QCOMPARE(w->menus->Action(Navigator::MenuPrint)->shortcut(), QKeySequence("Ctrl+P"));
+        QCOMPARE(w->action(Navigator::Command::Message)->text(), QString("News of the day"));
+        QCOMPARE(w->action(Navigator::Command::Version)->text(), QString("A new version is available here"));
+        QCOMPARE(w->action(Navigator::Command::Print)->shortcut(), QKeySequence("Ctrl+P"));
         // "&About" only shows Ctrl+P (it answers to it only while its menu is open); Print owns it.
-        QCOMPARE(w->menus->Action(Navigator::MenuAbout)->text(), QString("&About"));
-        QCOMPARE(w->menus->Action(Navigator::MenuNew)->shortcut(), QKeySequence("Ctrl+N"));
-        QVERIFY(w->menus->Action(Navigator::MenuBlockPopups)->isCheckable());
+        QCOMPARE(w->action(Navigator::Command::About)->text(), QString("&About"));
+        QCOMPARE(w->action(Navigator::Command::NewWindow)->shortcut(), QKeySequence("Ctrl+N"));
+        QVERIFY(w->action(Navigator::Command::BlockPopups)->isCheckable());
     }
 
     void enterStartsFlashingButOpensNothing() {
@@ -192,7 +192,8 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         // Let the start page settle: its title event would replace what is typed.
-        QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(1), QString(" Complete."), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(Navigator::StatusPanel::Progress), QString(" Complete."),
+                                  20000);
         QTRY_COMPARE_WITH_TIMEOUT(w->addressBar()->box()->currentText(), QString("https://news.google.com/"),
                                   20000);
         QTest::qWait(200);
@@ -406,7 +407,8 @@ private slots:
         QTest::keyClick(w, Qt::Key_Right, Qt::AltModifier);
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("two"), 20000);
         // The title may come before the load's end; a reload is asked of a page that has loaded.
-        QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(1), QString(" Complete."), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(Navigator::StatusPanel::Progress), QString(" Complete."),
+                                  20000);
         QSignalSpy reloads(w->pageView, &QWebEngineView::loadStarted);
         QTest::keyClick(w, Qt::Key_F5);
         QTRY_COMPARE_WITH_TIMEOUT(reloads.count(), 1, 20000);
@@ -485,8 +487,8 @@ private slots:
         for (const QString& at : turnedAt)
             QVERIFY2(at.mid(3).toInt() < 100, qPrintable(at)); // within 0.1 s of the second's turn
         for (Navigator* w : windows) {
-            QCOMPARE(w->PanelText(4), clock.Now().time);
-            QCOMPARE(w->PanelText(5), clock.Now().date);
+            QCOMPARE(w->PanelText(Navigator::StatusPanel::Time), clock.Now().time);
+            QCOMPARE(w->PanelText(Navigator::StatusPanel::Date), clock.Now().date);
         }
         QVERIFY(QTime::fromString(clock.Now().time, "HH:mm").isValid());
     }
@@ -513,7 +515,7 @@ private slots:
         QList<QLabel*> panels;
         for (int i = 1; i <= 6; ++i)
             panels << w->statusBar->findChild<QLabel*>(QString("panel%1").arg(i));
-        w->SetPanelText(3, "Anonymous Surfing Disabled");
+        w->SetPanelText(Navigator::StatusPanel::Mode, "Anonymous Surfing Disabled");
         QCoreApplication::processEvents();
         for (int i = 0; i < panels.size(); ++i) {
             QVERIFY(panels[i]);
@@ -530,7 +532,7 @@ private slots:
         int layouts = 0;
         EventWatch watch(w->statusBar, QEvent::LayoutRequest, [&layouts] { ++layouts; });
         for (const char* state : {" Loading ...", " Complete."}) {
-            w->SetPanelText(1, state);
+            w->SetPanelText(Navigator::StatusPanel::Progress, state);
             QCoreApplication::processEvents();
             QVERIFY(panels[0]->contentsRect().width() >=
                     panels[0]->fontMetrics().horizontalAdvance(panels[0]->text()));

@@ -242,18 +242,19 @@ private slots:
 
     // The dialogs the menu opens are the real ones, each on the process's one printer.
     void menuDialogsAreRealAndModal_data() {
-        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("commandNumber");
         QTest::addColumn<QString>("dialogClass");
         QTest::addColumn<bool>("result");
         // clang-format off
-        QTest::newRow("page set-up") << int(PageView::PageSetup) << "QPageSetupDialog" << true;
-        QTest::newRow("print preview") << int(PageView::PrintPreview) << "QPrintPreviewDialog" << true;
-        QTest::newRow("print, cancelled") << int(PageView::Print) << "QPrintDialog" << false;
-        QTest::newRow("properties") << int(PageView::Properties) << "PagePropertiesDialog" << true;
+        QTest::newRow("page set-up") << int(PageView::Command::PageSetup) << "QPageSetupDialog" << true;
+        QTest::newRow("print preview") << int(PageView::Command::PrintPreview) << "QPrintPreviewDialog" << true;
+        QTest::newRow("print, cancelled") << int(PageView::Command::Print) << "QPrintDialog" << false;
+        QTest::newRow("properties") << int(PageView::Command::Properties) << "PagePropertiesDialog" << true;
         // clang-format on
     }
     void menuDialogsAreRealAndModal() {
-        QFETCH(int, command);
+        QFETCH(int, commandNumber);
+        const auto command = PageView::Command(commandNumber);
         QFETCH(QString, dialogClass);
         QFETCH(bool, result);
         AppContext context;
@@ -263,9 +264,9 @@ private slots:
         ModalCloser closer;
         QCOMPARE(dialogs.Run(m_view.get(), command), result);
         QCOMPARE(closer.classes, QStringList{dialogClass});
-        if (command == PageView::PrintPreview)
+        if (command == PageView::Command::PrintPreview)
             QVERIFY(closer.previewPages >= 1);
-        if (command == PageView::Properties) {
+        if (command == PageView::Command::Properties) {
             QVERIFY(closer.labels.contains("Printed page"));
             QVERIFY(closer.labels.contains(pageAddress()));
         }
@@ -311,11 +312,10 @@ private slots:
         }
     }
 
-    void unknownCommandOpensNoDialog() {
+    void editingCommandOpensNoDialog() {
         AppContext context;
         WidgetPageDialogs dialogs(context);
-        QVERIFY(!dialogs.Run(m_view.get(), PageView::Copy));
-        QVERIFY(!dialogs.Run(m_view.get(), 0));
+        QVERIFY(!dialogs.Run(m_view.get(), PageView::Command::Copy));
     }
 
     void propertiesAreReadFromThePage() {

@@ -238,9 +238,10 @@ private slots:
         PageNotice* cover = w->pageView->Questions()->Cover();
         QTRY_VERIFY_WITH_TIMEOUT(cover->isVisible(), 10000);
         QVERIFY(cover->Text().contains("stopped"));
-        QCOMPARE(w->PanelText(1), QString(" The page was stopped."));
+        QCOMPARE(w->PanelText(Navigator::StatusPanel::Progress), QString(" The page was stopped."));
         QVERIFY(clickNoticeButton(cover, "pageReload"));
-        QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(1), QString(" Complete."), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(Navigator::StatusPanel::Progress), QString(" Complete."),
+                                  20000);
         QCOMPARE(evaluate(w->pageView, "document.title").toString(), QString("plain"));
         QVERIFY(!cover->isVisible());
     }
@@ -330,7 +331,7 @@ private slots:
                      "links");
         QVERIFY(w);
         if (w->popupsAllowed)
-            w->menus->Trigger(Navigator::MenuBlockPopups);
+            w->action(Navigator::Command::BlockPopups)->trigger();
         QVERIFY(!w->popupsAllowed);
         w->pageView->page()->runJavaScript("window.open('/other.html')");
         QTest::qWait(500);

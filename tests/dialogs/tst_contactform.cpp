@@ -99,7 +99,7 @@ private slots:
             f.context.site = SiteAddress(QUrl("http://127.0.0.1:1")); // nothing listens there
         }
 
-        w->onMenuCommand(Navigator::MenuContact);
+        w->action(Navigator::Command::Contact)->trigger();
         QPointer<ContactForm> form = qobject_cast<ContactForm*>(f.context.contactForm.data());
         QVERIFY(form);
         QVERIFY(form->isVisible());
@@ -149,7 +149,7 @@ private slots:
         f.site.setAnswer(FaqPath, slow);
         Navigator* w = f.openSettledWindow(); // the probe times the send, not the window's first page
         QVERIFY(w);
-        w->onMenuCommand(Navigator::MenuContact);
+        w->action(Navigator::Command::Contact)->trigger();
         QPointer<ContactForm> form = qobject_cast<ContactForm*>(f.context.contactForm.data());
         QVERIFY(form);
         InputProbe probe;
@@ -160,7 +160,7 @@ private slots:
         probe.stop();
         QVERIFY2(probe.longestWaitMs() < 100, qPrintable(QString::number(probe.longestWaitMs())));
         QPointer<Navigator> main = w;
-        w->onMenuCommand(Navigator::MenuQuit);
+        w->action(Navigator::Command::Quit)->trigger();
         QTRY_VERIFY(!form);
         QTRY_VERIFY(!main);
         QTest::qWait(2000); // past the answer
@@ -179,7 +179,7 @@ private slots:
         QFETCH(QString, how);
         BrowserFixture f;
         Navigator* w = f.openWindow();
-        w->onMenuCommand(Navigator::MenuContact);
+        w->action(Navigator::Command::Contact)->trigger();
         QPointer<ContactForm> form = qobject_cast<ContactForm*>(f.context.contactForm.data());
         QVERIFY(form);
         form->nameField->setText("Ann");
@@ -194,7 +194,7 @@ private slots:
         QVERIFY(f.messages->shown.isEmpty());
 
         // The next opening starts with empty fields.
-        w->onMenuCommand(Navigator::MenuContact);
+        w->action(Navigator::Command::Contact)->trigger();
         auto* again = qobject_cast<ContactForm*>(f.context.contactForm.data());
         QVERIFY(again);
         QVERIFY(again->nameField->text().isEmpty());
@@ -203,10 +203,10 @@ private slots:
     void openingAgainBringsTheSameWindowForward() {
         BrowserFixture f;
         Navigator* w = f.openWindow();
-        w->onMenuCommand(Navigator::MenuContact);
+        w->action(Navigator::Command::Contact)->trigger();
         QWidget* first = f.context.contactForm;
         qobject_cast<ContactForm*>(first)->nameField->setText("kept");
-        w->onMenuCommand(Navigator::MenuContact);
+        w->action(Navigator::Command::Contact)->trigger();
         QCOMPARE(f.context.contactForm.data(), first);
         QCOMPARE(qobject_cast<ContactForm*>(first)->nameField->text(), QString("kept"));
     }

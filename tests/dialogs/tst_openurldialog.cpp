@@ -23,7 +23,7 @@ void setAnonymousAddresses(BrowserFixture& f) {
 }
 
 OpenUrlDialog* openDialog(BrowserFixture& f, Navigator* from) {
-    from->onMenuCommand(Navigator::MenuOpenUrl);
+    from->action(Navigator::Command::OpenUrl)->trigger();
     return qobject_cast<OpenUrlDialog*>(f.context.openUrlDialog.data());
 }
 

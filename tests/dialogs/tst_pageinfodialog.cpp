@@ -38,7 +38,7 @@ bool showAndWait(Navigator* w, const QString& address, const QString& title) {
 }
 
 PageInfoDialog* showInfos(BrowserFixture& f, Navigator* from) {
-    from->onMenuCommand(Navigator::MenuPageInfo);
+    from->action(Navigator::Command::PageInfo)->trigger();
     return qobject_cast<PageInfoDialog*>(f.context.pageInfoDialog.data());
 }
 

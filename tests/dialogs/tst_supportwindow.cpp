@@ -21,7 +21,7 @@ const QString BannerPath = QStringLiteral("/browser/pub_route.html");
 // One counted address, by GO or through the open-URL dialog.
 void countOne(BrowserFixture& f, Navigator* w, bool viaDialog, const QString& address) {
     if (viaDialog) {
-        w->onMenuCommand(Navigator::MenuOpenUrl);
+        w->action(Navigator::Command::OpenUrl)->trigger();
         auto* dialog = qobject_cast<OpenUrlDialog*>(f.context.openUrlDialog.data());
         QVERIFY(dialog);
         dialog->addressField->setText(address);
@@ -125,7 +125,7 @@ private slots:
         Navigator* second = f.openWindow();
         QVERIFY(BrowserFixture::waitForPage(second));
         second->anonymousButton->click(); // anonymous: still not through the proxy
-        second->onMenuCommand(Navigator::MenuMessage);
+        second->action(Navigator::Command::Message)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(second->pageView->url().toString(), f.context.values().MessageUrl, 20000);
         QCOMPARE(f.site.requestsFor("/browser/eng/message.html").size(), 1);
         QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
@@ -136,7 +136,7 @@ private slots:
     void noMessageSaysSo() {
         BrowserFixture f;
         Navigator* w = f.openWindow();
-        w->onMenuCommand(Navigator::MenuMessage);
+        w->action(Navigator::Command::Message)->trigger();
         QCOMPARE(f.messages->texts(), QStringList{"no new message received"});
         QCOMPARE(f.messages->shown.first().title, QString("Message..."));
         QCOMPARE(f.messages->shown.first().icon, Messages::Icon::Information);

@@ -28,7 +28,7 @@ QByteArray siteFile(const QString& path) {
 }
 
 UpdateWindow* chooseVersion(BrowserFixture& f, Navigator* from) {
-    from->onMenuCommand(Navigator::MenuVersion);
+    from->action(Navigator::Command::Version)->trigger();
     return qobject_cast<UpdateWindow*>(f.context.updateWindow.data());
 }
 

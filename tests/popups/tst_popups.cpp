@@ -96,7 +96,7 @@ private slots:
                          SiteServer::html(how == "on load" ? SelfOpeningPage : OpenerPage));
         f.site.setAnswer("/popup-target.html", SiteServer::html(TargetPage));
         Navigator* opener = f.openWindow();
-        QCOMPARE(opener->menus->CheckState(Navigator::MenuBlockPopups), blocked ? 1 : 0);
+        QCOMPARE(int(opener->action(Navigator::Command::BlockPopups)->isChecked()), blocked ? 1 : 0);
 
         int asked = 0;
         connect(
@@ -129,11 +129,11 @@ private slots:
         QVERIFY(popup->isVisible());
         QCOMPARE(popup->windowState(), Qt::WindowNoState);
         QCOMPARE(popup->size(), QSize(Twips(8000), Twips(5000)));
-        QCOMPARE(popup->menus->count(), int(Navigator::MenuEntryCount));
+        QCOMPARE(popup->menus->count(), int(35));
         QVERIFY(popup->toolbar && popup->toolbar->isVisible());
         QVERIFY(popup->addressBar()->box() && popup->addressBar()->box()->isVisible());
         QVERIFY(popup->toolbar != opener->toolbar);
-        QCOMPARE(popup->PanelText(2), QString("Authorize Popups"));
+        QCOMPARE(popup->PanelText(Navigator::StatusPanel::Popups), QString("Authorize Popups"));
         QVERIFY(waitForTitle(popup, "Target"));
         QCOMPARE(popup->pageView->url().toString(), f.site.root() + "/popup-target.html");
         QCOMPARE(popup->addressBar()->box()->currentText(),
@@ -150,7 +150,7 @@ private slots:
         f.site.setAnswer("/popup-opener.html", SiteServer::html(OpenerPage));
         f.site.setAnswer("/popup-target.html", SiteServer::html(TargetPage));
         Navigator* opener = f.openWindow();
-        opener->menus->Trigger(Navigator::MenuBlockPopups); // allows them in this window only
+        opener->action(Navigator::Command::BlockPopups)->trigger(); // allows them in this window only
         QVERIFY(opener->popupsAllowed);
         opener->pageView->Navigate(f.site.root() + "/popup-opener.html");
         QVERIFY(waitForTitle(opener, "Opener"));
@@ -158,8 +158,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(f.context.windows().size(), 2, 20000);
         Navigator* popup = f.context.windows().at(1);
         QVERIFY(!popup->popupsAllowed);
-        QCOMPARE(popup->menus->CheckState(Navigator::MenuBlockPopups), 1);
-        QCOMPARE(popup->PanelText(2), QString("Blocking Popups"));
+        QCOMPARE(int(popup->action(Navigator::Command::BlockPopups)->isChecked()), 1);
+        QCOMPARE(popup->PanelText(Navigator::StatusPanel::Popups), QString("Blocking Popups"));
         QVERIFY(waitForTitle(popup, "Target  (Without Popups)"));
         QCOMPARE(ReadSetting("op", "popup", ""), QString("False"));
     }
@@ -196,29 +196,29 @@ private slots:
         f.site.setAnswer("/one.html", SiteServer::html(TargetPage));
         f.site.setAnswer("/two.html", SiteServer::html(OtherPage));
         Navigator* w = f.openWindow();
-        QCOMPARE(w->PanelText(2), QString("Authorize Popups"));
+        QCOMPARE(w->PanelText(Navigator::StatusPanel::Popups), QString("Authorize Popups"));
         w->pageView->Navigate(f.site.root() + "/one.html");
         QVERIFY(waitForTitle(w, "Target"));
 
         // Blocking on: the panel changes at once, the caption at the next title.
-        w->menus->Trigger(Navigator::MenuBlockPopups);
-        QCOMPARE(w->menus->CheckState(Navigator::MenuBlockPopups), 1);
+        w->action(Navigator::Command::BlockPopups)->trigger();
+        QCOMPARE(int(w->action(Navigator::Command::BlockPopups)->isChecked()), 1);
         QVERIFY(!w->popupsAllowed);
-        QCOMPARE(w->PanelText(2), QString("Block Popups"));
+        QCOMPARE(w->PanelText(Navigator::StatusPanel::Popups), QString("Block Popups"));
         QCOMPARE(w->windowTitle(), QString("Target"));
         w->pageView->Navigate(f.site.root() + "/two.html");
         QVERIFY(waitForTitle(w, "Other  (Without Popups)"));
 
         // Blocking off: the suffix goes at once.
-        w->menus->Trigger(Navigator::MenuBlockPopups);
-        QCOMPARE(w->menus->CheckState(Navigator::MenuBlockPopups), 0);
+        w->action(Navigator::Command::BlockPopups)->trigger();
+        QCOMPARE(int(w->action(Navigator::Command::BlockPopups)->isChecked()), 0);
         QVERIFY(w->popupsAllowed);
-        QCOMPARE(w->PanelText(2), QString("Authorize Popups"));
+        QCOMPARE(w->PanelText(Navigator::StatusPanel::Popups), QString("Authorize Popups"));
         QCOMPARE(w->windowTitle(), QString("Other"));
 
         // Through the real menu entry as well.
-        w->menus->Action(Navigator::MenuBlockPopups)->trigger();
-        QCOMPARE(w->PanelText(2), QString("Block Popups"));
+        w->action(Navigator::Command::BlockPopups)->trigger();
+        QCOMPARE(w->PanelText(Navigator::StatusPanel::Popups), QString("Block Popups"));
         QVERIFY(!w->popupsAllowed);
     }
 
@@ -227,7 +227,7 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         w->setWindowTitle("News  (WITHOUT popups) and more  (Without Popups)");
-        w->menus->Trigger(Navigator::MenuBlockPopups);
+        w->action(Navigator::Command::BlockPopups)->trigger();
         QCOMPARE(w->windowTitle(), QString("News and more"));
     }
 
@@ -244,11 +244,11 @@ private slots:
         BrowserFixture f;
         Navigator* blocking = f.openWindow();
         Navigator* allowing = f.openWindow();
-        blocking->menus->Trigger(Navigator::MenuBlockPopups);
+        blocking->action(Navigator::Command::BlockPopups)->trigger();
         QVERIFY(!blocking->popupsAllowed);
         QVERIFY(allowing->popupsAllowed);
-        QCOMPARE(allowing->menus->CheckState(Navigator::MenuBlockPopups), 0);
-        QCOMPARE(allowing->PanelText(2), QString("Authorize Popups"));
+        QCOMPARE(int(allowing->action(Navigator::Command::BlockPopups)->isChecked()), 0);
+        QCOMPARE(allowing->PanelText(Navigator::StatusPanel::Popups), QString("Authorize Popups"));
         QCOMPARE(ReadSetting("op", "popup", "<missing>"), QString("<missing>"));
 
         // A window opened now starts from the store, not from either open window.
@@ -266,7 +266,7 @@ private slots:
         // The next start follows it.
         Navigator* next = f.openWindow();
         QCOMPARE(next->popupsAllowed, !blockingClosesLast);
-        QCOMPARE(next->PanelText(2),
+        QCOMPARE(next->PanelText(Navigator::StatusPanel::Popups),
                  blockingClosesLast ? QString("Blocking Popups") : QString("Authorize Popups"));
     }
 };
