@@ -116,9 +116,9 @@ void AddressBar::focusForTyping() {
 void AddressBar::layOutFor(int windowWidth) {
     m_label->setGeometry(Twips(120), Twips(1140) - RowTop, m_label->sizeHint().width(),
                          m_label->sizeHint().height());
-    // GO keeps its place while the window is wide enough; in a narrower one it moves in from the right
-    // edge and the address box gives way, so both stay whole and usable.
-    const int goX = qMin(Twips(9480), windowWidth - Twips(645) - 4);
+    // GO sits at the right edge and the address box takes the width between: it grows with a wider
+    // window, and in one narrower than the normal size it gives way, so both stay whole and usable.
+    const int goX = windowWidth - Twips(645) - 4;
     const int boxWidth = qMax(Twips(900), goX - Twips(105) - Twips(960));
     m_box->setGeometry(Twips(960), Twips(1080) - RowTop, boxWidth, Twips(360));
     m_go->setGeometry(qMax(goX, Twips(960) + boxWidth + Twips(105)), Twips(1080) - RowTop, Twips(645),

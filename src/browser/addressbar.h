@@ -42,8 +42,8 @@ public:
     // Whether GO is in its flashing colour now.
     bool goIsLit() const { return m_goLit; }
 
-    // Places the row's controls for a window of that width (GO moves in from the right edge when
-    // the window is narrower than the normal size).
+    // Places the row's controls for a window of that width: GO at the right edge, the address box
+    // taking the width up to it.
     void layOutFor(int windowWidth);
 
 signals:

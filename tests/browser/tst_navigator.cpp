@@ -500,8 +500,10 @@ private slots:
         QTest::addColumn<QSize>("size");
         // clang-format off
         QTest::newRow("normal window, 533 x 333") << QSize(533, 333);
-        QTest::newRow("full screen, 1280 x 800") << QSize(1280, 800);
         QTest::newRow("between, 700 x 500") << QSize(700, 500);
+        QTest::newRow("800 x 600") << QSize(800, 600);
+        QTest::newRow("full screen, 1280 x 800") << QSize(1280, 800);
+        QTest::newRow("full screen, 1920 x 1080") << QSize(1920, 1080);
         // clang-format on
     }
     void layoutAtEverySize() {
@@ -545,6 +547,14 @@ private slots:
         QVERIFY(inWindow(w->addressBar()->box()));
         QVERIFY(w->addressBar()->box()->width() >= 60);
         QVERIFY(w->addressBar()->box()->geometry().right() < w->addressBar()->goButton()->geometry().left());
+        // GO at the right edge at every size; the address box takes the width (at the normal size the
+        // row is as it always was).
+        QWidget* go = w->addressBar()->goButton();
+        QCOMPARE(go->mapTo(w, QPoint(go->width(), 0)).x(), size.width() - 4);
+        if (size.width() >= 1280)
+            QVERIFY(w->addressBar()->box()->width() >= size.width() * 3 / 4);
+        if (size.width() == 533)
+            QCOMPARE(w->addressBar()->box()->geometry(), QRect(64, 8, 415, 24));
         QVERIFY(inWindow(w->anonymousButton) && inWindow(w->normalButton));
         for (QAction* action : w->toolbar->actions())
             if (QWidget* button = w->toolbar->widgetForAction(action))
