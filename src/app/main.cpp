@@ -14,6 +14,7 @@
 #include "app/programicon.h"
 #include "app/runhooks.h"
 #include "app/signalwatcher.h"
+#include "app/singleinstance.h"
 #include "app/startup.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
@@ -47,6 +48,10 @@ struct CommandLine {
                        "then goes through it alone. Kept for later runs; an empty URL goes "
                        "back to the maker's proxy. Or $VARLO_PROXY_PREFIX for one run."),
         QStringLiteral("URL")};
+    QCommandLineOption newInstance{
+        QStringLiteral("new-instance"),
+        QStringLiteral("Start a program of its own even when one is running already (which otherwise "
+                       "opens the addresses and this start ends at once).")};
 
     CommandLine() {
         parser.setApplicationDescription(QStringLiteral(
@@ -61,6 +66,7 @@ struct CommandLine {
         parser.addOption(probe);
         parser.addOption(proxy);
         parser.addOption(gpu);
+        parser.addOption(newInstance);
         parser.addPositionalArgument(QStringLiteral("words"),
                                      QStringLiteral("\"reduit\", addresses to open."),
                                      QStringLiteral("[reduit] [URL or file...]"));
@@ -134,11 +140,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Varlo Navigator"));
     // One id for the desktop entry, the software description and the window manager's grouping.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.varlo.Navigator"));
-    // The window icon's pictures are drawn on a worker while start-up goes on; the icon is set from
-    // them on this thread when they are done (windows shown before that take it up then).
-    QtConcurrent::run(DrawProgramIconPictures).then(&app, [](const QList<QImage>& pictures) {
-        QApplication::setWindowIcon(ProgramIcon(pictures));
-    });
     QApplication::setQuitOnLastWindowClosed(true);
 
     CommandLine commandLine;
@@ -152,6 +153,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "varlo: %s\nTry \"varlo --help\".\n", qPrintable(parser.errorText()));
         return 2;
     }
+
+    // A program already running for this user and settings folder opens the addresses; this one ends.
+    const bool newInstance = parser.isSet(commandLine.newInstance);
+    const QString handOffSocket = SingleInstance::SocketPath();
+    if (!newInstance &&
+        SingleInstance::HandOff(handOffSocket, Startup::AddressesToOpen(parser.positionalArguments())))
+        return 0;
+
+    // The window icon's pictures are drawn on a worker while start-up goes on; the icon is set from
+    // them on this thread when they are done (windows shown before that take it up then).
+    QtConcurrent::run(DrawProgramIconPictures).then(&app, [](const QList<QImage>& pictures) {
+        QApplication::setWindowIcon(ProgramIcon(pictures));
+    });
 
     // Before the engine starts (it reads its proxy flag once): the relay that keeps the redirects of
     // anonymous pages' resources on the proxy.
@@ -190,6 +204,42 @@ int main(int argc, char** argv) {
         Startup::StoreOwnProxyPrefix(ownProxy);
     context.ownProxyPrefix = ownProxy.trimmed();
 
+    // Later starts hand their addresses over here: each opens in a new main window, as this program's
+    // own command line would (a start with none opens a new window); the window comes to the front.
+    SingleInstance instance;
+    QStringList handedOverBeforeStart;
+    bool handedOverEmpty = false;
+    auto openHandedOver = [&context](const QStringList& addresses) {
+        const QStringList valid = Startup::AddressesToOpen(addresses);
+        Navigator* front = nullptr;
+        if (valid.isEmpty()) {
+            front = new Navigator(context);
+            front->show();
+        }
+        for (const QString& address : valid) {
+            auto* window = new Navigator(context);
+            window->show();
+            window->OpenGivenAddress(address);
+            if (!front)
+                front = window;
+        }
+        front->raise();
+        front->activateWindow();
+    };
+    if (!newInstance) {
+        instance.Listen(handOffSocket);
+        QObject::connect(&instance, &SingleInstance::addressesHandedOver, &app,
+                         [&](const QStringList& addresses) {
+                             if (context.firstWindow) {
+                                 openHandedOver(addresses);
+                             } else {
+                                 // Start-up is still under way: they open once it is done.
+                                 handedOverBeforeStart += addresses;
+                                 handedOverEmpty = handedOverEmpty || addresses.isEmpty();
+                             }
+                         });
+    }
+
     SignalWatcher watcher;
     QObject::connect(&watcher, &SignalWatcher::terminationRequested, &app, [] {
         QApplication::closeAllWindows();
@@ -218,6 +268,10 @@ int main(int argc, char** argv) {
         }
         QObject::connect(window->pageView, &PageView::PageLoadFinished, warmUp, &QObject::deleteLater,
                          Qt::SingleShotConnection);
+        if (!handedOverBeforeStart.isEmpty())
+            openHandedOver(std::exchange(handedOverBeforeStart, {}));
+        if (std::exchange(handedOverEmpty, false))
+            openHandedOver({});
     });
     // The connection test and the fetches start first, on a thread of their own: they take place while
     // the engine starts.

@@ -117,6 +117,46 @@ private slots:
         terminate(varlo);
     }
 
+    // A second start while the program runs hands its address to it and ends at once (status 0): the
+    // running program opens it; --new-instance starts a program of its own. A socket left by a
+    // program that was killed is replaced by the next one to start.
+    void secondStartHandsOver() {
+        SiteServer site;
+        QVERIFY(site.listen());
+        WriteSetting("op", "proxy", ShiftText(site.proxyPrefix(), ProxyShiftKey, 0));
+        WriteSetting("op", "surf", "False");
+        WriteSetting("op", "paub", "False");
+        site.setAnswer("/a.html", SiteServer::html("<title>a</title>"));
+        site.setAnswer("/b.html", SiteServer::html("<title>b</title>"));
+        const QStringList common{"--site", site.root(), "--online-probe", site.root()};
+        QProcess killed;
+        start(killed, common + QStringList{site.root() + "/a.html"});
+        QTRY_COMPARE_WITH_TIMEOUT(site.requestsFor("/a.html").size(), 1, 30000);
+        ::kill(pid_t(killed.processId()), SIGKILL); // its socket stays behind
+        QVERIFY(killed.waitForFinished(10000));
+
+        QProcess varlo;
+        start(varlo, common + QStringList{site.root() + "/a.html"});
+        QTRY_COMPARE_WITH_TIMEOUT(site.requestsFor("/a.html").size(), 2, 30000);
+        QProcess second;
+        QElapsedTimer clock;
+        clock.start();
+        start(second, common + QStringList{site.root() + "/b.html"});
+        QVERIFY(second.waitForFinished(5000));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(site.requestsFor("/b.html").size(), 1, 20000);
+        QCOMPARE(varlo.state(), QProcess::Running);
+
+        QProcess own;
+        start(own, common + QStringList{"--new-instance", site.root() + "/b.html"});
+        QTRY_COMPARE_WITH_TIMEOUT(site.requestsFor("/b.html").size(), 2, 30000);
+        QCOMPARE(own.state(), QProcess::Running);
+        terminate(own);
+        terminate(varlo);
+    }
+
     // A navigation is in the history file a few seconds later: killed then, the program loses nothing.
     void historyOutlivesAKill() {
         SiteServer site;
