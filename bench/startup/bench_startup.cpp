@@ -7,7 +7,9 @@
 // welcome page through the proxy); with --against, another build's browser too (in each mode asked
 // for), and the per-run ratios to it are printed. With an address whose packets are dropped
 // (bench/run makes one), the browser is also started with the site and the connectivity test both
-// pointed there, and timed to the moment its main window is shown.
+// pointed there, and timed to the moment its main window is shown. Each run also starts the browser
+// a second time while the first runs, with an address: that start hands the address over and ends,
+// and is timed from its start to the load event of the page the running program opens.
 //
 // Peers: when a display is there (DISPLAY) and KDE Falkon or GNOME Web (Debian's falkon and
 // epiphany-browser) are installed, each run also starts them, each with a fresh profile, on a page
@@ -126,7 +128,7 @@ int main(int argc, char** argv) {
     Sample beaconViewer, beaconBrowser;
     QList<Sample> beaconPeers(peers.size());
     Sample browserTimes, browserWindow, viewerTimes, cutOff, gpuOnTimes, noRelayTimes;
-    Sample anonymousTimes, againstTimes, againstAnonymousTimes;
+    Sample anonymousTimes, againstTimes, againstAnonymousTimes, handOffTimes;
     // A browser from a fresh profile, in the mode its last window had, to its first page's load event.
     auto startBrowser = [&site](const QString& program, bool anonymous) {
         QTemporaryDir profile;
@@ -146,11 +148,17 @@ int main(int argc, char** argv) {
         }
         {
             QTemporaryDir profile;
+            const QProcessEnvironment env = browserProfile(profile, site.proxyPrefix());
             Child child;
-            child.start(varlo, {"--site", site.root(), "--online-probe", site.root()},
-                        browserProfile(profile, site.proxyPrefix()));
+            child.start(varlo, {"--site", site.root(), "--online-probe", site.root()}, env);
             browserWindow.add(child.waitFor("VARLO_WINDOW"));
             browserTimes.add(child.waitFor("VARLO_LOADED"));
+            // A second start while this one runs (a link clicked on the desktop): handed over.
+            const QString tag = QStringLiteral("handoff-%1").arg(i);
+            handOffTimes.add(TimeByBeacon(varlo,
+                                          {"--site", site.root(), "--online-probe", site.root(),
+                                           site.root() + "/bench/beacon.html?" + tag},
+                                          env, site, siteClock, tag));
         }
         {
             // The engine's own defaults forced (--gpu=on), against the same viewer.
@@ -244,6 +252,9 @@ int main(int argc, char** argv) {
         if (anonymousWanted)
             printRatio("anonymous / the other, anonymous", anonymousTimes, againstAnonymousTimes, 1.05);
     }
+    std::printf("a second start handed to the running program, to the load event of its page:\n");
+    printLine("hand-off", handOffTimes, "ms");
+    printRatio("hand-off / browser start", handOffTimes, browserTimes, 0.30);
     const Sample relayCost = perRunRatios(browserTimes, noRelayTimes);
     std::printf("  %-34s %8.2f     (%.2f..%.2f)\n", "browser / without the relay", relayCost.median(),
                 relayCost.min(), relayCost.max());

@@ -112,6 +112,20 @@ bool AsksForTextOnly(int argc, char** argv) {
     }
     return false;
 }
+
+// A program already running for this user and settings folder takes the addresses. Decided before the
+// display is opened: a start that only hands over costs about what --version does.
+bool HandedToRunningProgram(int argc, char** argv) {
+    QCoreApplication early(argc, argv);
+    SetApplicationNames();
+    CommandLine commandLine;
+    // A command line in error is left to the real start, which says what is wrong.
+    if (!commandLine.parser.parse(QCoreApplication::arguments()) ||
+        commandLine.parser.isSet(commandLine.newInstance))
+        return false;
+    return SingleInstance::HandOff(SingleInstance::SocketPath(),
+                                   Startup::AddressesToOpen(commandLine.parser.positionalArguments()));
+}
 } // namespace
 
 // The start-up story: options, the context, the loading window's connectivity test and fetches (on a
@@ -124,6 +138,8 @@ int main(int argc, char** argv) {
         commandLine.parser.process(text); // prints and ends the program
         return 0;
     }
+    if (HandedToRunningProgram(argc, argv))
+        return 0;
     bool software = false;
     if (!ChooseGraphicsPath(argc, argv, software))
         return 2;
@@ -154,12 +170,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // A program already running for this user and settings folder opens the addresses; this one ends.
+    // Later starts hand their addresses to this program (unless it is a separate one).
     const bool newInstance = parser.isSet(commandLine.newInstance);
     const QString handOffSocket = SingleInstance::SocketPath();
-    if (!newInstance &&
-        SingleInstance::HandOff(handOffSocket, Startup::AddressesToOpen(parser.positionalArguments())))
-        return 0;
 
     // The window icon's pictures are drawn on a worker while start-up goes on; the icon is set from
     // them on this thread when they are done (windows shown before that take it up then).

@@ -95,7 +95,9 @@ void SingleInstance::takeConnection() {
             for (const QJsonValue& value : message.array())
                 if (value.isString())
                     addresses.append(value.toString());
+            // The answer leaves before the windows are made, so the other start ends at once.
             socket->write("ok\n");
+            socket->flush();
             socket->disconnectFromServer();
             emit addressesHandedOver(addresses);
         });
