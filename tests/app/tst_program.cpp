@@ -39,6 +39,17 @@ void terminate(QProcess& process) {
     QCOMPARE(process.exitCode(), 0);
 }
 
+// The stand-in with two pages, a.html and b.html; its prefix is stored (so no "update complete!" box
+// waits for a person), the mode is the one given, and the welcome page was seen already.
+void ServeTwoPages(SiteServer& site, bool anonymous) {
+    QVERIFY(site.listen());
+    WriteSetting("op", "proxy", ShiftText(site.proxyPrefix(), ProxyShiftKey, 0));
+    WriteSetting("op", "surf", anonymous ? "True" : "False");
+    WriteSetting("op", "paub", "False");
+    site.setAnswer("/a.html", SiteServer::html("<title>a</title>"));
+    site.setAnswer("/b.html", SiteServer::html("<title>b</title>"));
+}
+
 QStringList registryValues() {
     QSettings registry(Registry::RegistryFilePath(), QSettings::IniFormat);
     QString group = BrowserButton::BrowserButtonKeyPath;
@@ -96,12 +107,7 @@ private slots:
     // site's redirect page), and a word that is no address opens nothing.
     void addressesOnTheCommandLine() {
         SiteServer site;
-        QVERIFY(site.listen());
-        WriteSetting("op", "proxy", ShiftText(site.proxyPrefix(), ProxyShiftKey, 0));
-        WriteSetting("op", "surf", "True");
-        WriteSetting("op", "paub", "False");
-        site.setAnswer("/a.html", SiteServer::html("<title>a</title>"));
-        site.setAnswer("/b.html", SiteServer::html("<title>b</title>"));
+        ServeTwoPages(site, true);
         QProcess varlo;
         start(varlo, {"--site", site.root(), "--online-probe", site.root(), site.root() + "/a.html",
                       "notaword", site.root() + "/b.html"});
@@ -122,12 +128,7 @@ private slots:
     // program that was killed is replaced by the next one to start.
     void secondStartHandsOver() {
         SiteServer site;
-        QVERIFY(site.listen());
-        WriteSetting("op", "proxy", ShiftText(site.proxyPrefix(), ProxyShiftKey, 0));
-        WriteSetting("op", "surf", "False");
-        WriteSetting("op", "paub", "False");
-        site.setAnswer("/a.html", SiteServer::html("<title>a</title>"));
-        site.setAnswer("/b.html", SiteServer::html("<title>b</title>"));
+        ServeTwoPages(site, false);
         const QStringList common{"--site", site.root(), "--online-probe", site.root()};
         QProcess killed;
         start(killed, common + QStringList{site.root() + "/a.html"});
