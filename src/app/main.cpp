@@ -53,6 +53,18 @@ struct CommandLine {
         QStringLiteral("Start a program of its own even when one is running already (which otherwise "
                        "opens the addresses and this start ends at once).")};
 
+    // What is wrong with the values given, once parsed (empty: nothing).
+    QString Problem() const {
+        const QString siteText = parser.isSet(site) ? parser.value(site) : qEnvironmentVariable("VARLO_SITE");
+        if (!siteText.isEmpty() && !SiteAddress::isUsable(QUrl::fromUserInput(siteText)))
+            return QStringLiteral("--site wants an http or https address, not \"%1\"").arg(siteText);
+        const QString own =
+            parser.isSet(proxy) ? parser.value(proxy) : qEnvironmentVariable("VARLO_PROXY_PREFIX");
+        if (!own.trimmed().isEmpty() && !IsWebAddress(own))
+            return QStringLiteral("--proxy-prefix wants an http or https address, not \"%1\"").arg(own);
+        return QString();
+    }
+
     CommandLine() {
         parser.setApplicationDescription(QStringLiteral(
             "Varlo Navigator, a web browser for anonymous surfing.\n\n"
@@ -113,18 +125,26 @@ bool AsksForTextOnly(int argc, char** argv) {
     return false;
 }
 
-// A program already running for this user and settings folder takes the addresses. Decided before the
-// display is opened: a start that only hands over costs about what --version does.
-bool HandedToRunningProgram(int argc, char** argv) {
+// What the command line asks, read before the display is opened: a command line in error ends the
+// program with one line and status 2, display or not; a program already running for this user and
+// settings folder takes the addresses (a start that only hands over costs about what --version does).
+enum class EarlyOutcome { GoOn, HandedOver, Refused };
+EarlyOutcome ReadCommandLineEarly(int argc, char** argv) {
     QCoreApplication early(argc, argv);
     SetApplicationNames();
     CommandLine commandLine;
-    // A command line in error is left to the real start, which says what is wrong.
-    if (!commandLine.parser.parse(QCoreApplication::arguments()) ||
-        commandLine.parser.isSet(commandLine.newInstance))
-        return false;
-    return SingleInstance::HandOff(SingleInstance::SocketPath(),
-                                   Startup::AddressesToOpen(commandLine.parser.positionalArguments()));
+    const QString problem = commandLine.parser.parse(QCoreApplication::arguments())
+                                ? commandLine.Problem()
+                                : commandLine.parser.errorText();
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "varlo: %s (see varlo --help)\n", qPrintable(problem));
+        return EarlyOutcome::Refused;
+    }
+    if (!commandLine.parser.isSet(commandLine.newInstance) &&
+        SingleInstance::HandOff(SingleInstance::SocketPath(),
+                                Startup::AddressesToOpen(commandLine.parser.positionalArguments())))
+        return EarlyOutcome::HandedOver;
+    return EarlyOutcome::GoOn;
 }
 } // namespace
 
@@ -138,8 +158,14 @@ int main(int argc, char** argv) {
         commandLine.parser.process(text); // prints and ends the program
         return 0;
     }
-    if (HandedToRunningProgram(argc, argv))
+    switch (ReadCommandLineEarly(argc, argv)) {
+    case EarlyOutcome::Refused:
+        return 2;
+    case EarlyOutcome::HandedOver:
         return 0;
+    case EarlyOutcome::GoOn:
+        break;
+    }
     bool software = false;
     if (!ChooseGraphicsPath(argc, argv, software))
         return 2;
@@ -163,12 +189,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption& siteOption = commandLine.site;
     const QCommandLineOption& probeOption = commandLine.probe;
     const QCommandLineOption& proxyOption = commandLine.proxy;
-    // An option it does not know ends the program with a message and status 2; the parser's own
-    // process() would end it with exit() while the engine's threads still run.
-    if (!parser.parse(QCoreApplication::arguments())) {
-        std::fprintf(stderr, "varlo: %s\nTry \"varlo --help\".\n", qPrintable(parser.errorText()));
+    // Read and checked already (ReadCommandLineEarly); the parser's own process() would end the
+    // program with exit() while the engine's threads still run.
+    if (!parser.parse(QCoreApplication::arguments()))
         return 2;
-    }
 
     // Later starts hand their addresses to this program (unless it is a separate one).
     const bool newInstance = parser.isSet(commandLine.newInstance);
@@ -193,26 +217,14 @@ int main(int argc, char** argv) {
         context.redirectRelay = &relay;
     const QString site =
         parser.isSet(siteOption) ? parser.value(siteOption) : qEnvironmentVariable("VARLO_SITE");
-    if (!site.isEmpty()) {
-        const QUrl url = QUrl::fromUserInput(site);
-        if (!SiteAddress::isUsable(url)) {
-            std::fprintf(stderr, "varlo: --site wants an http or https address, not \"%s\"\n",
-                         qPrintable(site));
-            return 2;
-        }
-        context.site = SiteAddress(url);
-    }
+    if (!site.isEmpty())
+        context.site = SiteAddress(QUrl::fromUserInput(site));
     const QString probe =
         parser.isSet(probeOption) ? parser.value(probeOption) : qEnvironmentVariable("VARLO_ONLINE_PROBE");
     if (!probe.isEmpty())
         context.onlineProbe = QUrl::fromUserInput(probe);
     const QString ownProxy =
         parser.isSet(proxyOption) ? parser.value(proxyOption) : qEnvironmentVariable("VARLO_PROXY_PREFIX");
-    if (!ownProxy.trimmed().isEmpty() && !IsWebAddress(ownProxy)) {
-        std::fprintf(stderr, "varlo: --proxy-prefix wants an http or https address, not \"%s\"\n",
-                     qPrintable(ownProxy));
-        return 2;
-    }
     if (parser.isSet(proxyOption))
         Startup::StoreOwnProxyPrefix(ownProxy);
     context.ownProxyPrefix = ownProxy.trimmed();

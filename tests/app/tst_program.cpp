@@ -88,16 +88,41 @@ private slots:
         QVERIFY(version.waitForFinished(20000));
         QVERIFY(QString::fromUtf8(version.readAllStandardOutput()).contains(QStringLiteral(VARLO_VERSION)));
 
-        // Addresses that are not http(s) addresses, and options it does not know, are refused before
-        // anything starts or is stored.
-        for (const QStringList& arguments : {QStringList{"--site", "ftp://example.invalid"},
-                                             QStringList{"--proxy-prefix", "javascript:alert(1)//"},
-                                             QStringList{"--bogus"}, QStringList{"--site"}}) {
+        QCOMPARE(ReadSetting("op", "userproxy", "none"), QString("none"));
+    }
+
+    // Addresses that are not http(s) addresses, options it does not know and options without their
+    // word are refused with one line and status 2 before anything starts or is stored, with a display
+    // and without one.
+    void badCommandLines_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said");
+        // clang-format off
+        QTest::newRow("unknown option")        << QStringList{"--bogus"} << "Unknown option 'bogus'";
+        QTest::newRow("--site, no address")    << QStringList{"--site"} << "Missing value after '--site'";
+        QTest::newRow("--site, not http")      << QStringList{"--site", "ftp://example.invalid"} << "--site wants an http or https address";
+        QTest::newRow("--proxy-prefix, script") << QStringList{"--proxy-prefix", "javascript:alert(1)//"} << "--proxy-prefix wants an http or https address";
+        QTest::newRow("--gpu, no word")        << QStringList{"--gpu"} << "Missing value after '--gpu'";
+        // clang-format on
+    }
+    void badCommandLines() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            noDisplay.remove(name);
+        for (const bool display : {true, false}) {
             QProcess bad;
+            if (!display)
+                bad.setProcessEnvironment(noDisplay);
             bad.start(program(), arguments);
             QVERIFY(bad.waitForFinished(20000));
             QCOMPARE(bad.exitStatus(), QProcess::NormalExit);
             QCOMPARE(bad.exitCode(), 2);
+            const QStringList lines =
+                QString::fromUtf8(bad.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(lines.first().startsWith("varlo: " + said), qPrintable(lines.first()));
         }
         QCOMPARE(ReadSetting("op", "userproxy", "none"), QString("none"));
     }
