@@ -232,8 +232,7 @@ int main(int argc, char** argv) {
     // Later starts hand their addresses over here: each opens in a new main window, as this program's
     // own command line would (a start with none opens a new window); the window comes to the front.
     SingleInstance instance;
-    QStringList handedOverBeforeStart;
-    bool handedOverEmpty = false;
+    QList<QStringList> handedOverBeforeStart;
     auto openHandedOver = [&context](const QStringList& addresses) {
         const QStringList valid = Startup::AddressesToOpen(addresses);
         Navigator* front = nullptr;
@@ -259,8 +258,7 @@ int main(int argc, char** argv) {
                                  openHandedOver(addresses);
                              } else {
                                  // Start-up is still under way: they open once it is done.
-                                 handedOverBeforeStart += addresses;
-                                 handedOverEmpty = handedOverEmpty || addresses.isEmpty();
+                                 handedOverBeforeStart.append(addresses);
                              }
                          });
     }
@@ -293,10 +291,8 @@ int main(int argc, char** argv) {
         }
         QObject::connect(window->pageView, &PageView::PageLoadFinished, warmUp, &QObject::deleteLater,
                          Qt::SingleShotConnection);
-        if (!handedOverBeforeStart.isEmpty())
-            openHandedOver(std::exchange(handedOverBeforeStart, {}));
-        if (std::exchange(handedOverEmpty, false))
-            openHandedOver({});
+        for (const QStringList& addresses : std::exchange(handedOverBeforeStart, {}))
+            openHandedOver(addresses);
     });
     // The connection test and the fetches start first, on a thread of their own: they take place while
     // the engine starts.

@@ -16,7 +16,8 @@ public:
     static QString SocketPath();
 
     // Hands addresses (none: "open a new window") to a program listening at path. True when it took
-    // them; false when nobody listens there or it did not answer in time.
+    // them; false when nobody listens there or it did not answer in time. It waits for the answer (at
+    // most timeoutMs), so it is called only before the program has made any window.
     static bool HandOff(const QString& path, const QStringList& addresses, int timeoutMs = 2000);
 
     explicit SingleInstance(QObject* parent = nullptr);

@@ -26,10 +26,9 @@ QString MainWindowDirectory::FirstWindowAddress() const {
 
 void MainWindowDirectory::RereadBookmarks() {
     if (Navigator* window = m_context.FirstMainWindow()) {
-        // Shown, placed and read again, then hidden: the list is current the next time it opens.
+        // Read again and hidden: the list is current the next time it opens.
         window->bookmarkList->hide();
-        window->ToggleBookmarks();
-        window->ToggleBookmarks();
+        window->RefreshBookmarks();
     }
 }
 

@@ -43,7 +43,7 @@
 namespace {
 const QString Op = QStringLiteral("op");
 const QString WindowColour = QStringLiteral("#E0E0E0");
-constexpr int PanelCount = 6;
+constexpr int PanelCount = int(Navigator::StatusPanel::NumLock) + 1;
 constexpr int FrameTop = 100;
 constexpr int FrameLeft = 1;
 } // namespace
@@ -534,10 +534,6 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // Address row
 
-void Navigator::showPageAddress(const QString& text) {
-    m_addressBar->showPageAddress(text);
-}
-
 void Navigator::OpenAddressBox(bool viaProxyPrefix) {
     const TypedTarget target = WhatTypedTextOpens(m_addressBar->text(), anonymousButton->isChecked(),
                                                   viaProxyPrefix, m_context.values());
@@ -561,8 +557,7 @@ void Navigator::OpenGivenAddress(const QString& address) {
         pageView->Navigate(address);
         return;
     }
-    m_addressBar->setText(address);
-    OpenAddressBox(false);
+    OpenTyped(address, false);
 }
 
 void Navigator::CountNavigation() {
@@ -630,16 +625,16 @@ void Navigator::onLoadFinished() {
 void Navigator::onTitleChanged() {
     const QString location = pageView->CurrentAddress();
     if (location == QUrl::fromLocalFile(AppContext::historyPagePath()).toString()) {
-        showPageAddress(QStringLiteral("History of navigation"));
+        m_addressBar->showPageAddress(QStringLiteral("History of navigation"));
         setWindowTitle(QStringLiteral("Historique"));
         return;
     }
     if (location == QUrl::fromLocalFile(AppContext::cookiesPagePath()).toString()) {
-        showPageAddress(QStringLiteral("Cookies information"));
+        m_addressBar->showPageAddress(QStringLiteral("Cookies information"));
         setWindowTitle(QStringLiteral("Cookies"));
         return;
     }
-    showPageAddress(MakeDisplayAddress(m_context.values(), location));
+    m_addressBar->showPageAddress(MakeDisplayAddress(m_context.values(), location));
     shownDocument = pageView->Document();
     setWindowTitle(PopupSwitch::Caption(shownDocument.title, popupsAllowed));
 }

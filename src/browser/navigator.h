@@ -176,8 +176,6 @@ private:
     void fitPanels(int width);
     void sendUsageLog();
     void setGoColour(const QString& colour);
-    // The page's address for the box; while the user is typing there it is kept aside, not shown.
-    void showPageAddress(const QString& text);
     // Sets the mode member and guards the page (anonymous) or leaves it alone (normal); the next
     // navigation opens a page of the mode's profile.
     void setAnonymous(bool anonymous);

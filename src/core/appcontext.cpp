@@ -42,7 +42,7 @@ void AppContext::HistoryChanged() {
 }
 
 void AppContext::saveHistoryInBackground() {
-    if (m_historyCopySave) {
+    if (m_backgroundSave) {
         // One save at a time; this change goes into the next one.
         m_historySave->start();
         return;
@@ -51,14 +51,12 @@ void AppContext::saveHistoryInBackground() {
         m_historySaver = std::make_unique<QThreadPool>();
         m_historySaver->setMaxThreadCount(1);
     }
-    auto save = std::make_shared<HistoryList::CopySave>(history);
-    auto saved = std::make_shared<std::atomic<bool>>(false);
-    m_historyCopySave = save;
-    m_historyCopySaved = saved;
+    auto background = std::make_shared<BackgroundHistorySave>(history);
+    m_backgroundSave = background;
     QTimer* const onWindowThread = m_historySave.get();
-    m_historySaver->start([this, save, saved, onWindowThread, path = historyFileName()] {
-        save->Run(path);
-        saved->store(true);
+    m_historySaver->start([this, background, onWindowThread, path = historyFileName()] {
+        background->save.Run(path);
+        background->ended = true;
         // Back on the window's thread; dropped if the context is gone by then.
         QMetaObject::invokeMethod(
             onWindowThread, [this] { takeBackHistorySave(); }, Qt::QueuedConnection);
@@ -66,27 +64,30 @@ void AppContext::saveHistoryInBackground() {
 }
 
 void AppContext::takeBackHistorySave() {
-    if (!m_historyCopySave || !m_historyCopySaved->load())
+    if (!m_backgroundSave || !m_backgroundSave->ended)
         return;
-    const auto save = std::move(m_historyCopySave);
-    m_historyCopySaved.reset();
-    history.TakeBack(*save);
+    const auto background = std::move(m_backgroundSave);
+    history.TakeBack(background->save);
     if (!history.LastSaveProblem().isEmpty())
-        ReportSaveProblem(QStringLiteral("the history (%1)").arg(historyFileName()),
-                          history.LastSaveProblem());
+        reportHistorySaveProblem();
 }
 
 bool AppContext::SaveHistoryNow() {
     if (m_historySave)
         m_historySave->stop();
     if (m_historySaver) {
+        // A save still running on the saver's thread ends first (milliseconds: one small file).
         m_historySaver->waitForDone();
         takeBackHistorySave();
     }
     if (history.Save(historyFileName()))
         return true;
-    ReportSaveProblem(QStringLiteral("the history (%1)").arg(historyFileName()), history.LastSaveProblem());
+    reportHistorySaveProblem();
     return false;
+}
+
+void AppContext::reportHistorySaveProblem() {
+    ReportSaveProblem(QStringLiteral("the history (%1)").arg(historyFileName()), history.LastSaveProblem());
 }
 
 void AppContext::ReportSaveProblem(const QString& what, const QString& why) {

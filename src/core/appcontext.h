@@ -123,11 +123,17 @@ private:
     std::unique_ptr<MainWindows> m_mainWindows;
     std::unique_ptr<PageDialogs> m_pageDialogs;
     QList<QPointer<Navigator>> m_windows;
+    // A save of a copy of the history on the saver's thread, and whether it has ended.
+    struct BackgroundHistorySave {
+        explicit BackgroundHistorySave(const HistoryList& list) : save(list) {}
+        HistoryList::CopySave save;
+        std::atomic<bool> ended = false;
+    };
     void saveHistoryInBackground();
     void takeBackHistorySave();
+    void reportHistorySaveProblem();
     std::unique_ptr<QTimer> m_historySave;
     std::unique_ptr<QThreadPool> m_historySaver;
-    std::shared_ptr<HistoryList::CopySave> m_historyCopySave;
-    std::shared_ptr<std::atomic<bool>> m_historyCopySaved;
+    std::shared_ptr<BackgroundHistorySave> m_backgroundSave;
     bool m_saveProblemShown = false;
 };
