@@ -49,10 +49,10 @@
 using namespace bench;
 
 namespace {
-const QLatin1String PageTitle("Varlo news");
+const QLatin1String pageTitle("Varlo news");
 
 double timeLoad(QWebEngineView* view, const std::function<void()>& start) {
-    return bench::timeLoad(view, PageTitle, start);
+    return bench::timeLoad(view, pageTitle, start);
 }
 
 // Puts the main window in the mode asked for (a mode switch sets the page's guard up or takes it away).
@@ -62,7 +62,7 @@ void setMode(Navigator* window, bool anonymous) {
 
 // GO in the main window, in the mode it is in.
 double timeGo(AppContext& context, Navigator* window, const QString& address) {
-    context.navigationCount.Set(0); // no support window
+    context.navigationCount.set(0); // no support window
     window->addressBar()->box()->setEditText(address);
     return timeLoad(window->pageView, [window] { window->addressBar()->goButton()->click(); });
 }
@@ -126,10 +126,10 @@ int main(int argc, char** argv) {
     const QString root = startSiteProcess(site, {QStringLiteral("--log")});
     if (root.isEmpty())
         return 1;
-    presetSetting(profile, "proxy", ShiftText(SiteServer::proxyPrefixAt(root), ProxyShiftKey, 0));
+    presetSetting(profile, "proxy", shiftText(SiteServer::proxyPrefixAt(root), proxyShiftKey, 0));
     // As the program does: the relay for the trusted hosts' plain http, set before the engine starts.
     RedirectRelay relay;
-    relay.StartForEngine();
+    relay.startForEngine();
     AppContext context;
     context.redirectRelay = &relay;
     context.site = SiteAddress(QUrl(root));
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     window->show();
     {
         QEventLoop loop;
-        QObject::connect(window->pageView, &PageView::PageLoadFinished, &loop, &QEventLoop::quit);
+        QObject::connect(window->pageView, &PageView::pageLoadFinished, &loop, &QEventLoop::quit);
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
         loop.exec();
     }
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     const QString page = root + "/browser/eng/message.html";
     // Each road once before measuring, so that none pays for the engine's first use of a host.
     auto viewerOpen = [viewer](const QString& address) {
-        return timeLoad(viewer, [viewer, address] { viewer->load(PageView::AddressToUrl(address)); });
+        return timeLoad(viewer, [viewer, address] { viewer->load(PageView::addressToUrl(address)); });
     };
     const QString warm = page + QStringLiteral("?warm");
     setMode(window, false);
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     setMode(window, true);
     timeGo(context, window, warm);
     viewerOpen(warm);
-    viewerOpen(MakeRedirectAddress(context.values(), MakeBareAddress(warm)));
+    viewerOpen(makeRedirectAddress(context.values(), makeBareAddress(warm)));
 
     Sample direct, anonymous, viewerDirect, viewerRoad, trip, redirectHop, proxyHop, viewerRedirectHop,
         viewerProxyHop;
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
             pause(100);
             if (anonymousGo)
                 viewerRoad.add(
-                    viewerOpen(MakeRedirectAddress(context.values(), MakeBareAddress(address + "va"))));
+                    viewerOpen(makeRedirectAddress(context.values(), makeBareAddress(address + "va"))));
             else
                 viewerDirect.add(viewerOpen(address + "vd"));
         }
@@ -247,14 +247,14 @@ int main(int argc, char** argv) {
                 QWebEngineProfile* const profile = w->pageView->page()->profile();
                 (guard ? on : off) = timeLoad(w->pageView, [&] {
                     if (!guard) {
-                        w->pageView->SetRequestGuard(nullptr);
+                        w->pageView->setRequestGuard(nullptr);
                         profile->setUrlRequestInterceptor(nullptr);
                     }
                     w->addressBar()->box()->setEditText(address);
                     w->addressBar()->goButton()->click();
                 });
                 if (!guard) {
-                    w->pageView->SetRequestGuard(
+                    w->pageView->setRequestGuard(
                         std::make_shared<const RequestGuard>(context.values(), context.site.root()));
                     profile->setUrlRequestInterceptor(profile->findChild<AnonymousGuard*>());
                 }
@@ -275,7 +275,7 @@ int main(int argc, char** argv) {
     const QString hundredPage = root + "/bench/hundred.html";
     setMode(window, true);
     timeGo(context, window, hundredPage + "?warm");
-    viewerOpen(MakeRedirectAddress(context.values(), MakeBareAddress(hundredPage + "?warm")));
+    viewerOpen(makeRedirectAddress(context.values(), makeBareAddress(hundredPage + "?warm")));
     for (int i = 0; i < runs; ++i) {
         const bool browserFirst = i % 2 == 0;
         for (const bool browser : {browserFirst, !browserFirst}) {
@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
                 hundred.add(timeGo(context, window, address));
             else
                 viewerHundred.add(
-                    viewerOpen(MakeRedirectAddress(context.values(), MakeBareAddress(address))));
+                    viewerOpen(makeRedirectAddress(context.values(), makeBareAddress(address))));
         }
         std::fprintf(stderr, "run %d: a hundred parts, browser %.1f ms, viewer %.1f ms\n", i + 1,
                      hundred.values.last(), viewerHundred.values.last());

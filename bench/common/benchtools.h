@@ -174,7 +174,7 @@ inline void presetSetting(const QTemporaryDir& dir, const QString& key, const QS
 // The browser's fresh profile for one run, with the site's proxy prefix already stored (a first run
 // that finds none asks a person) and the marker lines turned on (VARLO_BENCH_REPORT).
 inline QProcessEnvironment browserProfile(const QTemporaryDir& dir, const QString& proxyPrefix) {
-    presetSetting(dir, "proxy", ShiftText(proxyPrefix, ProxyShiftKey, 0));
+    presetSetting(dir, "proxy", shiftText(proxyPrefix, proxyShiftKey, 0));
     QProcessEnvironment env = freshProfile(dir);
     env.insert("VARLO_BENCH_REPORT", "1");
     return env;

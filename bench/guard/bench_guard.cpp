@@ -34,7 +34,7 @@ void setScript(QWebEngineView* view, bool guarded) {
         return;
     QWebEngineScript script;
     script.setName(QStringLiteral("guard"));
-    script.setSourceCode(AnonymousGuard::NoDirectSessionsScript());
+    script.setSourceCode(AnonymousGuard::noDirectSessionsScript());
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(true);

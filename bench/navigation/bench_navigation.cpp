@@ -17,7 +17,7 @@ namespace {
 // Each page titles itself with its number and, once loaded, goes on to the next; the last one tells
 // the stand-in that it has loaded. The engine stops a page that navigates more than 200 times in 10 s
 // (its guard against hanging the browser), so each page waits 55 ms before it goes on.
-QByteArray ChainPage(int pages) {
+QByteArray chainPage(int pages) {
     return QByteArray(R"(<!doctype html><html><head><title>chain</title></head><body>
 <h1>A page of the chain</h1><p>Some text, a <a href="/">link</a> and a list:</p>
 <ul><li>one</li><li>two</li><li>three</li></ul>
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     SiteServer site;
     if (!bench::startSite(site))
         return 1;
-    site.setAnswer("/bench/chain.html", SiteServer::html(ChainPage(pages)));
+    site.setAnswer("/bench/chain.html", SiteServer::html(chainPage(pages)));
     site.setAnswer("/bench/chain-done", SiteServer::text("done"));
     const QString first = site.root() + "/bench/chain.html?n=1";
     Figures browser, floor;

@@ -34,11 +34,11 @@
 
 namespace {
 
-constexpr int GoalMs = 50;
-constexpr int MeasureMs = 4000;
+constexpr int goalMs = 50;
+constexpr int measureMs = 4000;
 
-// The longest lateness of a precise 10 ms timer while `during` runs its course for MeasureMs.
-double LongestStall(const std::function<void()>& start, const std::function<void()>& end = {}) {
+// The longest lateness of a precise 10 ms timer while `during` runs its course for measureMs.
+double longestStall(const std::function<void()>& start, const std::function<void()>& end = {}) {
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(10);
@@ -54,7 +54,7 @@ double LongestStall(const std::function<void()>& start, const std::function<void
     clock.start();
     tick.start();
     start();
-    bench::pause(MeasureMs);
+    bench::pause(measureMs);
     if (end)
         end();
     bench::pause(50);
@@ -93,17 +93,17 @@ int main(int argc, char** argv) {
         trickle.trickle = true;
         f.site.setAnswer(QStringLiteral("/browser/log/log_v_2_6/eng/log.php"), trickle);
         SiteServer::Answer late = SiteServer::text("thanks");
-        late.delayMs = MeasureMs + 2000;
+        late.delayMs = measureMs + 2000;
         f.site.setAnswer(QStringLiteral("/faq/index.php"), late);
         f.runStartup();
         Navigator* window = f.openWindow();
         BrowserFixture::waitForPage(window);
 
-        stalls[0].add(LongestStall([&] {
+        stalls[0].add(longestStall([&] {
             window->usageLogTimer.setInterval(0);
             window->usageLogTimer.start();
         }));
-        stalls[1].add(LongestStall(
+        stalls[1].add(longestStall(
             [&] {
                 window->action(Navigator::Command::Contact)->trigger();
                 if (auto* form = qobject_cast<ContactForm*>(f.context.contactForm.data()))
@@ -119,22 +119,22 @@ int main(int argc, char** argv) {
         auto* tools = new NetworkToolsWindow(messages, resolver);
         tools->show();
         bench::pause(300); // its first paint is not network work
-        stalls[2].add(LongestStall([&] {
+        stalls[2].add(longestStall([&] {
             tools->pingHostField->setText(silent);
             tools->pingButton->click();
         }));
-        stalls[3].add(LongestStall([&] {
+        stalls[3].add(longestStall([&] {
             tools->traceTargetField->setText(silent);
             tools->traceButton->click();
         }));
         resolver.onQuestion = [] { QThread::msleep(5000); };
-        stalls[4].add(LongestStall(
+        stalls[4].add(longestStall(
             [&] {
                 tools->convertAddressField->setText(QStringLiteral("www.varlo.test"));
                 tools->convertButton->click();
             },
             [&] { tools->close(); }));
-        NetworkToolsWindow::Workers().waitForDone(15000); // the resolver goes with this run
+        NetworkToolsWindow::sharedWorkers().waitForDone(15000); // the resolver goes with this run
 
         QTimer browse;
         int typed = 0;
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
                                                      QStringLiteral("/browsed-%1.html").arg(++typed));
             window->addressBar()->goButton()->click();
         });
-        stalls[5].add(LongestStall([&] { browse.start(400); }, [&] { browse.stop(); }));
+        stalls[5].add(longestStall([&] { browse.start(400); }, [&] { browse.stop(); }));
         QFile saved(AppContext::historyFileName());
         if (!saved.open(QIODevice::ReadOnly) || !saved.readAll().contains("/browsed-1.html"))
             std::fprintf(stderr, "the history was not saved while browsing\n");
@@ -156,10 +156,10 @@ int main(int argc, char** argv) {
 
     std::printf("Longest stall of the main window's event loop (lateness of a 10 ms timer), %d runs, goal "
                 "<= %d ms in every case:\n",
-                runs, GoalMs);
+                runs, goalMs);
     bool met = true;
     for (int i = 0; i < names.size(); ++i) {
-        met = met && stalls[i].max() <= GoalMs;
+        met = met && stalls[i].max() <= goalMs;
         std::printf("  %-34s median %6.1f ms   max %6.1f ms\n", qPrintable(names.at(i)), stalls[i].median(),
                     stalls[i].max());
     }

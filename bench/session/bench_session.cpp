@@ -16,8 +16,8 @@
 using namespace bench;
 
 namespace {
-constexpr int SettleMs = 1500; // lets a freshly loaded page's work finish before a reading
-constexpr int Windows = 5;
+constexpr int settleMs = 1500; // lets a freshly loaded page's work finish before a reading
+constexpr int windows = 5;
 
 struct Figures {
     Sample idleOwnPercent, idleTreePercent, secondWindowMiB, fifthWindowMiB, secondWindowUssMiB,
@@ -39,16 +39,16 @@ void idle(qint64 pid, int idleSeconds, Sample& own, Sample& tree) {
 bool measure(Child& child, const QByteArray& marker, int idleSeconds, Figures& into) {
     if (child.waitFor(marker) < 0)
         return false;
-    pause(SettleMs);
+    pause(settleMs);
     const qint64 pid = child.pid();
     idle(pid, idleSeconds, into.idleOwnPercent, into.idleTreePercent);
 
     QList<qint64> pss{treePssKiB(pid)}, uss{treeUssKiB(pid)};
-    for (int window = 2; window <= Windows; ++window) {
+    for (int window = 2; window <= windows; ++window) {
         child.write("new\n");
         if (child.waitFor(marker) < 0)
             return false;
-        pause(SettleMs);
+        pause(settleMs);
         pss << treePssKiB(pid);
         uss << treeUssKiB(pid);
     }

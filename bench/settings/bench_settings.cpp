@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("Varlo"));
     const int runs = argc > 1 ? qBound(1, atoi(argv[1]), 100) : 7;
     for (int i = 0; i < 20; ++i) // a store of a usual size
-        WriteSetting(QStringLiteral("op"), QStringLiteral("key%1").arg(i), QStringLiteral("value %1").arg(i));
+        writeSetting(QStringLiteral("op"), QStringLiteral("key%1").arg(i), QStringLiteral("value %1").arg(i));
 
     // A memory-backed runtime folder: the user's own when it is one, else one made in /dev/shm.
     QString memory = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -46,11 +46,11 @@ int main(int argc, char** argv) {
             QElapsedTimer clock;
             clock.start();
             for (int i = 0; i < 50; ++i)
-                ReadSetting(QStringLiteral("op"), QStringLiteral("puba"), QStringLiteral("0"));
+                readSetting(QStringLiteral("op"), QStringLiteral("puba"), QStringLiteral("0"));
             (inMemory ? readMemory : readDisk).add(double(clock.nsecsElapsed()) / 50e3);
             clock.restart();
             for (int i = 0; i < 50; ++i)
-                WriteSetting(QStringLiteral("op"), QStringLiteral("puba"), QString::number(i));
+                writeSetting(QStringLiteral("op"), QStringLiteral("puba"), QString::number(i));
             (inMemory ? writeMemory : writeDisk).add(double(clock.nsecsElapsed()) / 50e3);
         }
     }

@@ -28,7 +28,7 @@ using namespace bench;
 namespace {
 
 // The welcome page's kind of content, telling the stand-in when its load event came.
-QByteArray BeaconPage() {
+QByteArray beaconPage() {
     return R"(<!doctype html><html><head><title>Welcome</title>
 <style>body { font-family: sans-serif; margin: 2em; } h1 { color: #036; }</style></head><body>
 <h1>Welcome to Varlo Navigator</h1>
@@ -41,7 +41,7 @@ addEventListener("load", function () { fetch("/bench/loaded?" + location.search.
 
 // A program that prints nothing, timed from its start to the request its page's load event sends
 // (the tag of that page); -1 when none came within a minute.
-double TimeByBeacon(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+double timeByBeacon(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
                     SiteServer& site, const QElapsedTimer& siteClock, const QString& tag) {
     Child child;
     const double started = double(siteClock.nsecsElapsed()) / 1e6;
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     QElapsedTimer siteClock; // the stand-in's own clock, within a fraction of a millisecond
     siteClock.start();
     const QString welcome = site.root() + "/browser/eng/pub.html";
-    site.setAnswer("/bench/beacon.html", SiteServer::html(BeaconPage()));
+    site.setAnswer("/bench/beacon.html", SiteServer::html(beaconPage()));
     site.setAnswer("/bench/loaded", SiteServer::text("ok"));
     QList<Peer> peers;
     if (peersWanted && !qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
             browserTimes.add(child.waitFor("VARLO_LOADED"));
             // A second start while this one runs (a link clicked on the desktop): handed over.
             const QString tag = QStringLiteral("handoff-%1").arg(i);
-            handOffTimes.add(TimeByBeacon(varlo,
+            handOffTimes.add(timeByBeacon(varlo,
                                           {"--site", site.root(), "--online-probe", site.root(),
                                            site.root() + "/bench/beacon.html?" + tag},
                                           env, site, siteClock, tag));
@@ -192,13 +192,13 @@ int main(int argc, char** argv) {
                 QTemporaryDir profile;
                 const QString tag = QStringLiteral("viewer-%1").arg(i);
                 beaconViewer.add(
-                    TimeByBeacon(viewer, {page + tag}, freshProfile(profile), site, siteClock, tag));
+                    timeByBeacon(viewer, {page + tag}, freshProfile(profile), site, siteClock, tag));
             }
             {
                 QTemporaryDir profile;
                 const QString tag = QStringLiteral("browser-%1").arg(i);
                 beaconBrowser.add(
-                    TimeByBeacon(varlo, {"--site", site.root(), "--online-probe", site.root(), page + tag},
+                    timeByBeacon(varlo, {"--site", site.root(), "--online-probe", site.root(), page + tag},
                                  browserProfile(profile, site.proxyPrefix()), site, siteClock, tag));
             }
             for (int p = 0; p < peers.size(); ++p) {
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
                 for (const auto& [name, value] : peers.at(p).environment)
                     env.insert(name, value);
                 const double ms =
-                    TimeByBeacon(peers.at(p).program, peers.at(p).arguments + QStringList{page + tag}, env,
+                    timeByBeacon(peers.at(p).program, peers.at(p).arguments + QStringList{page + tag}, env,
                                  site, siteClock, tag);
                 beaconPeers[p].add(ms); // -1 when it failed: left out of its line and its ratios
             }

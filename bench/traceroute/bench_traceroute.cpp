@@ -28,7 +28,7 @@ struct Figures {
     double mean = 0;
 };
 
-Figures Summarise(QList<double> samples) {
+Figures summarise(QList<double> samples) {
     Figures figures;
     if (samples.isEmpty())
         return figures;
@@ -40,13 +40,13 @@ Figures Summarise(QList<double> samples) {
     return figures;
 }
 
-double Ms(const QElapsedTimer& clock) {
+double ms(const QElapsedTimer& clock) {
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-int RunClient(int traces) {
+int runClient(int traces) {
     QTextStream out(stdout);
-    const char* kind = IcmpEcho::AvailableKind() == IcmpEcho::SocketKind::Datagram ? "datagram" : "raw";
+    const char* kind = IcmpEcho::availableKind() == IcmpEcho::SocketKind::Datagram ? "datagram" : "raw";
     RecordingMessages messages;
     auto* window = new NetworkToolsWindow(messages);
     window->show();
@@ -66,7 +66,7 @@ int RunClient(int traces) {
         QElapsedTimer clock;
         clock.start();
         window->traceButton->click();
-        windowed << Ms(clock) / kHops;
+        windowed << ms(clock) / kHops;
         if (window->traceList->count() != kHops) {
             out << "trace " << i + 1 << " wrote " << window->traceList->count() << " lines" << Qt::endl;
             return 1;
@@ -74,24 +74,24 @@ int RunClient(int traces) {
 
         int lines = 0;
         clock.start();
-        NetworkTools::TraceRoute(kTarget, NetworkToolsWindow::MostHops,
+        NetworkTools::traceRoute(kTarget, NetworkToolsWindow::mostHops,
                                  [&lines](const QString&) { return ++lines > 0; });
-        bare << Ms(clock) / lines;
+        bare << ms(clock) / lines;
 
-        const NetworkTools::HostAddress target = NetworkTools::AddressFromText(kTarget);
+        const NetworkTools::HostAddress target = NetworkTools::addressFromText(kTarget);
         for (int ttl = 1; ttl <= kHops; ++ttl) {
             NetworkTools::HostAddress hop = 0;
             clock.start();
-            NetworkTools::EchoProbe(target, 2500, ttl, QByteArray(NetworkTools::EchoPayload), hop);
-            echoes << Ms(clock);
+            NetworkTools::echoProbe(target, 2500, ttl, QByteArray(NetworkTools::echoPayload), hop);
+            echoes << ms(clock);
             clock.start();
-            NetworkTools::HostNameOf(NetworkTools::AddressToText(hop != 0 ? hop : target));
-            names << Ms(clock);
+            NetworkTools::hostNameOf(NetworkTools::addressToText(hop != 0 ? hop : target));
+            names << ms(clock);
         }
     }
     delete window;
 
-    const Figures w = Summarise(windowed), b = Summarise(bare), e = Summarise(echoes), n = Summarise(names);
+    const Figures w = summarise(windowed), b = summarise(bare), e = summarise(echoes), n = summarise(names);
     out << QStringLiteral("socket %1, %2 traces of %3 hops (milliseconds per hop, median / mean)\n")
                .arg(QLatin1String(kind))
                .arg(traces)
@@ -119,20 +119,20 @@ int RunClient(int traces) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], kClientFlag) == 0)
-        return RunClient(std::clamp(app.arguments().value(2).toInt(), 1, 1000));
+        return runClient(std::clamp(app.arguments().value(2).toInt(), 1, 1000));
 
     QTextStream err(stderr);
-    const QString why = NetnsLab::WhyNotBuildable();
+    const QString why = NetnsLab::whyNotBuildable();
     if (!why.isEmpty()) {
         err << "bench_traceroute " << why << Qt::endl;
         return 77;
     }
     const int traces = argc > 1 ? std::clamp(QString::fromLocal8Bit(argv[1]).toInt(), 1, 1000) : 50;
     NetnsLab lab(2, QStringLiteral("bench"));
-    if (!lab.Build() ||
-        !lab.WriteHosts(lab.Client(), {{lab.RouterAddress(1), QStringLiteral("hop1.varlo.test")},
-                                       {lab.RouterAddress(2), QStringLiteral("hop2.varlo.test")},
-                                       {NetnsLab::TargetAddress(), kTarget}})) {
+    if (!lab.build() ||
+        !lab.writeHosts(lab.client(), {{lab.routerAddress(1), QStringLiteral("hop1.varlo.test")},
+                                       {lab.routerAddress(2), QStringLiteral("hop2.varlo.test")},
+                                       {NetnsLab::targetAddress(), kTarget}})) {
         err << lab.error() << Qt::endl;
         return 1;
     }
@@ -140,8 +140,8 @@ int main(int argc, char** argv) {
     for (const QString& range : {QStringLiteral("1 0"), QStringLiteral("0 2147483647")}) {
         QByteArray output;
         const bool ran =
-            lab.SetSysctl(lab.Client(), QStringLiteral("net.ipv4.ping_group_range"), range) &&
-            lab.Exec(lab.Client(), QCoreApplication::applicationFilePath(),
+            lab.setSysctl(lab.client(), QStringLiteral("net.ipv4.ping_group_range"), range) &&
+            lab.exec(lab.client(), QCoreApplication::applicationFilePath(),
                      {QString::fromLatin1(kClientFlag), QString::number(traces)}, &output, 600000);
         QTextStream(stdout) << output;
         if (!ran) {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-HttpHead HttpHead::Parse(const QByteArray& text) {
+HttpHead HttpHead::parse(const QByteArray& text) {
     HttpHead head;
     const QList<QByteArray> lines = text.split('\n');
     for (int i = 0; i < lines.size(); ++i) {
@@ -25,13 +25,13 @@ HttpHead HttpHead::Parse(const QByteArray& text) {
 }
 
 namespace {
-bool IsTokenChar(char c) {
+bool isTokenChar(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
            (c != 0 && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr);
 }
 
 // Visible characters, spaces, tabs and bytes above 127; no other control character.
-bool IsFieldText(const QByteArray& text) {
+bool isFieldText(const QByteArray& text) {
     for (const char c : text) {
         const unsigned char u = static_cast<unsigned char>(c);
         if ((u < 0x20 && u != '\t') || u == 0x7f)
@@ -40,7 +40,7 @@ bool IsFieldText(const QByteArray& text) {
     return true;
 }
 
-bool IsStatusLine(const QByteArray& line) {
+bool isStatusLine(const QByteArray& line) {
     // "HTTP/1.1 302 Found", "HTTP/1.0 200" or "HTTP/1.1 204 " (an empty reason).
     if (line.size() < 12 || !line.startsWith("HTTP/1.") || (line[7] != '0' && line[7] != '1') ||
         line[8] != ' ')
@@ -48,10 +48,10 @@ bool IsStatusLine(const QByteArray& line) {
     for (int i = 9; i < 12; ++i)
         if (line[i] < '0' || line[i] > '9')
             return false;
-    return line.size() == 12 || (line[12] == ' ' && IsFieldText(line.mid(13)));
+    return line.size() == 12 || (line[12] == ' ' && isFieldText(line.mid(13)));
 }
 
-QByteArray WithoutOuterSpace(const QByteArray& text) {
+QByteArray withoutOuterSpace(const QByteArray& text) {
     qsizetype begin = 0, end = text.size();
     while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
         ++begin;
@@ -61,7 +61,7 @@ QByteArray WithoutOuterSpace(const QByteArray& text) {
 }
 } // namespace
 
-std::optional<HttpHead> HttpHead::ParseAnswer(const QByteArray& text) {
+std::optional<HttpHead> HttpHead::parseAnswer(const QByteArray& text) {
     if (text.contains('\0'))
         return std::nullopt;
     HttpHead head;
@@ -73,7 +73,7 @@ std::optional<HttpHead> HttpHead::ParseAnswer(const QByteArray& text) {
         if (line.contains('\r'))
             return std::nullopt;
         if (i == 0) {
-            if (!IsStatusLine(line))
+            if (!isStatusLine(line))
                 return std::nullopt;
             head.firstLine = line;
             continue;
@@ -83,10 +83,10 @@ std::optional<HttpHead> HttpHead::ParseAnswer(const QByteArray& text) {
             return std::nullopt; // a folded line starts with a space, which no name holds
         const QByteArray name = line.left(colon);
         for (const char c : name)
-            if (!IsTokenChar(c))
+            if (!isTokenChar(c))
                 return std::nullopt;
-        const QByteArray value = WithoutOuterSpace(line.mid(colon + 1));
-        if (!IsFieldText(value))
+        const QByteArray value = withoutOuterSpace(line.mid(colon + 1));
+        if (!isFieldText(value))
             return std::nullopt;
         head.fields.append({name, value});
     }
@@ -101,12 +101,12 @@ std::optional<HttpHead> HttpHead::ParseAnswer(const QByteArray& text) {
             length = field.value;
         }
     }
-    if (locations > 1 || (!length.isNull() && head.Has("Transfer-Encoding")))
+    if (locations > 1 || (!length.isNull() && head.has("Transfer-Encoding")))
         return std::nullopt;
     return head;
 }
 
-bool HttpHead::FindEnd(const QByteArray& data, qsizetype* head, qsizetype* whole) {
+bool HttpHead::findEnd(const QByteArray& data, qsizetype* head, qsizetype* whole) {
     for (qsizetype at = data.indexOf('\n'); at >= 0; at = data.indexOf('\n', at + 1)) {
         // An empty line follows this line break: LF, or CR LF.
         qsizetype next = at + 1;
@@ -121,7 +121,7 @@ bool HttpHead::FindEnd(const QByteArray& data, qsizetype* head, qsizetype* whole
     return false;
 }
 
-QUrl HttpHead::LocationTarget(const QByteArray& value, const QUrl& requestUrl) {
+QUrl HttpHead::locationTarget(const QByteArray& value, const QUrl& requestUrl) {
     // As a browser reads an address: spaces and control characters around it go, tabs and line
     // breaks inside it are dropped, and before the query a backslash is a slash (the base is http,
     // so a relative address is of a scheme where it is).
@@ -150,28 +150,28 @@ QUrl HttpHead::LocationTarget(const QByteArray& value, const QUrl& requestUrl) {
     return requestUrl.resolved(QUrl(text));
 }
 
-QByteArray HttpHead::Text() const {
+QByteArray HttpHead::text() const {
     QByteArray out = firstLine + "\r\n";
     for (const Field& field : fields)
         out += field.name + ": " + field.value + "\r\n";
     return out + "\r\n";
 }
 
-QByteArray HttpHead::Value(const char* name) const {
+QByteArray HttpHead::value(const char* name) const {
     for (const Field& field : fields)
         if (field.name.compare(name, Qt::CaseInsensitive) == 0)
             return field.value;
     return QByteArray();
 }
 
-bool HttpHead::Has(const char* name) const {
+bool HttpHead::has(const char* name) const {
     for (const Field& field : fields)
         if (field.name.compare(name, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
 
-bool HttpHead::Lists(const char* name, const char* token) const {
+bool HttpHead::lists(const char* name, const char* token) const {
     for (const Field& field : fields)
         if (field.name.compare(name, Qt::CaseInsensitive) == 0)
             for (const QByteArray& item : field.value.split(','))
@@ -180,17 +180,17 @@ bool HttpHead::Lists(const char* name, const char* token) const {
     return false;
 }
 
-void HttpHead::Remove(const char* name) {
+void HttpHead::remove(const char* name) {
     fields.removeIf(
         [name](const Field& field) { return field.name.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
-void HttpHead::Set(const char* name, const QByteArray& value) {
-    Remove(name);
+void HttpHead::set(const char* name, const QByteArray& value) {
+    remove(name);
     fields.append({name, value});
 }
 
-QByteArray HttpHead::Word(int index) const {
+QByteArray HttpHead::word(int index) const {
     // The reason phrase may hold spaces: the third word is the rest of the line.
     const int first = firstLine.indexOf(' ');
     const int second = first < 0 ? -1 : firstLine.indexOf(' ', first + 1);
@@ -204,7 +204,7 @@ QByteArray HttpHead::Word(int index) const {
     }
 }
 
-BodyFrame BodyFrame::Make(Kind kind, qint64 length) {
+BodyFrame BodyFrame::make(Kind kind, qint64 length) {
     BodyFrame frame;
     frame.m_kind = kind;
     switch (kind) {
@@ -225,40 +225,40 @@ BodyFrame BodyFrame::Make(Kind kind, qint64 length) {
     return frame;
 }
 
-BodyFrame BodyFrame::Framed(const HttpHead& head, bool untilCloseOtherwise) {
+BodyFrame BodyFrame::framed(const HttpHead& head, bool untilCloseOtherwise) {
     BodyFrame frame;
-    const QByteArray coding = head.Value("Transfer-Encoding");
+    const QByteArray coding = head.value("Transfer-Encoding");
     if (!coding.isEmpty()) {
         // Chunked when the last coding is; a request's body cannot end any other way.
         const bool chunked = coding.split(',').last().trimmed().compare("chunked", Qt::CaseInsensitive) == 0;
-        frame = Make(chunked ? Kind::Chunked : Kind::UntilClose);
+        frame = make(chunked ? Kind::Chunked : Kind::UntilClose);
         if (!chunked && !untilCloseOtherwise)
             frame.m_state = State::Failed;
-    } else if (head.Has("Content-Length")) {
+    } else if (head.has("Content-Length")) {
         bool ok = false;
-        const QByteArray text = head.Value("Content-Length");
+        const QByteArray text = head.value("Content-Length");
         const qint64 length = text.toLongLong(&ok);
-        frame = Make(Kind::Length, length);
+        frame = make(Kind::Length, length);
         if (!ok || length < 0 || text.startsWith('+'))
             frame.m_state = State::Failed;
     } else {
-        frame = Make(untilCloseOtherwise ? Kind::UntilClose : Kind::None);
+        frame = make(untilCloseOtherwise ? Kind::UntilClose : Kind::None);
     }
     return frame;
 }
 
-BodyFrame BodyFrame::ForRequest(const HttpHead& head) {
-    return Framed(head, false);
+BodyFrame BodyFrame::forRequest(const HttpHead& head) {
+    return framed(head, false);
 }
 
-BodyFrame BodyFrame::ForResponse(const HttpHead& head, const QByteArray& method) {
-    const int status = head.Status();
+BodyFrame BodyFrame::forResponse(const HttpHead& head, const QByteArray& method) {
+    const int status = head.status();
     if (method == "HEAD" || (status >= 100 && status < 200) || status == 204 || status == 304)
-        return Make(Kind::None);
-    return Framed(head, true);
+        return make(Kind::None);
+    return framed(head, true);
 }
 
-bool BodyFrame::EndLine() {
+bool BodyFrame::endLine() {
     QByteArray line = std::exchange(m_line, {});
     line.chop(line.endsWith("\r\n") ? 2 : 1);
     if (m_state == State::Trailer) {
@@ -277,7 +277,7 @@ bool BodyFrame::EndLine() {
     return true;
 }
 
-qsizetype BodyFrame::Take(const char* data, qsizetype size) {
+qsizetype BodyFrame::take(const char* data, qsizetype size) {
     qsizetype used = 0;
     while (used < size) {
         switch (m_state) {
@@ -300,10 +300,10 @@ qsizetype BodyFrame::Take(const char* data, qsizetype size) {
             const char* end = static_cast<const char*>(memchr(data + used, '\n', size_t(size - used)));
             // A line longer than any real one fails as soon as it is one byte too long.
             const qsizetype part = qMin(end ? qsizetype(end - (data + used)) + 1 : size - used,
-                                        MaxLineBytes + 1 - m_line.size());
+                                        maxLineBytes + 1 - m_line.size());
             m_line.append(data + used, part);
             used += part;
-            if (m_line.size() > MaxLineBytes) {
+            if (m_line.size() > maxLineBytes) {
                 m_state = State::Failed;
                 return used;
             }
@@ -314,7 +314,7 @@ qsizetype BodyFrame::Take(const char* data, qsizetype size) {
                 const bool bare = m_line == "\r\n" || m_line == "\n";
                 m_line.clear();
                 m_state = bare ? State::SizeLine : State::Failed;
-            } else if (!EndLine()) {
+            } else if (!endLine()) {
                 m_state = State::Failed;
             }
             break;

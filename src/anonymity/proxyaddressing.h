@@ -12,24 +12,24 @@
 // right and resuming right after each inserted replacement, so a replacement is never searched again
 // and an occurrence that a removal forms before the resume position stays. An empty search text
 // gives text unchanged.
-QString ReplaceAll(const QString& text, const QString& search, const QString& replacement);
+QString replaceAll(const QString& text, const QString& search, const QString& replacement);
 
 // True when text (blanks around it aside) is an http or https address with a host: the only kind of
 // outside text that may become a proxy prefix, a redirect prefix or an address the program opens.
-bool IsWebAddress(const QString& text);
+bool isWebAddress(const QString& text);
 
 // The address with every "http://" removed, in any letter case.
-QString MakeBareAddress(const QString& address);
+QString makeBareAddress(const QString& address);
 
 // A pasted address of the maker's older proxy loses that prefix (empty prefix: typed unchanged).
-QString RemoveOldProxyPrefix(const StartupValues& values, const QString& typed);
+QString removeOldProxyPrefix(const StartupValues& values, const QString& typed);
 
-// AnonRedirectUrl followed by the bare address percent-encoded as a query value, so that "&", "#",
+// anonRedirectUrl followed by the bare address percent-encoded as a query value, so that "&", "#",
 // "+", "%", spaces and non-ASCII letters reach the redirect page whole and cannot add or change keys.
-QString MakeRedirectAddress(const StartupValues& values, const QString& bare);
+QString makeRedirectAddress(const StartupValues& values, const QString& bare);
 
-// ProxyPrefix followed by the bare address as it is: CGI proxies take the address as a path.
-QString MakeProxyAddress(const StartupValues& values, const QString& bare);
+// proxyPrefix followed by the bare address as it is: CGI proxies take the address as a path.
+QString makeProxyAddress(const StartupValues& values, const QString& bare);
 
 // What text typed in the address bar opens: `shown` is the text as the box keeps it (an old proxy
 // prefix taken off), `address` where the page goes. Normal Surf opens the text as typed; Anonymous
@@ -39,10 +39,10 @@ struct TypedTarget {
     QString shown;
     QString address;
 };
-TypedTarget WhatTypedTextOpens(const QString& typed, bool anonymous, bool viaProxyPrefix,
+TypedTarget whatTypedTextOpens(const QString& typed, bool anonymous, bool viaProxyPrefix,
                                const StartupValues& values);
 
 // The page address as the address box shows it: proxy and plain redirect prefixes removed, secure
 // redirect prefixes shown as "https://", no "http://", and "file:///" shown as "-> Local: ". A prefix
 // that start-up could not fetch (empty) is skipped.
-QString MakeDisplayAddress(const StartupValues& values, const QString& location);
+QString makeDisplayAddress(const StartupValues& values, const QString& location);

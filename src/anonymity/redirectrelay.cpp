@@ -18,55 +18,55 @@
 
 namespace {
 // What the relay reads from one socket at a time.
-constexpr qint64 ChunkBytes = 64 * 1024;
+constexpr qint64 chunkBytes = 64 * 1024;
 
 // The headers that belong to one connection, not to the request or answer it carries.
-void RemoveHopHeaders(HttpHead& head) {
+void removeHopHeaders(HttpHead& head) {
     for (const char* name : {"Connection", "Proxy-Connection", "Keep-Alive", "Proxy-Authorization"})
-        head.Remove(name);
+        head.remove(name);
 }
 
 // A redirect's new address, by the guard's rule: a trusted host stays, another web address goes to
 // the proxy in the direct form, anything else makes the answer "403 Forbidden".
 // The new address is written back in the form it was judged in, so the engine reads no other.
-void DecideRedirect(HttpHead& head, const QUrl& requestUrl, const RequestGuard* guard) {
-    const int status = head.Status();
-    if (!guard || status < 300 || status >= 400 || !head.Has("Location"))
+void decideRedirect(HttpHead& head, const QUrl& requestUrl, const RequestGuard* guard) {
+    const int status = head.status();
+    if (!guard || status < 300 || status >= 400 || !head.has("Location"))
         return;
-    const QUrl target = HttpHead::LocationTarget(head.Value("Location"), requestUrl);
-    const RequestGuard::Decision decision = guard->Decide(target);
+    const QUrl target = HttpHead::locationTarget(head.value("Location"), requestUrl);
+    const RequestGuard::Decision decision = guard->decide(target);
     switch (decision.verdict) {
     case RequestGuard::Verdict::Pass:
-        head.Set("Location", target.toEncoded());
+        head.set("Location", target.toEncoded());
         break;
     case RequestGuard::Verdict::ThroughProxy:
         qCInfo(logRelay) << "redirect of" << requestUrl << "to" << target << "sent through the proxy";
-        head.Set("Location", decision.proxied.toEncoded());
+        head.set("Location", decision.proxied.toEncoded());
         break;
     case RequestGuard::Verdict::Block:
         qCInfo(logRelay) << "redirect of" << requestUrl << "to" << target << "refused";
-        head.firstLine = head.Word(0) + " 403 Forbidden";
-        head.Remove("Location");
+        head.firstLine = head.word(0) + " 403 Forbidden";
+        head.remove("Location");
         break;
     }
 }
 
 // An answer head as the engine gets it: the upstream connection's own fields left out, and for a
 // marked request (guard set) a redirect decided by the guard's rule.
-void PrepareAnswerHead(HttpHead& head, const QUrl& requestUrl, const RequestGuard* guard) {
-    RemoveHopHeaders(head);
-    DecideRedirect(head, requestUrl, guard);
+void prepareAnswerHead(HttpHead& head, const QUrl& requestUrl, const RequestGuard* guard) {
+    removeHopHeaders(head);
+    decideRedirect(head, requestUrl, guard);
 }
 
 // Whether the other side keeps the connection after this message: HTTP/1.1 unless it says close,
 // HTTP/1.0 only when it says keep-alive (a proxy's client says so in Proxy-Connection).
-bool KeepsAlive(const HttpHead& head, const QByteArray& version) {
+bool keepsAlive(const HttpHead& head, const QByteArray& version) {
     if (version == "HTTP/1.1")
-        return !head.Lists("Connection", "close") && !head.Lists("Proxy-Connection", "close");
-    return head.Lists("Connection", "keep-alive") || head.Lists("Proxy-Connection", "keep-alive");
+        return !head.lists("Connection", "close") && !head.lists("Proxy-Connection", "close");
+    return head.lists("Connection", "keep-alive") || head.lists("Proxy-Connection", "keep-alive");
 }
 
-QByteArray PlainAnswer(const QByteArray& status) {
+QByteArray plainAnswer(const QByteArray& status) {
     return "HTTP/1.1 " + status +
            "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(status.size()) +
            "\r\nConnection: close\r\n\r\n" + status;
@@ -91,9 +91,9 @@ public:
     QList<QPointer<QTcpSocket>> waitingForScript;
 
     void answerScript(QTcpSocket* client) const {
-        const std::shared_ptr<const RequestGuard> guard = m_relay.Guard();
+        const std::shared_ptr<const RequestGuard> guard = m_relay.guard();
         const QByteArray script =
-            RedirectRelay::ProxyScript(guard->TrustedPlaces(), serverPort(), m_relay.SystemProxyInUse());
+            RedirectRelay::proxyScript(guard->trustedPlaces(), serverPort(), m_relay.systemProxyInUse());
         client->write("HTTP/1.1 200 OK\r\nContent-Type: application/x-ns-proxy-autoconfig\r\n"
                       "Cache-Control: no-store\r\nContent-Length: " +
                       QByteArray::number(script.size()) + "\r\nConnection: close\r\n\r\n" + script);
@@ -126,7 +126,7 @@ public:
     RelayConnection(QTcpSocket* client, RelayServer& server)
         : QObject(&server), m_server(server), m_client(client) {
         client->setParent(this);
-        client->setReadBufferSize(RedirectRelay::MaxBufferedBytes);
+        client->setReadBufferSize(RedirectRelay::maxBufferedBytes);
         connect(client, &QTcpSocket::readyRead, this, &RelayConnection::clientReadable);
         connect(client, &QTcpSocket::bytesWritten, this, &RelayConnection::upstreamReadable);
         connect(client, &QTcpSocket::disconnected, this, &RelayConnection::finish);
@@ -137,15 +137,15 @@ public:
 
     // Waiting for a request head (none of its own yet: a new connection, or one kept for the next
     // request), and since how long.
-    bool WaitsForHead() const { return m_phase == Phase::RequestHead && !m_finished; }
-    bool TimedOut() const {
-        if (!WaitsForHead())
+    bool waitsForHead() const { return m_phase == Phase::RequestHead && !m_finished; }
+    bool timedOut() const {
+        if (!waitsForHead())
             return false;
         const bool idle = m_servedOne && m_client->bytesAvailable() == 0;
-        return m_waitingSince.hasExpired(idle ? RedirectRelay::IdleTimeoutMs : RedirectRelay::HeadTimeoutMs);
+        return m_waitingSince.hasExpired(idle ? RedirectRelay::idleTimeoutMs : RedirectRelay::headTimeoutMs);
     }
     // Closed at once, its upstream with it.
-    void Drop() {
+    void drop() {
         m_client->abort();
         finish();
     }
@@ -162,18 +162,18 @@ private:
     // The next head from socket once it is all there; none while it is not, nor when it is too long
     // to be one (the exchange is then refused with status).
     // An answer's head is read strictly; one that cannot be read so is refused with status too.
-    std::optional<HttpHead> NextHead(QTcpSocket* socket, const QByteArray& status, bool answer) {
-        const QByteArray seen = socket->peek(RedirectRelay::MaxHeadBytes + 4);
+    std::optional<HttpHead> nextHead(QTcpSocket* socket, const QByteArray& status, bool answer) {
+        const QByteArray seen = socket->peek(RedirectRelay::maxHeadBytes + 4);
         qsizetype head = 0, whole = 0;
-        if (!HttpHead::FindEnd(seen, &head, &whole)) {
-            if (seen.size() > RedirectRelay::MaxHeadBytes)
+        if (!HttpHead::findEnd(seen, &head, &whole)) {
+            if (seen.size() > RedirectRelay::maxHeadBytes)
                 refuse(status);
             return std::nullopt;
         }
         socket->skip(whole);
         if (!answer)
-            return HttpHead::Parse(seen.left(head));
-        std::optional<HttpHead> parsed = HttpHead::ParseAnswer(seen.left(head));
+            return HttpHead::parse(seen.left(head));
+        std::optional<HttpHead> parsed = HttpHead::parseAnswer(seen.left(head));
         if (!parsed)
             refuse(status);
         return parsed;
@@ -197,20 +197,20 @@ private:
     }
 
     void readRequest() {
-        std::optional<HttpHead> head = NextHead(m_client, "431 Request Header Fields Too Large", false);
+        std::optional<HttpHead> head = nextHead(m_client, "431 Request Header Fields Too Large", false);
         if (!head)
             return;
         HttpHead& request = *head;
-        m_method = request.Word(0);
-        const QByteArray target = request.Word(1);
-        const QByteArray version = request.Word(2);
+        m_method = request.word(0);
+        const QByteArray target = request.word(1);
+        const QByteArray version = request.word(2);
         if (m_method.isEmpty() || target.isEmpty() || !version.startsWith("HTTP/1.")) {
             refuse("400 Bad Request");
             return;
         }
-        if (m_method == "GET" && target == RedirectRelay::ScriptPath) {
+        if (m_method == "GET" && target == RedirectRelay::scriptPath) {
             m_phase = Phase::Script;
-            if (m_server.relay().Guard())
+            if (m_server.relay().guard())
                 m_server.answerScript(m_client);
             else
                 m_server.waitingForScript.append(m_client);
@@ -228,7 +228,7 @@ private:
             if (!relaysTo(authority.host(), authority.port()))
                 return;
             const SystemProxy::Place via =
-                m_server.relay().SystemProxyInUse().For(QStringLiteral("http"), authority.host());
+                m_server.relay().systemProxyInUse().placeFor(QStringLiteral("http"), authority.host());
             m_tunnelTarget = via.isSet() ? target : QByteArray();
             if (via.isSet())
                 openUpstream(via.host, quint16(via.port));
@@ -243,17 +243,17 @@ private:
         }
         if (!relaysTo(m_url.host(), m_url.port(80)))
             return;
-        m_requestBody = BodyFrame::ForRequest(request);
+        m_requestBody = BodyFrame::forRequest(request);
         if (m_requestBody.failed()) {
             refuse("400 Bad Request");
             return;
         }
-        m_clientKeepsAlive = KeepsAlive(request, version);
-        m_marked = request.Has(RedirectRelay::MarkHeader);
-        request.Remove(RedirectRelay::MarkHeader);
-        RemoveHopHeaders(request);
+        m_clientKeepsAlive = keepsAlive(request, version);
+        m_marked = request.has(RedirectRelay::markHeader);
+        request.remove(RedirectRelay::markHeader);
+        removeHopHeaders(request);
         // To the system's proxy, if there is one for this host, in the form a proxy reads.
-        m_via = m_server.relay().SystemProxyInUse().For(QStringLiteral("http"), m_url.host());
+        m_via = m_server.relay().systemProxyInUse().placeFor(QStringLiteral("http"), m_url.host());
         QByteArray path =
             m_via.isSet()
                 ? m_url.toEncoded(QUrl::RemoveFragment)
@@ -261,7 +261,7 @@ private:
         if (path.isEmpty())
             path = "/";
         request.firstLine = m_method + ' ' + path + " HTTP/1.1";
-        m_toUpstream = request.Text();
+        m_toUpstream = request.text();
         m_responseHeadDone = false;
         m_answered = false;
         m_retried = false;
@@ -282,8 +282,8 @@ private:
     // program asking the relay for another place (another port of a trusted host too) is refused, so
     // the relay opens no road that the program itself does not need.
     bool relaysTo(const QString& host, int port) {
-        const std::shared_ptr<const RequestGuard> guard = m_server.relay().Guard();
-        if (guard && guard->Trusts(host, port))
+        const std::shared_ptr<const RequestGuard> guard = m_server.relay().guard();
+        if (guard && guard->trusts(host, port))
             return true;
         refuse("403 Forbidden");
         return false;
@@ -296,7 +296,7 @@ private:
         m_upstreamReusable = false;
         m_upstream = new QTcpSocket(this);
         m_upstream->setProxy(QNetworkProxy::NoProxy);
-        m_upstream->setReadBufferSize(RedirectRelay::MaxBufferedBytes);
+        m_upstream->setReadBufferSize(RedirectRelay::maxBufferedBytes);
         QTcpSocket* upstream = m_upstream;
         connect(upstream, &QTcpSocket::connected, this, &RelayConnection::upstreamConnected);
         connect(upstream, &QTcpSocket::readyRead, this, &RelayConnection::upstreamReadable);
@@ -350,10 +350,10 @@ private:
             return;
         if (m_phase == Phase::Tunnel) {
             if (!m_answered && !m_tunnelTarget.isEmpty()) {
-                std::optional<HttpHead> head = NextHead(m_upstream, "502 Bad Gateway", true);
+                std::optional<HttpHead> head = nextHead(m_upstream, "502 Bad Gateway", true);
                 if (!head)
                     return;
-                if (head->Status() / 100 != 2) {
+                if (head->status() / 100 != 2) {
                     refuse("502 Bad Gateway");
                     return;
                 }
@@ -368,7 +368,7 @@ private:
         if (m_phase != Phase::Exchange)
             return;
         while (!m_responseHeadDone) {
-            std::optional<HttpHead> head = NextHead(m_upstream, "502 Bad Gateway", true);
+            std::optional<HttpHead> head = nextHead(m_upstream, "502 Bad Gateway", true);
             if (!head)
                 return;
             answer(*head);
@@ -385,28 +385,28 @@ private:
     // One answer head from the upstream: an interim one passes, a protocol switch makes a tunnel, the
     // real one is decided and framed.
     void answer(HttpHead& response) {
-        const int status = response.Status();
+        const int status = response.status();
         if (status == 101) {
-            m_client->write(response.Text());
+            m_client->write(response.text());
             m_answered = true;
             m_phase = Phase::Tunnel;
             return;
         }
         if (status >= 100 && status < 200) {
-            m_client->write(response.Text());
+            m_client->write(response.text());
             return;
         }
-        const bool upstreamKeepsAlive = KeepsAlive(response, response.Word(0));
-        m_responseBody = BodyFrame::ForResponse(response, m_method);
+        const bool upstreamKeepsAlive = keepsAlive(response, response.word(0));
+        m_responseBody = BodyFrame::forResponse(response, m_method);
         if (m_responseBody.failed()) {
             refuse("502 Bad Gateway");
             return;
         }
-        m_upstreamReusable = upstreamKeepsAlive && m_responseBody.Reusable();
-        m_closeAfter = !m_clientKeepsAlive || !m_responseBody.Reusable();
-        PrepareAnswerHead(response, m_url, m_marked ? m_server.relay().Guard().get() : nullptr);
-        response.Set("Connection", m_closeAfter ? "close" : "keep-alive");
-        m_client->write(response.Text());
+        m_upstreamReusable = upstreamKeepsAlive && m_responseBody.reusable();
+        m_closeAfter = !m_clientKeepsAlive || !m_responseBody.reusable();
+        prepareAnswerHead(response, m_url, m_marked ? m_server.relay().guard().get() : nullptr);
+        response.set("Connection", m_closeAfter ? "close" : "keep-alive");
+        m_client->write(response.text());
         m_answered = true;
         m_responseHeadDone = true;
     }
@@ -417,11 +417,11 @@ private:
         if (!from || !to || (to == m_upstream && to->state() != QAbstractSocket::ConnectedState))
             return;
         while (from->bytesAvailable() > 0 &&
-               (drain || to->bytesToWrite() < RedirectRelay::MaxBufferedBytes)) {
+               (drain || to->bytesToWrite() < RedirectRelay::maxBufferedBytes)) {
             if (frame && (frame->done() || frame->failed()))
                 break;
-            const QByteArray data = from->peek(qMin(from->bytesAvailable(), ChunkBytes));
-            const qsizetype used = frame ? frame->Take(data.constData(), data.size()) : data.size();
+            const QByteArray data = from->peek(qMin(from->bytesAvailable(), chunkBytes));
+            const qsizetype used = frame ? frame->take(data.constData(), data.size()) : data.size();
             from->skip(used);
             to->write(data.constData(), used);
             if (used == 0)
@@ -469,7 +469,7 @@ private:
         qCInfo(logRelay) << "refused" << (m_url.isEmpty() ? QStringLiteral("a connection") : m_url.toString())
                          << "with" << status << (m_answered ? "(after part of the answer)" : "");
         if (!m_answered)
-            m_client->write(PlainAnswer(status));
+            m_client->write(plainAnswer(status));
         m_answered = true;
         close();
     }
@@ -521,12 +521,12 @@ private:
 
 void RelayServer::acceptAll() {
     while (QTcpSocket* client = nextPendingConnection()) {
-        if (m_connections.size() >= RedirectRelay::MaxClients) {
+        if (m_connections.size() >= RedirectRelay::maxClients) {
             // Full: the connection waiting longest for a head makes room (the engine sends its head at
             // once, so what waits is another program's, or the engine's idle one); when every
             // connection is busy, the new one is refused.
             const auto waiting = std::find_if(m_connections.cbegin(), m_connections.cend(),
-                                              [](const RelayConnection* c) { return c->WaitsForHead(); });
+                                              [](const RelayConnection* c) { return c->waitsForHead(); });
             if (waiting == m_connections.cend()) {
                 qCInfo(logRelay) << "every place is busy: a new connection is refused";
                 client->abort();
@@ -534,7 +534,7 @@ void RelayServer::acceptAll() {
                 continue;
             }
             qCInfo(logRelay) << "every place is taken: the connection waiting longest for a head goes";
-            (*waiting)->Drop();
+            (*waiting)->drop();
         }
         m_connections.append(new RelayConnection(client, *this));
     }
@@ -543,9 +543,9 @@ void RelayServer::acceptAll() {
 void RelayServer::sweep() {
     const QList<RelayConnection*> all = m_connections;
     for (RelayConnection* connection : all)
-        if (connection->TimedOut()) {
+        if (connection->timedOut()) {
             qCInfo(logRelay) << "a connection that sent nothing in time is closed";
-            connection->Drop();
+            connection->drop();
         }
 }
 
@@ -561,7 +561,7 @@ RedirectRelay::~RedirectRelay() {
     m_thread.wait();
 }
 
-bool RedirectRelay::Start() {
+bool RedirectRelay::start() {
     if (m_server)
         return m_port != 0;
     m_server = new RelayServer(*this);
@@ -579,24 +579,24 @@ bool RedirectRelay::Start() {
     return m_port != 0;
 }
 
-QByteArray RedirectRelay::EngineFlag() const {
-    return "--proxy-pac-url=http://127.0.0.1:" + QByteArray::number(m_port) + ScriptPath;
+QByteArray RedirectRelay::engineFlag() const {
+    return "--proxy-pac-url=http://127.0.0.1:" + QByteArray::number(m_port) + scriptPath;
 }
 
-bool RedirectRelay::StartForEngine() {
-    if (!Start())
+bool RedirectRelay::startForEngine() {
+    if (!start())
         return false;
-    PointEngineHere();
+    pointEngineHere();
     return true;
 }
 
-void RedirectRelay::PointEngineHere() const {
-    if (EngineFlags::HasFlagStartingWith("--proxy-") || EngineFlags::HasFlagStartingWith("--no-proxy-server"))
+void RedirectRelay::pointEngineHere() const {
+    if (EngineFlags::hasFlagStartingWith("--proxy-") || EngineFlags::hasFlagStartingWith("--no-proxy-server"))
         return; // a proxy set for the engine by hand wins
-    EngineFlags::Add(EngineFlag());
+    EngineFlags::add(engineFlag());
 }
 
-void RedirectRelay::SetGuard(std::shared_ptr<const RequestGuard> guard) {
+void RedirectRelay::setGuard(std::shared_ptr<const RequestGuard> guard) {
     {
         QMutexLocker lock(&m_guardLock);
         m_guard = std::move(guard);
@@ -604,12 +604,12 @@ void RedirectRelay::SetGuard(std::shared_ptr<const RequestGuard> guard) {
     emit guardChanged();
 }
 
-std::shared_ptr<const RequestGuard> RedirectRelay::Guard() const {
+std::shared_ptr<const RequestGuard> RedirectRelay::guard() const {
     QMutexLocker lock(&m_guardLock);
     return m_guard;
 }
 
-QByteArray RedirectRelay::ProxyScript(const QList<RequestGuard::Endpoint>& places, quint16 port,
+QByteArray RedirectRelay::proxyScript(const QList<RequestGuard::Endpoint>& places, quint16 port,
                                       const SystemProxy& systemProxy) {
     static const QRegularExpression hostName(QStringLiteral("^[a-z0-9.:_-]+$"));
     QByteArrayList tests;
@@ -630,16 +630,16 @@ QByteArray RedirectRelay::ProxyScript(const QList<RequestGuard::Endpoint>& place
            "+ 1);\n"
            "        if (" +
            anyPlace + ")\n            return \"PROXY 127.0.0.1:" + QByteArray::number(port) + "\";\n    }\n" +
-           systemProxy.ScriptRules() + "}\n";
+           systemProxy.scriptRules() + "}\n";
 }
 
-QByteArray RedirectRelay::RewriteResponseHead(const QByteArray& text, const QUrl& requestUrl,
+QByteArray RedirectRelay::rewriteResponseHead(const QByteArray& text, const QUrl& requestUrl,
                                               const RequestGuard* guard) {
     qsizetype length = 0, whole = 0;
     std::optional<HttpHead> head =
-        HttpHead::ParseAnswer(HttpHead::FindEnd(text, &length, &whole) ? text.left(length) : text);
+        HttpHead::parseAnswer(HttpHead::findEnd(text, &length, &whole) ? text.left(length) : text);
     if (!head)
         return QByteArray();
-    PrepareAnswerHead(*head, requestUrl, guard);
-    return head->Text();
+    prepareAnswerHead(*head, requestUrl, guard);
+    return head->text();
 }

@@ -4,7 +4,7 @@
 
 namespace {
 // Schemes that reach no site: the page's own data and the local machine.
-bool IsLocalScheme(const QString& scheme) {
+bool isLocalScheme(const QString& scheme) {
     static const QStringList local = {QStringLiteral("about"),  QStringLiteral("blob"),
                                       QStringLiteral("data"),   QStringLiteral("file"),
                                       QStringLiteral("qrc"),    QStringLiteral("filesystem"),
@@ -12,11 +12,11 @@ bool IsLocalScheme(const QString& scheme) {
     return local.contains(scheme);
 }
 
-bool IsWebScheme(const QString& scheme) {
+bool isWebScheme(const QString& scheme) {
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
-int DefaultPort(const QString& scheme) {
+int defaultPort(const QString& scheme) {
     if (scheme == QLatin1String("https") || scheme == QLatin1String("wss"))
         return 443;
     if (scheme == QLatin1String("http") || scheme == QLatin1String("ws"))
@@ -26,51 +26,51 @@ int DefaultPort(const QString& scheme) {
 } // namespace
 
 RequestGuard::RequestGuard(const StartupValues& values, const QString& siteRoot) {
-    for (const QString& text : {values.ProxyPrefix, values.RedirectPlain, values.RedirectSecure,
-                                values.RedirectFreePlain, values.RedirectFreeSecure, siteRoot}) {
-        if (!IsWebAddress(text))
+    for (const QString& text : {values.proxyPrefix, values.redirectPlain, values.redirectSecure,
+                                values.redirectFreePlain, values.redirectFreeSecure, siteRoot}) {
+        if (!isWebAddress(text))
             continue;
-        const Endpoint endpoint = EndpointOf(QUrl(text.trimmed()));
-        if (!IsTrusted(endpoint))
+        const Endpoint endpoint = endpointOf(QUrl(text.trimmed()));
+        if (!isTrusted(endpoint))
             m_trusted.append(endpoint);
     }
-    if (IsWebAddress(values.ProxyPrefix))
-        m_proxyPrefix = values.ProxyPrefix.trimmed();
+    if (isWebAddress(values.proxyPrefix))
+        m_proxyPrefix = values.proxyPrefix.trimmed();
 }
 
-RequestGuard::Endpoint RequestGuard::EndpointOf(const QUrl& url) {
+RequestGuard::Endpoint RequestGuard::endpointOf(const QUrl& url) {
     // QUrl gives the host in lower case, IPv6 without brackets and IPv4 in dotted form.
-    return {url.host(), url.port(DefaultPort(url.scheme()))};
+    return {url.host(), url.port(defaultPort(url.scheme()))};
 }
 
-bool RequestGuard::IsTrusted(const Endpoint& endpoint) const {
+bool RequestGuard::isTrusted(const Endpoint& endpoint) const {
     for (const Endpoint& trusted : m_trusted)
         if (trusted.port == endpoint.port && trusted.host == endpoint.host)
             return true;
     return false;
 }
 
-RequestGuard::Decision RequestGuard::Decide(const QUrl& url, Kind kind) const {
+RequestGuard::Decision RequestGuard::decide(const QUrl& url, Kind kind) const {
     if (kind == Kind::DetachedWorker || !url.isValid())
         return {};
     const QString scheme = url.scheme().toLower();
-    if (IsLocalScheme(scheme))
+    if (isLocalScheme(scheme))
         return {Verdict::Pass, {}};
-    const bool web = IsWebScheme(scheme);
+    const bool web = isWebScheme(scheme);
     const bool socket = scheme == QLatin1String("ws") || scheme == QLatin1String("wss");
     if ((!web && !socket) || url.host().isEmpty())
         return {};
-    if (IsTrusted(EndpointOf(url)))
+    if (isTrusted(endpointOf(url)))
         return {Verdict::Pass, {}};
     if (!web)
         return {};
-    const QUrl proxied = ProxiedAddress(url);
+    const QUrl proxied = proxiedAddress(url);
     if (!proxied.isValid() || proxied.isEmpty())
         return {};
     return {Verdict::ThroughProxy, proxied};
 }
 
-QUrl RequestGuard::ProxiedAddress(const QUrl& url) const {
+QUrl RequestGuard::proxiedAddress(const QUrl& url) const {
     if (m_proxyPrefix.isEmpty())
         return QUrl();
     const QString scheme = url.scheme().toLower();

@@ -30,12 +30,12 @@ public:
     // page lands); siteRoot is the maker's web site. Texts that are no http(s) address are ignored.
     RequestGuard(const StartupValues& values, const QString& siteRoot);
 
-    Decision Decide(const QUrl& url, Kind kind = Kind::Ordinary) const;
+    Decision decide(const QUrl& url, Kind kind = Kind::Ordinary) const;
 
     // The direct proxy form of a web address: the proxy prefix followed by the address without
     // "http://", its user name, password and fragment. An https address goes to the prefix's https
     // form when the prefix ends in the usual "/http/" segment. Empty when there is no usable prefix.
-    QUrl ProxiedAddress(const QUrl& url) const;
+    QUrl proxiedAddress(const QUrl& url) const;
 
     // A place that requests go to: the host as QUrl gives it (lower case, IPv6 without brackets).
     struct Endpoint {
@@ -43,12 +43,12 @@ public:
         int port = -1;
     };
     // The places whose requests pass: host and port together.
-    QList<Endpoint> TrustedPlaces() const { return m_trusted; }
-    bool Trusts(const QString& host, int port) const { return IsTrusted({host, port}); }
+    QList<Endpoint> trustedPlaces() const { return m_trusted; }
+    bool trusts(const QString& host, int port) const { return isTrusted({host, port}); }
 
 private:
-    static Endpoint EndpointOf(const QUrl& url);
-    bool IsTrusted(const Endpoint& endpoint) const;
+    static Endpoint endpointOf(const QUrl& url);
+    bool isTrusted(const Endpoint& endpoint) const;
 
     QList<Endpoint> m_trusted;
     QString m_proxyPrefix;

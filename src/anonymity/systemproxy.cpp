@@ -8,12 +8,12 @@
 
 namespace {
 // Only what host names, addresses and ports are made of goes into the script.
-bool Plain(const QString& text) {
+bool plain(const QString& text) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._\\-\\[\\]:*]+$"));
     return plain.match(text).hasMatch();
 }
 
-SystemProxy::Place PlaceOf(const QString& value) {
+SystemProxy::Place placeOf(const QString& value) {
     if (value.trimmed().isEmpty())
         return {};
     QString text = value.trimmed();
@@ -21,17 +21,17 @@ SystemProxy::Place PlaceOf(const QString& value) {
         text.prepend(QLatin1String("http://"));
     const QUrl url(text);
     // A proxy spoken to over http only; socks and others are left to the engine's defaults.
-    if (!url.isValid() || url.scheme() != QLatin1String("http") || url.host().isEmpty() || !Plain(url.host()))
+    if (!url.isValid() || url.scheme() != QLatin1String("http") || url.host().isEmpty() || !plain(url.host()))
         return {};
     return {url.host(), url.port(80)};
 }
 
-QString FirstOf(const QProcessEnvironment& environment, const char* lower, const char* upper) {
+QString firstOf(const QProcessEnvironment& environment, const char* lower, const char* upper) {
     const QString value = environment.value(QLatin1String(lower));
     return value.isEmpty() ? environment.value(QLatin1String(upper)) : value;
 }
 
-QByteArray Proxy(const SystemProxy::Place& place) {
+QByteArray proxy(const SystemProxy::Place& place) {
     const QString host = place.host.contains(QLatin1Char(':')) && !place.host.startsWith(QLatin1Char('['))
                              ? QLatin1Char('[') + place.host + QLatin1Char(']')
                              : place.host;
@@ -39,23 +39,23 @@ QByteArray Proxy(const SystemProxy::Place& place) {
 }
 } // namespace
 
-SystemProxy SystemProxy::FromEnvironment(const QProcessEnvironment& environment) {
+SystemProxy SystemProxy::fromEnvironment(const QProcessEnvironment& environment) {
     SystemProxy proxy;
-    proxy.http = PlaceOf(FirstOf(environment, "http_proxy", "HTTP_PROXY"));
-    proxy.https = PlaceOf(FirstOf(environment, "https_proxy", "HTTPS_PROXY"));
+    proxy.http = placeOf(firstOf(environment, "http_proxy", "HTTP_PROXY"));
+    proxy.https = placeOf(firstOf(environment, "https_proxy", "HTTPS_PROXY"));
     for (QString entry :
-         FirstOf(environment, "no_proxy", "NO_PROXY").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+         firstOf(environment, "no_proxy", "NO_PROXY").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         entry = entry.trimmed().toLower();
         if (entry.startsWith(QLatin1String("*.")))
             entry.remove(0, 1);
-        if (!entry.isEmpty() && Plain(entry))
+        if (!entry.isEmpty() && plain(entry))
             proxy.bypass.append(entry);
     }
     return proxy;
 }
 
-SystemProxy SystemProxy::OfThisSystem() {
-    SystemProxy proxy = FromEnvironment(QProcessEnvironment::systemEnvironment());
+SystemProxy SystemProxy::ofThisSystem() {
+    SystemProxy proxy = fromEnvironment(QProcessEnvironment::systemEnvironment());
     if (proxy.isSet())
         return proxy;
     // The desktop's setting, as Qt reads it for an address that no bypass list names.
@@ -63,7 +63,7 @@ SystemProxy SystemProxy::OfThisSystem() {
         const QUrl sample(QStringLiteral("%1://varlo.invalid/").arg(QLatin1String(scheme)));
         for (const QNetworkProxy& found :
              QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(sample))) {
-            if (found.type() != QNetworkProxy::HttpProxy || !Plain(found.hostName()))
+            if (found.type() != QNetworkProxy::HttpProxy || !plain(found.hostName()))
                 continue;
             (QLatin1String(scheme) == QLatin1String("http") ? proxy.http : proxy.https) = {found.hostName(),
                                                                                            found.port()};
@@ -73,7 +73,7 @@ SystemProxy SystemProxy::OfThisSystem() {
     return proxy;
 }
 
-SystemProxy::Place SystemProxy::For(const QString& scheme, const QString& host) const {
+SystemProxy::Place SystemProxy::placeFor(const QString& scheme, const QString& host) const {
     const Place& place = scheme == QLatin1String("https") ? https : http;
     if (!place.isSet())
         return {};
@@ -94,7 +94,7 @@ SystemProxy::Place SystemProxy::For(const QString& scheme, const QString& host) 
     return place;
 }
 
-QByteArray SystemProxy::ScriptRules() const {
+QByteArray SystemProxy::scriptRules() const {
     QByteArray rules;
     for (const QString& entry : bypass) {
         const QByteArray text = entry.toLatin1();
@@ -107,9 +107,9 @@ QByteArray SystemProxy::ScriptRules() const {
                      "\"))\n        return \"DIRECT\";\n";
     }
     if (http.isSet())
-        rules += "    if (url.substring(0, 7) == \"http://\")\n        return " + Proxy(http) + ";\n";
+        rules += "    if (url.substring(0, 7) == \"http://\")\n        return " + proxy(http) + ";\n";
     if (https.isSet())
-        rules += "    if (url.substring(0, 8) == \"https://\")\n        return " + Proxy(https) + ";\n";
+        rules += "    if (url.substring(0, 8) == \"https://\")\n        return " + proxy(https) + ";\n";
     rules += "    return \"DIRECT\";\n";
     return rules;
 }
@@ -120,7 +120,7 @@ class SystemProxyFactory : public QNetworkProxyFactory {
 public:
     explicit SystemProxyFactory(SystemProxy proxy) : m_proxy(std::move(proxy)) {}
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        const SystemProxy::Place place = m_proxy.For(query.protocolTag(), query.peerHostName());
+        const SystemProxy::Place place = m_proxy.placeFor(query.protocolTag(), query.peerHostName());
         if (!place.isSet())
             return {QNetworkProxy(QNetworkProxy::NoProxy)};
         return {QNetworkProxy(QNetworkProxy::HttpProxy, place.host, quint16(place.port))};
@@ -131,6 +131,6 @@ private:
 };
 } // namespace
 
-void SystemProxy::UseForThisProgram() const {
+void SystemProxy::useForThisProgram() const {
     QNetworkProxyFactory::setApplicationProxyFactory(new SystemProxyFactory(*this));
 }

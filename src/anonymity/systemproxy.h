@@ -20,17 +20,17 @@ struct SystemProxy {
     // Hosts reached direct: a name (also its sub-domains), ".name" (only its sub-domains), or "*" (all).
     QStringList bypass;
 
-    static SystemProxy FromEnvironment(const QProcessEnvironment& environment);
+    static SystemProxy fromEnvironment(const QProcessEnvironment& environment);
     // The environment's proxy when it names one, else the desktop's (Qt's system proxy query).
-    static SystemProxy OfThisSystem();
+    static SystemProxy ofThisSystem();
 
     bool isSet() const { return http.isSet() || https.isSet(); }
     // The proxy for an address with scheme ("http" or "https") at host; none when bypassed or unset,
     // and none for this machine (localhost, loopback addresses).
-    Place For(const QString& scheme, const QString& host) const;
+    Place placeFor(const QString& scheme, const QString& host) const;
     // The proxy auto-configuration statements for a request not relayed: a "return" for every case,
     // in JavaScript over the variables url and host. Names no name server (no dnsResolve, no isInNet).
-    QByteArray ScriptRules() const;
+    QByteArray scriptRules() const;
     // Makes it the proxy of every QNetworkAccessManager of the program (Qt takes the factory over).
-    void UseForThisProgram() const;
+    void useForThisProgram() const;
 };

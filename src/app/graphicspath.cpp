@@ -9,7 +9,7 @@
 
 namespace GraphicsPath {
 
-std::optional<Choice> ParseChoice(const QString& text) {
+std::optional<Choice> parseChoice(const QString& text) {
     const QString word = text.trimmed().toLower();
     if (word == QLatin1String("auto"))
         return Choice::Auto;
@@ -20,7 +20,7 @@ std::optional<Choice> ParseChoice(const QString& text) {
     return std::nullopt;
 }
 
-Facts ProbeFacts(const QString& driFolder) {
+Facts probeFacts(const QString& driFolder) {
     Facts facts;
     const QStringList nodes =
         QDir(driFolder).entryList({QStringLiteral("renderD*")}, QDir::System | QDir::Files);
@@ -39,7 +39,7 @@ Facts ProbeFacts(const QString& driFolder) {
     return facts;
 }
 
-bool UseSoftwarePath(Choice choice, const Facts& facts) {
+bool useSoftwarePath(Choice choice, const Facts& facts) {
     switch (choice) {
     case Choice::On:
         return false;
@@ -51,15 +51,15 @@ bool UseSoftwarePath(Choice choice, const Facts& facts) {
     return !facts.renderNodeUsable || facts.softwareGlForced;
 }
 
-void ApplySoftwarePath() {
+void applySoftwarePath() {
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
     // No GL at all on the way: loading the window system's GL integration and making its contexts
     // costs start-up time for a GL that only the processor would run.
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
-    EngineFlags::Add("--disable-gpu");
-    EngineFlags::Add("--disable-gpu-compositing");
+    EngineFlags::add("--disable-gpu");
+    EngineFlags::add("--disable-gpu-compositing");
 }
 
 } // namespace GraphicsPath

@@ -12,20 +12,20 @@ namespace GraphicsPath {
 enum class Choice { Auto, On, Off }; // --gpu=auto|on|off
 
 // "auto", "on", "off" (any case); nothing for any other text.
-std::optional<Choice> ParseChoice(const QString& text);
+std::optional<Choice> parseChoice(const QString& text);
 
 // What the machine tells without any GL context being made: cheap enough for the start.
 struct Facts {
     bool renderNodeUsable = false; // a /dev/dri/renderD* this user may open for reading and writing
     bool softwareGlForced = false; // LIBGL_ALWAYS_SOFTWARE=1, or GALLIUM_DRIVER names a software one
 };
-Facts ProbeFacts(const QString& driFolder = QStringLiteral("/dev/dri"));
+Facts probeFacts(const QString& driFolder = QStringLiteral("/dev/dri"));
 
 // True when the software path is taken.
-bool UseSoftwarePath(Choice choice, const Facts& facts);
+bool useSoftwarePath(Choice choice, const Facts& facts);
 
 // Sets the process up for the software path (no GL integration, Qt Quick's software back end, the
 // engine's GPU off): call before the application object is made.
-void ApplySoftwarePath();
+void applySoftwarePath();
 
 } // namespace GraphicsPath

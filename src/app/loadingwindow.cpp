@@ -16,7 +16,7 @@ LoadingWindow::LoadingWindow(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("LoadingWindow"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Loading..."));
-    setFixedSize(Twips(4200), Twips(2370));
+    setFixedSize(twips(4200), twips(2370));
     // The background (a soft gradient of our own) and the border are painted by paintEvent: plain
     // painting, no style sheet to parse while start-up waits for the window.
     auto* name = new QLabel(QStringLiteral("Varlo Navigator"), this);
@@ -24,7 +24,7 @@ LoadingWindow::LoadingWindow(AppContext& context, QWidget* parent)
     nameFont.setPointSize(16);
     nameFont.setBold(true);
     name->setFont(nameFont);
-    name->setGeometry(Twips(240), Twips(1200), Twips(3800), Twips(600));
+    name->setGeometry(twips(240), twips(1200), twips(3800), twips(600));
 
     statusLabel = new QLabel(QStringLiteral("Loading..."), this);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
@@ -33,7 +33,7 @@ LoadingWindow::LoadingWindow(AppContext& context, QWidget* parent)
     labelFont.setBold(true);
     statusLabel->setFont(labelFont);
     statusLabel->setWordWrap(true);
-    statusLabel->setGeometry(Twips(2040), Twips(120), Twips(2055), Twips(735));
+    statusLabel->setGeometry(twips(2040), twips(120), twips(2055), twips(735));
     setLabelColour(Qt::black);
 
     blinkTimer.setInterval(500);

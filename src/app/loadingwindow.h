@@ -11,7 +11,7 @@ class QLabel;
 // The loading window: shows start-up (StartupSequence) while it prepares the process-wide values and
 // fetches the remote resources; closed before the first main window opens. Everything it waits for is
 // asynchronous: the window paints, blinks and can be closed throughout, and the whole wait for the
-// maker's site is bounded by StartupBudgetMs.
+// maker's site is bounded by startupBudgetMs.
 class LoadingWindow : public QWidget {
     Q_OBJECT
 public:
@@ -20,7 +20,7 @@ public:
 
     // The most start-up waits for the maker's site, connectivity test and fetches together; what has
     // not come by then counts as the empty text, as when offline.
-    static constexpr int StartupBudgetMs = StartupSequence::BudgetMs;
+    static constexpr int startupBudgetMs = StartupSequence::budgetMs;
 
     // Starts the whole start-up, steps 1 to 11, and returns at once; finished() tells when the values
     // are ready and the loading window has closed again. Destroying the window drops the rest.

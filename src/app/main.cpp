@@ -29,7 +29,7 @@ struct CommandLine {
         QStringLiteral("site"),
         QStringLiteral("Address of the maker's web site (scheme, host, port); default %1, "
                        "or $VARLO_SITE.")
-            .arg(QString::fromLatin1(SiteAddress::DefaultRoot)),
+            .arg(QString::fromLatin1(SiteAddress::defaultRoot)),
         QStringLiteral("URL")};
     QCommandLineOption probe{QStringLiteral("online-probe"),
                              QStringLiteral("Address whose host is tried to tell whether the Internet can be "
@@ -54,13 +54,13 @@ struct CommandLine {
                        "opens the addresses and this start ends at once).")};
 
     // What is wrong with the values given, once parsed (empty: nothing).
-    QString Problem() const {
+    QString problem() const {
         const QString siteText = parser.isSet(site) ? parser.value(site) : qEnvironmentVariable("VARLO_SITE");
         if (!siteText.isEmpty() && !SiteAddress::isUsable(QUrl::fromUserInput(siteText)))
             return QStringLiteral("--site wants an http or https address, not \"%1\"").arg(siteText);
         const QString own =
             parser.isSet(proxy) ? parser.value(proxy) : qEnvironmentVariable("VARLO_PROXY_PREFIX");
-        if (!own.trimmed().isEmpty() && !IsWebAddress(own))
+        if (!own.trimmed().isEmpty() && !isWebAddress(own))
             return QStringLiteral("--proxy-prefix wants an http or https address, not \"%1\"").arg(own);
         return QString();
     }
@@ -85,7 +85,7 @@ struct CommandLine {
     }
 };
 
-void SetApplicationNames() {
+void setApplicationNames() {
     QCoreApplication::setApplicationName(QStringLiteral("Varlo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VARLO_VERSION));
     QCoreApplication::setOrganizationName(QStringLiteral("Varlo"));
@@ -93,7 +93,7 @@ void SetApplicationNames() {
 
 // The drawing path, chosen before the application object exists (the engine reads its flags when it
 // starts): --gpu=WORD or --gpu WORD, else $VARLO_GPU, else auto. Gives false for a word it does not know.
-bool ChooseGraphicsPath(int argc, char** argv, bool& software) {
+bool chooseGraphicsPath(int argc, char** argv, bool& software) {
     QString word = qEnvironmentVariable("VARLO_GPU");
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
@@ -103,19 +103,19 @@ bool ChooseGraphicsPath(int argc, char** argv, bool& software) {
             word = QString::fromLocal8Bit(argv[++i]);
     }
     const std::optional<GraphicsPath::Choice> choice =
-        word.isEmpty() ? GraphicsPath::Choice::Auto : GraphicsPath::ParseChoice(word);
+        word.isEmpty() ? GraphicsPath::Choice::Auto : GraphicsPath::parseChoice(word);
     if (!choice) {
         std::fprintf(stderr, "varlo: --gpu wants auto, on or off, not \"%s\"\n", qPrintable(word));
         return false;
     }
-    software = GraphicsPath::UseSoftwarePath(*choice, GraphicsPath::ProbeFacts());
+    software = GraphicsPath::useSoftwarePath(*choice, GraphicsPath::probeFacts());
     if (software)
-        GraphicsPath::ApplySoftwarePath();
+        GraphicsPath::applySoftwarePath();
     return true;
 }
 
 // True when the command line asks for the help or the version text, which need no display.
-bool AsksForTextOnly(int argc, char** argv) {
+bool asksForTextOnly(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray word(argv[i]);
         if (word == "--help" || word == "-h" || word == "-?" || word == "--help-all" || word == "--version" ||
@@ -129,20 +129,20 @@ bool AsksForTextOnly(int argc, char** argv) {
 // program with one line and status 2, display or not; a program already running for this user and
 // settings folder takes the addresses (a start that only hands over costs about what --version does).
 enum class EarlyOutcome { GoOn, HandedOver, Refused };
-EarlyOutcome ReadCommandLineEarly(int argc, char** argv) {
+EarlyOutcome readCommandLineEarly(int argc, char** argv) {
     QCoreApplication early(argc, argv);
-    SetApplicationNames();
+    setApplicationNames();
     CommandLine commandLine;
     const QString problem = commandLine.parser.parse(QCoreApplication::arguments())
-                                ? commandLine.Problem()
+                                ? commandLine.problem()
                                 : commandLine.parser.errorText();
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "varlo: %s (see varlo --help)\n", qPrintable(problem));
         return EarlyOutcome::Refused;
     }
     if (!commandLine.parser.isSet(commandLine.newInstance) &&
-        SingleInstance::HandOff(SingleInstance::SocketPath(),
-                                Startup::AddressesToOpen(commandLine.parser.positionalArguments())))
+        SingleInstance::handOff(SingleInstance::socketPath(),
+                                Startup::addressesToOpen(commandLine.parser.positionalArguments())))
         return EarlyOutcome::HandedOver;
     return EarlyOutcome::GoOn;
 }
@@ -151,14 +151,14 @@ EarlyOutcome ReadCommandLineEarly(int argc, char** argv) {
 // The start-up story: options, the context, the loading window's connectivity test and fetches (on a
 // thread of their own) while the engine warms up, the loading window, then the first main window.
 int main(int argc, char** argv) {
-    if (AsksForTextOnly(argc, argv)) {
+    if (asksForTextOnly(argc, argv)) {
         QCoreApplication text(argc, argv);
-        SetApplicationNames();
+        setApplicationNames();
         CommandLine commandLine;
         commandLine.parser.process(text); // prints and ends the program
         return 0;
     }
-    switch (ReadCommandLineEarly(argc, argv)) {
+    switch (readCommandLineEarly(argc, argv)) {
     case EarlyOutcome::Refused:
         return 2;
     case EarlyOutcome::HandedOver:
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         break;
     }
     bool software = false;
-    if (!ChooseGraphicsPath(argc, argv, software))
+    if (!chooseGraphicsPath(argc, argv, software))
         return 2;
     // Each window the user opens has a page process of its own, also on a site already open in another
     // window: a page stuck in a loop or eating memory then takes no other window with it. (A window
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     if (!software)
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the engine shares GL with the windows
     QApplication app(argc, argv);
-    SetApplicationNames();
+    setApplicationNames();
     QApplication::setApplicationDisplayName(QStringLiteral("Varlo Navigator"));
     // One id for the desktop entry, the software description and the window manager's grouping.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.varlo.Navigator"));
@@ -189,29 +189,29 @@ int main(int argc, char** argv) {
     const QCommandLineOption& siteOption = commandLine.site;
     const QCommandLineOption& probeOption = commandLine.probe;
     const QCommandLineOption& proxyOption = commandLine.proxy;
-    // Read and checked already (ReadCommandLineEarly); the parser's own process() would end the
+    // Read and checked already (readCommandLineEarly); the parser's own process() would end the
     // program with exit() while the engine's threads still run.
     if (!parser.parse(QCoreApplication::arguments()))
         return 2;
 
     // Later starts hand their addresses to this program (unless it is a separate one).
     const bool newInstance = parser.isSet(commandLine.newInstance);
-    const QString handOffSocket = SingleInstance::SocketPath();
+    const QString handOffSocket = SingleInstance::socketPath();
 
     // The window icon's pictures are drawn on a worker while start-up goes on; the icon is set from
     // them on this thread when they are done (windows shown before that take it up then).
-    QtConcurrent::run(DrawProgramIconPictures).then(&app, [](const QList<QImage>& pictures) {
-        QApplication::setWindowIcon(ProgramIcon(pictures));
+    QtConcurrent::run(drawProgramIconPictures).then(&app, [](const QList<QImage>& pictures) {
+        QApplication::setWindowIcon(programIcon(pictures));
     });
 
     // Before the engine starts (it reads its proxy flag once): the relay that keeps the redirects of
     // anonymous pages' resources on the proxy.
     RedirectRelay relay;
     // The computer's own proxy, for the engine's requests, the relay's and the program's own fetches.
-    const SystemProxy systemProxy = SystemProxy::OfThisSystem();
-    relay.SetSystemProxy(systemProxy);
-    systemProxy.UseForThisProgram();
-    const bool relayed = relay.StartForEngine();
+    const SystemProxy systemProxy = SystemProxy::ofThisSystem();
+    relay.setSystemProxy(systemProxy);
+    systemProxy.useForThisProgram();
+    const bool relayed = relay.startForEngine();
     AppContext context;
     if (relayed)
         context.redirectRelay = &relay;
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     const QString ownProxy =
         parser.isSet(proxyOption) ? parser.value(proxyOption) : qEnvironmentVariable("VARLO_PROXY_PREFIX");
     if (parser.isSet(proxyOption))
-        Startup::StoreOwnProxyPrefix(ownProxy);
+        Startup::storeOwnProxyPrefix(ownProxy);
     context.ownProxyPrefix = ownProxy.trimmed();
 
     // Later starts hand their addresses over here: each opens in a new main window, as this program's
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
     SingleInstance instance;
     QList<QStringList> handedOverBeforeStart;
     auto openHandedOver = [&context](const QStringList& addresses) {
-        const QStringList valid = Startup::AddressesToOpen(addresses);
+        const QStringList valid = Startup::addressesToOpen(addresses);
         Navigator* front = nullptr;
         if (valid.isEmpty()) {
             front = new Navigator(context);
@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
         for (const QString& address : valid) {
             auto* window = new Navigator(context);
             window->show();
-            window->OpenGivenAddress(address);
+            window->openGivenAddress(address);
             if (!front)
                 front = window;
         }
@@ -251,7 +251,7 @@ int main(int argc, char** argv) {
         front->activateWindow();
     };
     if (!newInstance) {
-        instance.Listen(handOffSocket);
+        instance.listen(handOffSocket);
         QObject::connect(&instance, &SingleInstance::addressesHandedOver, &app,
                          [&](const QStringList& addresses) {
                              if (context.firstWindow) {
@@ -277,19 +277,19 @@ int main(int argc, char** argv) {
         context.firstWindow = window;
         window->show();
         window->setWindowState(Qt::WindowMaximized);
-        InstallRunHooks(context, window, &app);
+        installRunHooks(context, window, &app);
         // Addresses given on the command line (a link clicked on the desktop): the first replaces the
         // start page, each further one opens in a main window of its own.
-        const QStringList given = Startup::AddressesToOpen(parser.positionalArguments());
+        const QStringList given = Startup::addressesToOpen(parser.positionalArguments());
         for (int i = 0; i < given.size(); ++i) {
             Navigator* target = window;
             if (i > 0) {
                 target = new Navigator(context);
                 target->show();
             }
-            target->OpenGivenAddress(given.at(i));
+            target->openGivenAddress(given.at(i));
         }
-        QObject::connect(window->pageView, &PageView::PageLoadFinished, warmUp, &QObject::deleteLater,
+        QObject::connect(window->pageView, &PageView::pageLoadFinished, warmUp, &QObject::deleteLater,
                          Qt::SingleShotConnection);
         for (const QStringList& addresses : std::exchange(handedOverBeforeStart, {}))
             openHandedOver(addresses);

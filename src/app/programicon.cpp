@@ -4,7 +4,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-QImage DrawProgramPicture(const QColor& sea, const QColor& lines, const QColor& mask, int size) {
+QImage drawProgramPicture(const QColor& sea, const QColor& lines, const QColor& mask, int size) {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -39,21 +39,21 @@ QImage DrawProgramPicture(const QColor& sea, const QColor& lines, const QColor& 
     return image;
 }
 
-QList<QImage> DrawProgramIconPictures() {
+QList<QImage> drawProgramIconPictures() {
     QList<QImage> pictures;
-    for (int size : ProgramIconSizes)
-        pictures.append(DrawProgramPicture(QColor(0x2a, 0x6f, 0xb8), QColor(0xb8, 0xd8, 0xf4),
+    for (int size : programIconSizes)
+        pictures.append(drawProgramPicture(QColor(0x2a, 0x6f, 0xb8), QColor(0xb8, 0xd8, 0xf4),
                                            QColor(0x20, 0x20, 0x28), size));
     return pictures;
 }
 
-QIcon ProgramIcon(const QList<QImage>& pictures) {
+QIcon programIcon(const QList<QImage>& pictures) {
     QIcon icon;
     for (const QImage& picture : pictures)
         icon.addPixmap(QPixmap::fromImage(picture));
     return icon;
 }
 
-QIcon ProgramIcon() {
-    return ProgramIcon(DrawProgramIconPictures());
+QIcon programIcon() {
+    return programIcon(drawProgramIconPictures());
 }

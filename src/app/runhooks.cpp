@@ -18,7 +18,7 @@ namespace {
 // VARLO_SCREENSHOT=FILE: once the first page has loaded, the screen is saved to FILE (scripts/run).
 void screenshotWhenLoaded(Navigator* window, const QString& file) {
     QObject::connect(
-        window->pageView, &PageView::PageLoadFinished, window,
+        window->pageView, &PageView::pageLoadFinished, window,
         [window, file] {
             QTimer::singleShot(1500, window, [window, file] {
                 QScreen* screen = window->screen();
@@ -37,7 +37,7 @@ void printMarker(const char* marker) {
 // at its first page's load event (bench/).
 void reportFirstLoad(Navigator* window) {
     QObject::connect(
-        window->pageView, &PageView::PageLoadFinished, window, [] { printMarker("VARLO_LOADED"); },
+        window->pageView, &PageView::pageLoadFinished, window, [] { printMarker("VARLO_LOADED"); },
         Qt::SingleShotConnection);
 }
 // VARLO_BENCH_NEW_WINDOWS=1: every line read on standard input opens one more main window through the
@@ -53,13 +53,13 @@ void openWindowsOnRequest(AppContext& context, QObject* owner) {
             notifier->setEnabled(false); // the other end has gone: nothing more will be asked
             return;
         }
-        Navigator* first = context.FirstMainWindow();
+        Navigator* first = context.firstMainWindow();
         if (!first)
             return;
         for (ssize_t i = 0; i < got; ++i) {
             if (buffer[i] != '\n')
                 continue;
-            WriteSetting(QStringLiteral("op"), QStringLiteral("paub"), QStringLiteral("True"));
+            writeSetting(QStringLiteral("op"), QStringLiteral("paub"), QStringLiteral("True"));
             first->action(Navigator::Command::NewWindow)->trigger();
             const QList<Navigator*> open = context.windows();
             if (!open.isEmpty() && open.last() != first)
@@ -69,7 +69,7 @@ void openWindowsOnRequest(AppContext& context, QObject* owner) {
 }
 } // namespace
 
-void InstallRunHooks(AppContext& context, Navigator* firstWindow, QObject* owner) {
+void installRunHooks(AppContext& context, Navigator* firstWindow, QObject* owner) {
     const QString screenshot = qEnvironmentVariable("VARLO_SCREENSHOT");
     if (!screenshot.isEmpty())
         screenshotWhenLoaded(firstWindow, QDir().absoluteFilePath(screenshot));

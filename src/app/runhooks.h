@@ -9,4 +9,4 @@ class QObject;
 // VARLO_BENCH_REPORT=1 prints "VARLO_WINDOW" now and "VARLO_LOADED" at the first page's load event;
 // VARLO_BENCH_NEW_WINDOWS=1 opens one more main window per line read on standard input. Called once,
 // right after the first main window is shown; owner keeps what the hooks need alive.
-void InstallRunHooks(AppContext& context, Navigator* firstWindow, QObject* owner);
+void installRunHooks(AppContext& context, Navigator* firstWindow, QObject* owner);

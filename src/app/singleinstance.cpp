@@ -17,10 +17,10 @@
 
 namespace {
 // A hand-off is one line of JSON (the addresses), answered by "ok"; a longer line is no hand-off.
-constexpr qint64 MostMessageBytes = 256 * 1024;
-constexpr int ReadTimeoutMs = 2000;
+constexpr qint64 mostMessageBytes = 256 * 1024;
+constexpr int readTimeoutMs = 2000;
 
-bool PeerIsThisUser(const QLocalSocket& socket) {
+bool peerIsThisUser(const QLocalSocket& socket) {
     ucred credentials{};
     socklen_t size = sizeof credentials;
     return getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
@@ -28,14 +28,14 @@ bool PeerIsThisUser(const QLocalSocket& socket) {
 }
 } // namespace
 
-QString SingleInstance::SocketPath() {
-    const QByteArray folder = QFileInfo(SettingsFilePath()).absolutePath().toUtf8();
+QString SingleInstance::socketPath() {
+    const QByteArray folder = QFileInfo(settingsFilePath()).absolutePath().toUtf8();
     const QByteArray key = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16);
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/varlo-") +
            QString::fromLatin1(key);
 }
 
-bool SingleInstance::HandOff(const QString& path, const QStringList& addresses, int timeoutMs) {
+bool SingleInstance::handOff(const QString& path, const QStringList& addresses, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(path);
     const QDeadlineTimer deadline(timeoutMs);
@@ -55,7 +55,7 @@ SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::Listen(const QString& path) {
+bool SingleInstance::listen(const QString& path) {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::takeConnection);
@@ -73,16 +73,16 @@ bool SingleInstance::Listen(const QString& path) {
 void SingleInstance::takeConnection() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!PeerIsThisUser(*socket)) {
+        if (!peerIsThisUser(*socket)) {
             socket->abort();
             continue;
         }
-        socket->setReadBufferSize(MostMessageBytes + 1);
+        socket->setReadBufferSize(mostMessageBytes + 1);
         // A peer that says nothing goes after a while; one that sends too much is dropped.
-        QTimer::singleShot(ReadTimeoutMs, socket, [socket] { socket->abort(); });
+        QTimer::singleShot(readTimeoutMs, socket, [socket] { socket->abort(); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > MostMessageBytes)
+                if (socket->bytesAvailable() > mostMessageBytes)
                     socket->abort();
                 return;
             }

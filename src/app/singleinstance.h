@@ -13,18 +13,18 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     // The socket's path, named by the settings folder (the user's runtime folder is the user's own).
-    static QString SocketPath();
+    static QString socketPath();
 
     // Hands addresses (none: "open a new window") to a program listening at path. True when it took
     // them; false when nobody listens there or it did not answer in time. It waits for the answer (at
     // most timeoutMs), so it is called only before the program has made any window.
-    static bool HandOff(const QString& path, const QStringList& addresses, int timeoutMs = 2000);
+    static bool handOff(const QString& path, const QStringList& addresses, int timeoutMs = 2000);
 
     explicit SingleInstance(QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // Listens at path, replacing a socket that a program which ended without closing it left there.
-    bool Listen(const QString& path);
+    bool listen(const QString& path);
 
 signals:
     // Another start of the program asked for these (empty: a new window).

@@ -11,11 +11,11 @@
 
 namespace Startup {
 
-QString BuiltInProxyPrefix() {
+QString builtInProxyPrefix() {
     return QStringLiteral("http://proxy.varlo-hosting.example/~varlo/proxy/nph-proxy.cgi/000000A/http/");
 }
 
-QStringList CommandLineWords(const QString& argumentText) {
+QStringList commandLineWords(const QString& argumentText) {
     QStringList words(11);
     int n = 0;
     bool inWord = false;
@@ -35,12 +35,12 @@ QStringList CommandLineWords(const QString& argumentText) {
     return words.mid(0, n + 1);
 }
 
-QStringList AddressesToOpen(const QStringList& words) {
+QStringList addressesToOpen(const QStringList& words) {
     QStringList addresses;
     for (const QString& word : words) {
         const QUrl url(word, QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
-        if (IsWebAddress(word) || (scheme == QLatin1String("file") && url.isValid() && !url.path().isEmpty()))
+        if (isWebAddress(word) || (scheme == QLatin1String("file") && url.isValid() && !url.path().isEmpty()))
             addresses.append(word);
         else if (!word.isEmpty() && QFileInfo(word).isFile())
             addresses.append(QFileInfo(word).absoluteFilePath());
@@ -48,11 +48,11 @@ QStringList AddressesToOpen(const QStringList& words) {
     return addresses;
 }
 
-bool WantsReducedStart(const QStringList& words) {
+bool wantsReducedStart(const QStringList& words) {
     return words.contains(QStringLiteral("reduit"));
 }
 
-bool IsNewerVersion(const QString& versionText, int current) {
+bool isNewerVersion(const QString& versionText, int current) {
     const QString text = versionText.trimmed();
     if (text.isEmpty())
         return false;
@@ -63,53 +63,53 @@ bool IsNewerVersion(const QString& versionText, int current) {
     return ok && number > current;
 }
 
-void SetSiteAddresses(StartupValues& values, const SiteAddress& site) {
-    values.AnonRedirectUrl = site.url(QStringLiteral("/browser/verif/go_on_eng_free.php?OU="));
-    values.OldProxyPrefix = site.url(QStringLiteral("/cgi-bin/proxy/v2/nph-proxy.cgi"));
+void setSiteAddresses(StartupValues& values, const SiteAddress& site) {
+    values.anonRedirectUrl = site.url(QStringLiteral("/browser/verif/go_on_eng_free.php?OU="));
+    values.oldProxyPrefix = site.url(QStringLiteral("/cgi-bin/proxy/v2/nph-proxy.cgi"));
 }
 
-QString ReadStoredProxyPrefix() {
-    const QString scrambledDefault = ShiftText(BuiltInProxyPrefix(), ProxyShiftKey, 0);
-    const QString stored = ReadSetting(QStringLiteral("op"), QStringLiteral("proxy"), scrambledDefault);
-    const QString prefix = ShiftText(stored, ProxyShiftKey, 1);
+QString readStoredProxyPrefix() {
+    const QString scrambledDefault = shiftText(builtInProxyPrefix(), proxyShiftKey, 0);
+    const QString stored = readSetting(QStringLiteral("op"), QStringLiteral("proxy"), scrambledDefault);
+    const QString prefix = shiftText(stored, proxyShiftKey, 1);
     // A damaged value (too long, or codes beyond 8 bits once unscrambled) is not a prefix, and
     // neither is anything but a web address.
-    if (prefix.isEmpty() || !IsEightBit(prefix) || !IsWebAddress(prefix))
-        return BuiltInProxyPrefix();
+    if (prefix.isEmpty() || !isEightBit(prefix) || !isWebAddress(prefix))
+        return builtInProxyPrefix();
     return prefix;
 }
 
-bool AdoptRemoteProxyPrefix(StartupValues& values, const QString& remote) {
-    if (values.UsesOwnProxy || !IsWebAddress(remote) || remote == values.ProxyPrefix)
+bool adoptRemoteProxyPrefix(StartupValues& values, const QString& remote) {
+    if (values.usesOwnProxy || !isWebAddress(remote) || remote == values.proxyPrefix)
         return false;
-    values.ProxyPrefix = remote;
-    WriteSetting(QStringLiteral("op"), QStringLiteral("proxy"), ShiftText(remote, ProxyShiftKey, 0));
+    values.proxyPrefix = remote;
+    writeSetting(QStringLiteral("op"), QStringLiteral("proxy"), shiftText(remote, proxyShiftKey, 0));
     return true;
 }
 
-QString AddressOrEmpty(const QString& text) {
-    return IsWebAddress(text) ? text : QString();
+QString addressOrEmpty(const QString& text) {
+    return isWebAddress(text) ? text : QString();
 }
 
 namespace {
-const QString OwnProxyKey = QStringLiteral("userproxy");
+const QString ownProxyKey = QStringLiteral("userproxy");
 }
 
-QString ReadOwnProxyPrefix() {
-    const QString stored = ReadSetting(QStringLiteral("op"), OwnProxyKey, QString());
-    return IsWebAddress(stored) ? stored.trimmed() : QString();
+QString readOwnProxyPrefix() {
+    const QString stored = readSetting(QStringLiteral("op"), ownProxyKey, QString());
+    return isWebAddress(stored) ? stored.trimmed() : QString();
 }
 
-void StoreOwnProxyPrefix(const QString& prefix) {
+void storeOwnProxyPrefix(const QString& prefix) {
     if (prefix.trimmed().isEmpty())
-        RemoveSetting(QStringLiteral("op"), OwnProxyKey);
+        removeSetting(QStringLiteral("op"), ownProxyKey);
     else
-        WriteSetting(QStringLiteral("op"), OwnProxyKey, prefix.trimmed());
+        writeSetting(QStringLiteral("op"), ownProxyKey, prefix.trimmed());
 }
 
-void ChooseProxyPrefix(StartupValues& values, const QString& own) {
-    values.UsesOwnProxy = IsWebAddress(own);
-    values.ProxyPrefix = values.UsesOwnProxy ? own.trimmed() : ReadStoredProxyPrefix();
+void chooseProxyPrefix(StartupValues& values, const QString& own) {
+    values.usesOwnProxy = isWebAddress(own);
+    values.proxyPrefix = values.usesOwnProxy ? own.trimmed() : readStoredProxyPrefix();
 }
 
 } // namespace Startup

@@ -32,12 +32,12 @@ void StartupFetchThread::run() {
         }
         const Document& document = m_documents.at(index);
         HttpFetcher& fetcher = document.access == HttpFetcher::Access::Direct ? *direct : *systemDefault;
-        fetcher.Get(document.url, [&, index](const HttpFetcher::Result& result) {
+        fetcher.get(document.url, [&, index](const HttpFetcher::Result& result) {
             deliver([done = m_fetched, index, text = result.text] { done(index, text); });
             fetch(index + 1);
         });
     };
-    test.WhenKnown([&](bool online) {
+    test.whenKnown([&](bool online) {
         deliver([done = m_onlineKnown, online] { done(online); });
         if (!online) {
             quit();
@@ -45,8 +45,8 @@ void StartupFetchThread::run() {
         }
         direct = std::make_unique<HttpFetcher>(HttpFetcher::Access::Direct);
         systemDefault = std::make_unique<HttpFetcher>(HttpFetcher::Access::SystemDefault);
-        direct->SetDeadline(m_budget);
-        systemDefault->SetDeadline(m_budget);
+        direct->setDeadline(m_budget);
+        systemDefault->setDeadline(m_budget);
         fetch(0);
     });
     exec();

@@ -23,25 +23,25 @@ struct StartupFetch {
     void (*keep)(StartupValues& values, QString& remoteProxy, const QString& text);
 };
 using A = HttpFetcher::Access;
-const StartupFetch StartupFetches[] = {
+const StartupFetch startupFetches[] = {
     {"checking for new version", "/browser/verif/redirecteng.txt", A::SystemDefault,
-     [](StartupValues& v, QString&, const QString& t) { v.RedirectPlain = Startup::AddressOrEmpty(t); }},
+     [](StartupValues& v, QString&, const QString& t) { v.redirectPlain = Startup::addressOrEmpty(t); }},
     {nullptr, "/browser/verif/redirectseng.txt", A::SystemDefault,
-     [](StartupValues& v, QString&, const QString& t) { v.RedirectSecure = Startup::AddressOrEmpty(t); }},
+     [](StartupValues& v, QString&, const QString& t) { v.redirectSecure = Startup::addressOrEmpty(t); }},
     {nullptr, "/browser/verif/redirect_free.txt", A::SystemDefault,
-     [](StartupValues& v, QString&, const QString& t) { v.RedirectFreePlain = Startup::AddressOrEmpty(t); }},
+     [](StartupValues& v, QString&, const QString& t) { v.redirectFreePlain = Startup::addressOrEmpty(t); }},
     {nullptr, "/browser/verif/redirects_free.txt", A::SystemDefault,
-     [](StartupValues& v, QString&, const QString& t) { v.RedirectFreeSecure = Startup::AddressOrEmpty(t); }},
+     [](StartupValues& v, QString&, const QString& t) { v.redirectFreeSecure = Startup::addressOrEmpty(t); }},
     {nullptr, "/browser/eng/version.txt", A::Direct,
-     [](StartupValues& v, QString&, const QString& t) { v.VersionText = t; }},
+     [](StartupValues& v, QString&, const QString& t) { v.versionText = t; }},
     {"downloading connection informations...", "/browser/eng/proxy.txt", A::Direct,
      [](StartupValues&, QString& proxy, const QString& t) { proxy = t; }},
     {"downloading menus", "/browser/eng/message.txt", A::SystemDefault,
-     [](StartupValues& v, QString&, const QString& t) { v.MessageText = t; }},
+     [](StartupValues& v, QString&, const QString& t) { v.messageText = t; }},
     {nullptr, "/browser/eng/pub_url.txt", A::SystemDefault,
-     [](StartupValues& v, QString&, const QString& t) { v.MessageUrl = Startup::AddressOrEmpty(t); }},
+     [](StartupValues& v, QString&, const QString& t) { v.messageUrl = Startup::addressOrEmpty(t); }},
 };
-constexpr int StartupFetchCount = int(sizeof StartupFetches / sizeof StartupFetches[0]);
+constexpr int startupFetchCount = int(sizeof startupFetches / sizeof startupFetches[0]);
 } // namespace
 
 StartupSequence::StartupSequence(AppContext& context, QObject* parent)
@@ -52,28 +52,28 @@ StartupSequence::~StartupSequence() {
 }
 
 void StartupSequence::start(const QString& argumentText) {
-    m_budget = QDeadlineTimer(BudgetMs, Qt::PreciseTimer);
+    m_budget = QDeadlineTimer(budgetMs, Qt::PreciseTimer);
     m_values = StartupValues();
-    Startup::SetSiteAddresses(m_values, m_context.site);
-    m_values.StartReduced = Startup::WantsReducedStart(Startup::CommandLineWords(argumentText));
-    BrowserButton::RegisterBrowserButton();
-    Startup::ChooseProxyPrefix(m_values, m_context.ownProxyPrefix.isEmpty() ? Startup::ReadOwnProxyPrefix()
+    Startup::setSiteAddresses(m_values, m_context.site);
+    m_values.startReduced = Startup::wantsReducedStart(Startup::commandLineWords(argumentText));
+    BrowserButton::registerBrowserButton();
+    Startup::chooseProxyPrefix(m_values, m_context.ownProxyPrefix.isEmpty() ? Startup::readOwnProxyPrefix()
                                                                             : m_context.ownProxyPrefix);
-    m_values.CurrentVersion = 9;
-    m_values.VersionText = QStringLiteral("0");
+    m_values.currentVersion = 9;
+    m_values.versionText = QStringLiteral("0");
     // What saves of a killed run left behind goes first; a history file an older version kept in
     // the working folder is taken over.
-    HistoryList::TakeOverOldFile(QDir::current().filePath(HistoryList::FileName),
+    HistoryList::takeOverOldFile(QDir::current().filePath(HistoryList::fileName),
                                  AppContext::historyFileName());
-    RemoveLeftoverScratchFiles(AppContext::historyFileName());
-    RemoveLeftoverScratchFiles(SettingsFilePath());
-    RemoveLeftoverSettingsScratch();
-    m_context.history.Load(AppContext::historyFileName());
+    removeLeftoverScratchFiles(AppContext::historyFileName());
+    removeLeftoverScratchFiles(settingsFilePath());
+    removeLeftoverSettingsScratch();
+    m_context.history.load(AppContext::historyFileName());
 
     // The test (bounded by its own 3 s, well inside the budget) and the fetches run on a thread of
     // their own; their answers come back here in order.
     QList<StartupFetchThread::Document> documents;
-    for (const StartupFetch& fetch : StartupFetches)
+    for (const StartupFetch& fetch : startupFetches)
         documents.append({QUrl(m_context.site.url(QString::fromLatin1(fetch.path))), fetch.access});
     m_fetches = std::make_unique<StartupFetchThread>(
         m_context.onlineProbe, documents, m_budget, this,
@@ -86,38 +86,38 @@ void StartupSequence::start(const QString& argumentText) {
                 finish();
         },
         [this](int index, const QString& text) {
-            qCInfo(logStartup) << "fetched" << StartupFetches[index].path << ":" << text.size()
+            qCInfo(logStartup) << "fetched" << startupFetches[index].path << ":" << text.size()
                                << "characters";
-            StartupFetches[index].keep(m_values, m_remoteProxy, text);
+            startupFetches[index].keep(m_values, m_remoteProxy, text);
             reachStep(index + 1);
         });
     m_fetches->start();
 }
 
 void StartupSequence::reachStep(int index) {
-    if (index == StartupFetchCount) {
+    if (index == startupFetchCount) {
         emit step(QStringLiteral("done."));
-        if (Startup::AdoptRemoteProxyPrefix(m_values, m_remoteProxy))
+        if (Startup::adoptRemoteProxyPrefix(m_values, m_remoteProxy))
             // Parentless: it stays up for the user after the loading window has closed and the
             // browser is open.
-            m_context.messages().Show(nullptr, QStringLiteral("update complete!"), QStringLiteral("..."),
-                                      Messages::Icon::Information);
+            m_context.messages().showMessage(nullptr, QStringLiteral("update complete!"),
+                                             QStringLiteral("..."), Messages::Icon::Information);
         finish();
         return;
     }
-    if (const char* label = StartupFetches[index].label)
+    if (const char* label = startupFetches[index].label)
         emit step(QString::fromLatin1(label));
 }
 
 void StartupSequence::finish() {
     m_finished = true;
-    m_values.NewVersion = Startup::IsNewerVersion(m_values.VersionText, m_values.CurrentVersion);
-    qCInfo(logStartup) << "done after" << (BudgetMs - m_budget.remainingTime()) << "ms; proxy prefix"
-                       << m_values.ProxyPrefix << (m_values.UsesOwnProxy ? "(your own)" : "")
-                       << "; new version:" << m_values.NewVersion
-                       << "; reduced start:" << m_values.StartReduced;
+    m_values.newVersion = Startup::isNewerVersion(m_values.versionText, m_values.currentVersion);
+    qCInfo(logStartup) << "done after" << (budgetMs - m_budget.remainingTime()) << "ms; proxy prefix"
+                       << m_values.proxyPrefix << (m_values.usesOwnProxy ? "(your own)" : "")
+                       << "; new version:" << m_values.newVersion
+                       << "; reduced start:" << m_values.startReduced;
     m_context.setStartupValues(m_values);
     if (m_context.redirectRelay)
-        m_context.redirectRelay->SetGuard(m_context.requestGuard());
+        m_context.redirectRelay->setGuard(m_context.requestGuard());
     emit finished();
 }

@@ -12,7 +12,7 @@ class StartupFetchThread;
 
 // Start-up without a window: the values from the command line and the stored settings, the history
 // file, then the connectivity test and the eight documents of the maker's site, in order, all within
-// BudgetMs. It reports each step's label for the loading window to show, and at the end hands the
+// budgetMs. It reports each step's label for the loading window to show, and at the end hands the
 // values to the context, where they stay fixed (with the request guard made from them, for the relay
 // and every window).
 class StartupSequence : public QObject {
@@ -20,7 +20,7 @@ class StartupSequence : public QObject {
 public:
     // The most start-up waits for the maker's site, connectivity test and fetches together; what has
     // not come by then counts as the empty text, as when offline.
-    static constexpr int BudgetMs = 10000;
+    static constexpr int budgetMs = 10000;
 
     explicit StartupSequence(AppContext& context, QObject* parent = nullptr);
     ~StartupSequence() override;

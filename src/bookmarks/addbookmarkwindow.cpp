@@ -15,8 +15,8 @@
 #include "dialogs/sharedwindow.h"
 
 namespace {
-QRect TwipsRect(int left, int top, int width, int height) {
-    return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
+QRect twipsRect(int left, int top, int width, int height) {
+    return QRect(twips(left), twips(top), twips(width), twips(height));
 }
 } // namespace
 
@@ -28,7 +28,7 @@ AddBookmarkWindow::AddBookmarkWindow(AppContext& context, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(false);
-    setFixedSize(Twips(7800), Twips(1800));
+    setFixedSize(twips(7800), twips(1800));
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(QStringLiteral("#E0E0E0")));
@@ -36,17 +36,17 @@ AddBookmarkWindow::AddBookmarkWindow(AppContext& context, QWidget* parent)
 
     addressLabel = new QLabel(QStringLiteral("URL:"), this);
     addressLabel->setObjectName(QStringLiteral("addressLabel"));
-    addressLabel->setGeometry(TwipsRect(120, 165, 1545, 285));
+    addressLabel->setGeometry(twipsRect(120, 165, 1545, 285));
     addressField = new QLineEdit(this);
     addressField->setObjectName(QStringLiteral("addressField"));
-    addressField->setGeometry(TwipsRect(1680, 120, 5895, 345));
+    addressField->setGeometry(twipsRect(1680, 120, 5895, 345));
 
     nameLabel = new QLabel(QStringLiteral("Bookmark name:"), this);
     nameLabel->setObjectName(QStringLiteral("nameLabel"));
-    nameLabel->setGeometry(TwipsRect(120, 645, 1545, 285));
+    nameLabel->setGeometry(twipsRect(120, 645, 1545, 285));
     nameField = new QLineEdit(this);
     nameField->setObjectName(QStringLiteral("nameField"));
-    nameField->setGeometry(TwipsRect(1680, 600, 5895, 345));
+    nameField->setGeometry(twipsRect(1680, 600, 5895, 345));
     addressField->setAccessibleName(QStringLiteral("Address"));
     nameField->setAccessibleName(QStringLiteral("Name"));
     addressLabel->setBuddy(addressField);
@@ -59,16 +59,16 @@ AddBookmarkWindow::AddBookmarkWindow(AppContext& context, QWidget* parent)
     QFont bold = updatingLabel->font();
     bold.setBold(true);
     updatingLabel->setFont(bold);
-    updatingLabel->setGeometry(TwipsRect(120, 1170, 2400, 285));
+    updatingLabel->setGeometry(twipsRect(120, 1170, 2400, 285));
     updatingLabel->hide();
 
     okButton = new QPushButton(QStringLiteral("&OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setGeometry(TwipsRect(4920, 1110, 1215, 405));
+    okButton->setGeometry(twipsRect(4920, 1110, 1215, 405));
     okButton->setDefault(true);
     cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setGeometry(TwipsRect(6360, 1110, 1215, 405));
+    cancelButton->setGeometry(twipsRect(6360, 1110, 1215, 405));
     cancelButton->setAutoDefault(false);
     connect(okButton, &QPushButton::clicked, this, &AddBookmarkWindow::onOkClicked);
     connect(cancelButton, &QPushButton::clicked, this, &AddBookmarkWindow::onCancelClicked);
@@ -85,18 +85,19 @@ AddBookmarkWindow::AddBookmarkWindow(AppContext& context, QWidget* parent)
 }
 
 void AddBookmarkWindow::fillFromFirstWindow() {
-    addressField->setText(m_context.mainWindows().FirstWindowAddress());
+    addressField->setText(m_context.mainWindows().firstWindowAddress());
 }
 
 void AddBookmarkWindow::onOkClicked() {
     const QString problem =
-        BookmarkFile::Append(AppContext::dataFolder(), nameField->text(), addressField->text());
+        BookmarkFile::append(AppContext::dataFolder(), nameField->text(), addressField->text());
     if (!problem.isEmpty()) {
         // Nothing was written; the window stays as it is so the name can be corrected.
         refreshDelay.stop();
         updatingLabel->hide();
         unsetCursor();
-        m_context.messages().Show(this, problem, QStringLiteral("erreur..."), Messages::Icon::Critical);
+        m_context.messages().showMessage(this, problem, QStringLiteral("erreur..."),
+                                         Messages::Icon::Critical);
         return;
     }
     // A second OK during the wait writes again but does not put the refresh off.
@@ -112,15 +113,16 @@ void AddBookmarkWindow::onCancelClicked() {
 
 void AddBookmarkWindow::onRefreshDelayEnded() {
     refreshDelay.stop();
-    m_context.mainWindows().RereadBookmarks();
+    m_context.mainWindows().rereadBookmarks();
     unsetCursor();
     updatingLabel->hide();
-    m_context.messages().Show(nullptr, QStringLiteral("Redemarrez Varlo pour les changements prennent effet"),
-                              QStringLiteral("favoris"), Messages::Icon::Information);
+    m_context.messages().showMessage(nullptr,
+                                     QStringLiteral("Redemarrez Varlo pour les changements prennent effet"),
+                                     QStringLiteral("favoris"), Messages::Icon::Information);
     close();
 }
 
-void ShowAddBookmarkWindow(AppContext& context) {
-    ShowSharedWindow<AddBookmarkWindow>(context.addBookmarkWindow,
+void showAddBookmarkWindow(AppContext& context) {
+    showSharedWindow<AddBookmarkWindow>(context.addBookmarkWindow,
                                         [&] { return new AddBookmarkWindow(context); });
 }

@@ -10,7 +10,7 @@ class QPushButton;
 
 // The add-bookmark window: takes the address of the first main window's page, writes a bookmark
 // file under the name typed, and after a short wait refreshes that window's bookmark list.
-// One shared modeless instance, opened with ShowAddBookmarkWindow().
+// One shared modeless instance, opened with showAddBookmarkWindow().
 class AddBookmarkWindow : public QDialog {
     Q_OBJECT
 public:
@@ -35,4 +35,4 @@ private:
 };
 
 // Shows the add-bookmark window, creating it on first use; calling again brings it forward.
-void ShowAddBookmarkWindow(AppContext& context);
+void showAddBookmarkWindow(AppContext& context);

@@ -9,12 +9,12 @@
 
 namespace BookmarkFile {
 
-QStringList List(const QString& folder) {
+QStringList list(const QString& folder) {
     QDir dir(folder);
     return dir.entryList({QStringLiteral("*.url")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-QString AddressFromBytes(const QByteArray& bytes) {
+QString addressFromBytes(const QByteArray& bytes) {
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     bool inShortcut = false;
     for (const QString& raw : QString::fromUtf8(bytes).split(lineEnd)) {
@@ -31,18 +31,18 @@ QString AddressFromBytes(const QByteArray& bytes) {
     return QString();
 }
 
-std::optional<QString> Address(const QString& path) {
+std::optional<QString> address(const QString& path) {
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     // A bookmark is never large; a huge file is read no further than this.
-    const QString address = AddressFromBytes(file.read(64 * 1024));
+    const QString address = addressFromBytes(file.read(64 * 1024));
     if (address.isEmpty())
         return std::nullopt;
     return address;
 }
 
-QString NameProblem(const QString& name) {
+QString nameProblem(const QString& name) {
     if (name.contains(QLatin1Char('/')))
         return QStringLiteral("A bookmark name cannot contain \"/\". Please choose another name.");
     if (name.contains(QChar(0)))
@@ -53,8 +53,8 @@ QString NameProblem(const QString& name) {
     return QString();
 }
 
-QString Append(const QString& folder, const QString& name, const QString& address) {
-    const QString problem = NameProblem(name);
+QString append(const QString& folder, const QString& name, const QString& address) {
+    const QString problem = nameProblem(name);
     if (!problem.isEmpty())
         return problem;
     if (!QDir().mkpath(folder))
@@ -75,7 +75,7 @@ QString Append(const QString& folder, const QString& name, const QString& addres
     bytes += QByteArrayLiteral("[InternetShortcut]\r\n") + QByteArrayLiteral("URL=") + address.toUtf8() +
              QByteArrayLiteral("\r\n");
     QString why;
-    if (!WriteWholeFile(path, bytes, &why))
+    if (!writeWholeFile(path, bytes, &why))
         return QStringLiteral("The bookmark %1 cannot be written: %2").arg(path, why);
     return QString();
 }

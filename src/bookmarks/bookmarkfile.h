@@ -9,7 +9,7 @@
 namespace BookmarkFile {
 
 // The names of the bookmark files in folder (pattern "*.url", hidden files too), sorted.
-QStringList List(const QString& folder);
+QStringList list(const QString& folder);
 
 // The address a bookmark file opens: the value of the first "URL=" line of its [InternetShortcut]
 // section, whatever the scheme (section and key in any letter case, blanks around the value left
@@ -17,17 +17,17 @@ QStringList List(const QString& folder);
 // opens its older address; files made by other programs (other sections first, IDList=, IconFile=
 // lines) open their address too. No value when the file is missing or holds no such line, or the
 // line's value is empty.
-std::optional<QString> Address(const QString& path);
+std::optional<QString> address(const QString& path);
 // The same rule on a file's bytes.
-QString AddressFromBytes(const QByteArray& bytes);
+QString addressFromBytes(const QByteArray& bytes);
 
 // Why a name cannot be a bookmark file name ("/", NUL, "." or ".." would leave the folder or not
 // name a file), or empty when it can. Any other text, the empty one included, is taken as it is.
-QString NameProblem(const QString& name);
+QString nameProblem(const QString& name);
 
 // Appends the two lines for address to "<name>.url" in folder, creating folder and file as needed.
 // Gives an empty text on success, else what went wrong; a refused name writes nothing, and a write
 // that fails part-way leaves the file as it was (or removes it when this call created it).
-QString Append(const QString& folder, const QString& name, const QString& address);
+QString append(const QString& folder, const QString& name, const QString& address);
 
 } // namespace BookmarkFile

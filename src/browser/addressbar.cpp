@@ -9,10 +9,10 @@
 #include "core/twips.h"
 
 namespace {
-const QString RestColour = QStringLiteral("#E0E0E0");
-const QString FlashColour = QStringLiteral("#C0C0C0");
+const QString restColour = QStringLiteral("#E0E0E0");
+const QString flashColour = QStringLiteral("#C0C0C0");
 // The row's own top in the window; the controls' places below are the window's, less this.
-constexpr int RowTop = Twips(960);
+constexpr int rowTop = twips(960);
 } // namespace
 
 AddressBar::AddressBar(QWidget* parent) : QFrame(parent) {
@@ -54,7 +54,7 @@ AddressBar::AddressBar(QWidget* parent) : QFrame(parent) {
     // Enter in the address box must not press GO.
     m_go->setAutoDefault(false);
     m_go->setDefault(false);
-    setGoColour(RestColour);
+    setGoColour(restColour);
     connect(m_go, &QPushButton::clicked, this, &AddressBar::goClicked);
 
     m_flashTimer.setInterval(250);
@@ -96,7 +96,7 @@ void AddressBar::opened(const QString& text) {
     setGoColour(QString()); // the system's button face
     if (m_box->count() == 0 || m_box->itemText(m_box->count() - 1) != text)
         m_box->addItem(text);
-    while (m_box->count() > MostListedAddresses)
+    while (m_box->count() > mostListedAddresses)
         m_box->removeItem(0);
     m_box->setEditText(text);
 }
@@ -114,15 +114,15 @@ void AddressBar::focusForTyping() {
 }
 
 void AddressBar::layOutFor(int windowWidth) {
-    m_label->setGeometry(Twips(120), Twips(1140) - RowTop, m_label->sizeHint().width(),
+    m_label->setGeometry(twips(120), twips(1140) - rowTop, m_label->sizeHint().width(),
                          m_label->sizeHint().height());
     // GO sits at the right edge and the address box takes the width between: it grows with a wider
     // window, and in one narrower than the normal size it gives way, so both stay whole and usable.
-    const int goX = windowWidth - Twips(645) - 4;
-    const int boxWidth = qMax(Twips(900), goX - Twips(105) - Twips(960));
-    m_box->setGeometry(Twips(960), Twips(1080) - RowTop, boxWidth, Twips(360));
-    m_go->setGeometry(qMax(goX, Twips(960) + boxWidth + Twips(105)), Twips(1080) - RowTop, Twips(645),
-                      Twips(360));
+    const int goX = windowWidth - twips(645) - 4;
+    const int boxWidth = qMax(twips(900), goX - twips(105) - twips(960));
+    m_box->setGeometry(twips(960), twips(1080) - rowTop, boxWidth, twips(360));
+    m_go->setGeometry(qMax(goX, twips(960) + boxWidth + twips(105)), twips(1080) - rowTop, twips(645),
+                      twips(360));
 }
 
 bool AddressBar::eventFilter(QObject* watched, QEvent* event) {
@@ -141,7 +141,7 @@ bool AddressBar::eventFilter(QObject* watched, QEvent* event) {
 
 void AddressBar::flash() {
     m_goLit = !m_goLit;
-    setGoColour(m_goLit ? FlashColour : QString());
+    setGoColour(m_goLit ? flashColour : QString());
 }
 
 void AddressBar::setGoColour(const QString& colour) {

@@ -9,12 +9,12 @@ class QPushButton;
 
 // The address row of a main window: "Url:", the address box with its drop-down list of opened
 // addresses, and GO, which flashes while the user types until the address is opened. What the typed
-// text opens is decided elsewhere (WhatTypedTextOpens); the bar only holds and shows the text.
+// text opens is decided elsewhere (whatTypedTextOpens); the bar only holds and shows the text.
 class AddressBar : public QFrame {
     Q_OBJECT
 public:
     // The most addresses the drop-down list keeps.
-    static constexpr int MostListedAddresses = 100;
+    static constexpr int mostListedAddresses = 100;
 
     explicit AddressBar(QWidget* parent);
 
@@ -32,7 +32,7 @@ public:
     // Escape: what was typed goes and the page's address is back; false when nothing was typed.
     bool giveUpTyping();
     // Text was opened: typing and flashing end, the box shows it and the drop-down list keeps it
-    // (the latest MostListedAddresses, never one twice in a row).
+    // (the latest mostListedAddresses, never one twice in a row).
     void opened(const QString& text);
     // The list as it starts: addresses opened before, oldest first.
     void setListed(const QStringList& addresses);

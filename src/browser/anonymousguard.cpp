@@ -12,26 +12,26 @@ AnonymousGuard::AnonymousGuard(std::shared_ptr<const RequestGuard> guard, QObjec
 
 AnonymousGuard::~AnonymousGuard() = default;
 
-void AnonymousGuard::SetGuard(std::shared_ptr<const RequestGuard> guard) {
+void AnonymousGuard::setGuard(std::shared_ptr<const RequestGuard> guard) {
     m_guard = std::move(guard);
 }
 
 void AnonymousGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
-    Apply(*m_guard, info);
+    apply(*m_guard, info);
 }
 
-void AnonymousGuard::Apply(const RequestGuard& guard, QWebEngineUrlRequestInfo& info) {
+void AnonymousGuard::apply(const RequestGuard& guard, QWebEngineUrlRequestInfo& info) {
     const auto type = info.resourceType();
     const bool detached = type == QWebEngineUrlRequestInfo::ResourceTypeServiceWorker ||
                           type == QWebEngineUrlRequestInfo::ResourceTypeSharedWorker;
-    const RequestGuard::Decision decision = guard.Decide(
+    const RequestGuard::Decision decision = guard.decide(
         info.requestUrl(), detached ? RequestGuard::Kind::DetachedWorker : RequestGuard::Kind::Ordinary);
     switch (decision.verdict) {
     case RequestGuard::Verdict::Pass:
         qCInfo(logAnonymity) << "passes:" << info.requestUrl() << "type" << type;
         // A trusted host over plain http: the relay decides where its redirects may lead.
         if (info.requestUrl().scheme() == QLatin1String("http"))
-            info.setHttpHeader(RedirectRelay::MarkHeader, "1");
+            info.setHttpHeader(RedirectRelay::markHeader, "1");
         break;
     case RequestGuard::Verdict::ThroughProxy:
         qCInfo(logAnonymity) << "through the proxy:" << info.requestUrl() << "type" << type;
@@ -44,7 +44,7 @@ void AnonymousGuard::Apply(const RequestGuard& guard, QWebEngineUrlRequestInfo& 
     }
 }
 
-QString AnonymousGuard::NoDirectSessionsScript() {
+QString AnonymousGuard::noDirectSessionsScript() {
     // The script is read once from the program's resources; what it does is said at its top.
     static const QString script = [] {
         Q_INIT_RESOURCE(resources);

@@ -16,15 +16,15 @@ public:
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
     // What the guard decides about info, done to it.
-    static void Apply(const RequestGuard& guard, QWebEngineUrlRequestInfo& info);
+    static void apply(const RequestGuard& guard, QWebEngineUrlRequestInfo& info);
     const RequestGuard& guard() const { return *m_guard; }
     // The rule for the requests from now on.
-    void SetGuard(std::shared_ptr<const RequestGuard> guard);
+    void setGuard(std::shared_ptr<const RequestGuard> guard);
 
     // Runs at the creation of every document of an anonymous page, in every frame, before the page's
     // own scripts: takes WebRTC and WebTransport away, since their UDP traffic cannot go through a web
     // proxy and would leave from the user's own addresses.
-    static QString NoDirectSessionsScript();
+    static QString noDirectSessionsScript();
 
 private:
     std::shared_ptr<const RequestGuard> m_guard;

@@ -38,7 +38,7 @@ DownloadManager& AppContext::downloads() {
 WebProfiles& AppContext::profiles() {
     if (!m_profiles)
         m_profiles =
-            std::make_unique<WebProfiles>([this](QWebEngineProfile* made) { downloads().Watch(made); });
+            std::make_unique<WebProfiles>([this](QWebEngineProfile* made) { downloads().watch(made); });
     return *m_profiles;
 }
 
@@ -56,7 +56,7 @@ QList<Navigator*> AppContext::windows() const {
     return open;
 }
 
-Navigator* AppContext::FirstMainWindow() const {
+Navigator* AppContext::firstMainWindow() const {
     // A closed window lingers until its deferred deletion; it is not open any more.
     auto open = [](Navigator* window) { return window && window->isVisible(); };
     if (open(firstWindow))
@@ -86,7 +86,7 @@ MainWindows& AppContext::mainWindows() {
 
 void AppContext::addWindow(Navigator* window) {
     m_windows.append(window);
-    static_cast<MainWindowDirectory&>(mainWindows()).Follow(window);
+    static_cast<MainWindowDirectory&>(mainWindows()).follow(window);
 }
 
 void AppContext::removeWindow(Navigator* window) {

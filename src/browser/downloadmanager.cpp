@@ -18,14 +18,14 @@
 
 namespace {
 // The progress bar works in thousandths so that files beyond 2 GiB fit its int range.
-constexpr int ProgressSteps = 1000;
+constexpr int progressSteps = 1000;
 } // namespace
 
 DownloadManager::DownloadManager(AppContext& context, QWebEngineProfile* profile) : m_context(context) {
-    Watch(profile ? profile : QWebEngineProfile::defaultProfile());
+    watch(profile ? profile : QWebEngineProfile::defaultProfile());
 }
 
-void DownloadManager::Watch(QWebEngineProfile* profile) {
+void DownloadManager::watch(QWebEngineProfile* profile) {
     // The request must be answered inside the signal: the engine cancels what is not accepted there.
     connect(profile, &QWebEngineProfile::downloadRequested, this, &DownloadManager::onDownloadRequested,
             Qt::DirectConnection);
@@ -36,7 +36,7 @@ DownloadManager::~DownloadManager() {
         delete running.progress.data();
 }
 
-QList<QProgressDialog*> DownloadManager::ProgressWindows() const {
+QList<QProgressDialog*> DownloadManager::progressWindows() const {
     QList<QProgressDialog*> windows;
     for (const Running& running : m_running)
         if (running.progress)
@@ -72,7 +72,7 @@ void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest* download) {
     options.defaultSuffix = QFileInfo(download->downloadFileName()).suffix();
     // The request's page() is not safe to ask here (it can point at a page that is already gone), so
     // the dialog belongs to the window the user is working in.
-    const QString chosen = m_context.fileChooser().SaveFileName(QApplication::activeWindow(), options);
+    const QString chosen = m_context.fileChooser().saveFileName(QApplication::activeWindow(), options);
     if (chosen.isEmpty()) {
         download->cancel();
         return;
@@ -114,9 +114,9 @@ void DownloadManager::attach(quint32 id, QWebEngineDownloadRequest* download) {
         const qint64 total = download->totalBytes();
         const qint64 received = download->receivedBytes();
         if (total > 0) {
-            progress->setMaximum(ProgressSteps);
+            progress->setMaximum(progressSteps);
             progress->setValue(
-                int(qBound(qint64(0), received * ProgressSteps / total, qint64(ProgressSteps))));
+                int(qBound(qint64(0), received * progressSteps / total, qint64(progressSteps))));
         } else {
             progress->setMaximum(0); // size unknown: a busy bar
         }
@@ -160,14 +160,15 @@ void DownloadManager::end(quint32 id) {
                 QFile::remove(path);
         }
         if (state == State::DownloadInterrupted)
-            m_context.messages().Show(nullptr, QStringLiteral("The download of %1 failed.").arg(path),
-                                      QStringLiteral("erreur..."), Messages::Icon::Critical);
+            m_context.messages().showMessage(nullptr, QStringLiteral("The download of %1 failed.").arg(path),
+                                             QStringLiteral("erreur..."), Messages::Icon::Critical);
         else if (state == State::DownloadCancelled)
-            m_context.messages().Show(nullptr, QStringLiteral("The download of %1 was cancelled.").arg(path),
-                                      QStringLiteral("Download..."), Messages::Icon::Information);
+            m_context.messages().showMessage(nullptr,
+                                             QStringLiteral("The download of %1 was cancelled.").arg(path),
+                                             QStringLiteral("Download..."), Messages::Icon::Information);
         else
             showDoneNotice(path);
-        emit DownloadFinished(path, complete);
+        emit downloadFinished(path, complete);
     });
 }
 

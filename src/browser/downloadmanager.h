@@ -21,14 +21,14 @@ public:
     explicit DownloadManager(AppContext& context, QWebEngineProfile* profile = nullptr);
     ~DownloadManager() override;
     // Handles the downloads of profile as well.
-    void Watch(QWebEngineProfile* profile);
+    void watch(QWebEngineProfile* profile);
 
     // The progress windows of the downloads still running.
-    QList<QProgressDialog*> ProgressWindows() const;
+    QList<QProgressDialog*> progressWindows() const;
 
 signals:
     // A download accepted here has ended; complete is false when it failed or was cancelled.
-    void DownloadFinished(const QString& path, bool complete);
+    void downloadFinished(const QString& path, bool complete);
 
 private:
     struct Running {

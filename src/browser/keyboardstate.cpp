@@ -5,7 +5,7 @@
 
 #include <X11/XKBlib.h>
 
-std::optional<bool> NumLockIsOn() {
+std::optional<bool> numLockIsOn() {
     auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->display())
         return std::nullopt;

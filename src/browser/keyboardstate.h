@@ -3,4 +3,4 @@
 #include <optional>
 
 // Whether Num Lock is on, where the display server tells; no value elsewhere (offscreen, Wayland).
-std::optional<bool> NumLockIsOn();
+std::optional<bool> numLockIsOn();

@@ -9,36 +9,36 @@
 
 MainWindowDirectory::MainWindowDirectory(AppContext& context) : m_context(context) {}
 
-void MainWindowDirectory::OpenTypedInFirstWindow(const QString& typed, bool viaProxyPrefix) {
-    if (Navigator* window = m_context.FirstMainWindow())
-        window->OpenTyped(typed, viaProxyPrefix);
+void MainWindowDirectory::openTypedInFirstWindow(const QString& typed, bool viaProxyPrefix) {
+    if (Navigator* window = m_context.firstMainWindow())
+        window->openTyped(typed, viaProxyPrefix);
 }
 
-void MainWindowDirectory::OpenDirectlyInFirstWindow(const QString& address) {
-    if (Navigator* window = m_context.FirstMainWindow())
-        window->pageView->Navigate(address);
+void MainWindowDirectory::openDirectlyInFirstWindow(const QString& address) {
+    if (Navigator* window = m_context.firstMainWindow())
+        window->pageView->navigate(address);
 }
 
-QString MainWindowDirectory::FirstWindowAddress() const {
-    Navigator* window = m_context.FirstMainWindow();
-    return window ? window->pageView->CurrentAddress() : QString();
+QString MainWindowDirectory::firstWindowAddress() const {
+    Navigator* window = m_context.firstMainWindow();
+    return window ? window->pageView->currentAddress() : QString();
 }
 
-void MainWindowDirectory::RereadBookmarks() {
-    if (Navigator* window = m_context.FirstMainWindow()) {
+void MainWindowDirectory::rereadBookmarks() {
+    if (Navigator* window = m_context.firstMainWindow()) {
         // Read again and hidden: the list is current the next time it opens.
         window->bookmarkList->hide();
-        window->RefreshBookmarks();
+        window->refreshBookmarks();
     }
 }
 
-PageView* MainWindowDirectory::NewWindowForPage() {
+PageView* MainWindowDirectory::newWindowForPage() {
     auto* window = new Navigator(m_context);
     window->show();
     return window->pageView;
 }
 
-void MainWindowDirectory::Follow(Navigator* window) {
+void MainWindowDirectory::follow(Navigator* window) {
     connect(window, &Navigator::closing, this, [this](Navigator* closing) {
         // The closing window is still listed until it is deleted.
         const QList<Navigator*> open = m_context.windows();

@@ -11,14 +11,14 @@ class MainWindowDirectory : public MainWindows {
 public:
     explicit MainWindowDirectory(AppContext& context);
 
-    void OpenTypedInFirstWindow(const QString& typed, bool viaProxyPrefix) override;
-    void OpenDirectlyInFirstWindow(const QString& address) override;
-    QString FirstWindowAddress() const override;
-    void RereadBookmarks() override;
-    PageView* NewWindowForPage() override;
+    void openTypedInFirstWindow(const QString& typed, bool viaProxyPrefix) override;
+    void openDirectlyInFirstWindow(const QString& address) override;
+    QString firstWindowAddress() const override;
+    void rereadBookmarks() override;
+    PageView* newWindowForPage() override;
 
     // A main window to follow from now on (the context calls this as each one opens).
-    void Follow(Navigator* window);
+    void follow(Navigator* window);
 
 private:
     AppContext& m_context;

@@ -30,7 +30,7 @@ QMenu* MenuBar::menuOf(const QString& key) const {
     return nullptr;
 }
 
-int MenuBar::Add(const QString& parentKey, const QString& key, Kind kind, const QString& caption,
+int MenuBar::add(const QString& parentKey, const QString& key, Kind kind, const QString& caption,
                  const QIcon& icon, const QKeySequence& shortcut, const QString& shortcutText) {
     Entry entry;
     entry.key = key;
@@ -66,7 +66,7 @@ int MenuBar::Add(const QString& parentKey, const QString& key, Kind kind, const 
         entry.action->setCheckable(kind == Kind::Check);
         if (!shortcut.isEmpty())
             entry.action->setShortcut(shortcut);
-        connect(entry.action, &QAction::triggered, this, [this, number] { emit Click(number); });
+        connect(entry.action, &QAction::triggered, this, [this, number] { emit clicked(number); });
         break;
     }
     entry.action->setObjectName(key.isEmpty() ? QStringLiteral("separator%1").arg(number) : key);
@@ -74,37 +74,37 @@ int MenuBar::Add(const QString& parentKey, const QString& key, Kind kind, const 
     return number;
 }
 
-int MenuBar::CheckState(int number) const {
-    const QAction* action = Action(number);
-    return action && action->isCheckable() && action->isChecked() ? 1 : 0;
+int MenuBar::checkState(int number) const {
+    const QAction* found = action(number);
+    return found && found->isCheckable() && found->isChecked() ? 1 : 0;
 }
 
-void MenuBar::SetCheckState(int number, int state) {
-    if (QAction* action = Action(number); action && action->isCheckable())
-        action->setChecked(state != 0);
+void MenuBar::setCheckState(int number, int state) {
+    if (QAction* found = action(number); found && found->isCheckable())
+        found->setChecked(state != 0);
 }
 
-void MenuBar::SetCaption(int number, const QString& caption) {
-    if (QAction* action = Action(number))
-        action->setText(caption);
+void MenuBar::setCaption(int number, const QString& caption) {
+    if (QAction* found = action(number))
+        found->setText(caption);
 }
 
-QString MenuBar::Key(int number) const {
+QString MenuBar::key(int number) const {
     return number >= 1 && number <= m_entries.size() ? m_entries.at(number - 1).key : QString();
 }
 
-int MenuBar::Number(const QString& key) const {
+int MenuBar::number(const QString& key) const {
     for (int i = 0; i < m_entries.size(); ++i)
         if (m_entries.at(i).key == key)
             return i + 1;
     return 0;
 }
 
-QAction* MenuBar::Action(int number) const {
+QAction* MenuBar::action(int number) const {
     return number >= 1 && number <= m_entries.size() ? m_entries.at(number - 1).action : nullptr;
 }
 
-void MenuBar::Trigger(int number) {
+void MenuBar::trigger(int number) {
     if (number < 1 || number > m_entries.size())
         return;
     const Entry& entry = m_entries.at(number - 1);

@@ -29,25 +29,25 @@ public:
     // Adds one entry under parentKey (empty for the bar) and gives its position number.
     // shortcutText is shown beside the caption; shortcut is the key that actually triggers it (they
     // differ where one combination is shown on two entries but may only fire one).
-    int Add(const QString& parentKey, const QString& key, Kind kind, const QString& caption,
+    int add(const QString& parentKey, const QString& key, Kind kind, const QString& caption,
             const QIcon& icon = QIcon(), const QKeySequence& shortcut = QKeySequence(),
             const QString& shortcutText = QString());
 
     int count() const { return int(m_entries.size()); }
     // 0 unchecked, 1 checked; 0 for anything that is not a check entry.
-    int CheckState(int number) const;
-    void SetCheckState(int number, int state);
-    void SetCaption(int number, const QString& caption);
-    QString Key(int number) const;
-    int Number(const QString& key) const; // 0 when no entry has that key
-    QAction* Action(int number) const;
+    int checkState(int number) const;
+    void setCheckState(int number, int state);
+    void setCaption(int number, const QString& caption);
+    QString key(int number) const;
+    int number(const QString& key) const; // 0 when no entry has that key
+    QAction* action(int number) const;
 
     // Acts as a click of the user on entry number (flips a check entry first). Titles, submenus and
     // separators report nothing, as with the mouse.
-    void Trigger(int number);
+    void trigger(int number);
 
 signals:
-    void Click(int number);
+    void clicked(int number);
 
 private:
     struct Entry {

@@ -35,7 +35,7 @@ const Picture imlIcons[] = {
     {"lt", "go-next", QStyle::SP_ArrowRight},
 };
 
-const Picture ImageList1[] = {
+const Picture imageList1[] = {
     {"stop", "process-stop", QStyle::SP_BrowserStop},
     {"back", "go-previous", QStyle::SP_ArrowBack},
     {"forward", "go-next", QStyle::SP_ArrowForward},
@@ -93,7 +93,7 @@ QIcon picture(const Picture& p) {
 }
 } // namespace
 
-QIcon GetMenuIcon(const QString& key) {
+QIcon getMenuIcon(const QString& key) {
     const QString wanted = key.toLower();
     for (const Picture& p : imlIcons)
         if (QString::fromLatin1(p.key).toLower() == wanted)
@@ -101,15 +101,15 @@ QIcon GetMenuIcon(const QString& key) {
     return QIcon();
 }
 
-QStringList MenuIconKeys() {
+QStringList menuIconKeys() {
     QStringList keys;
     for (const Picture& p : imlIcons)
         keys << QString::fromLatin1(p.key);
     return keys;
 }
 
-QIcon ToolbarImage(int index) {
-    if (index < 1 || index > int(std::size(ImageList1)))
+QIcon toolbarImage(int index) {
+    if (index < 1 || index > int(std::size(imageList1)))
         return QIcon();
-    return picture(ImageList1[index - 1]);
+    return picture(imageList1[index - 1]);
 }

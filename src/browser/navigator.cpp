@@ -41,17 +41,17 @@
 #include "settings/settings.h"
 
 namespace {
-const QString Op = QStringLiteral("op");
-const QString WindowColour = QStringLiteral("#E0E0E0");
-constexpr int PanelCount = int(Navigator::StatusPanel::NumLock) + 1;
-constexpr int FrameTop = 100;
-constexpr int FrameLeft = 1;
+const QString op = QStringLiteral("op");
+const QString windowColour = QStringLiteral("#E0E0E0");
+constexpr int panelCount = int(Navigator::StatusPanel::NumLock) + 1;
+constexpr int frameTop = 100;
+constexpr int frameLeft = 1;
 } // namespace
 
 namespace {
 // Screen readers see a main window as a window named by its caption (a plain top-level widget would
 // be a nameless "filler").
-QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object) {
+QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* object) {
     if (className == QLatin1String("Navigator") && object && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
@@ -63,7 +63,7 @@ Navigator::Navigator(AppContext& context, QWidget* parent) : Navigator(context, 
 Navigator::Navigator(AppContext& context, std::optional<bool> anonymous, QWidget* parent)
     : QWidget(parent), m_context(context), m_inheritedMode(anonymous) {
     static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(MainWindowAccessible);
+        QAccessible::installFactory(mainWindowAccessible);
         return true;
     }();
     Q_UNUSED(accessibleInstalled);
@@ -72,7 +72,7 @@ Navigator::Navigator(AppContext& context, std::optional<bool> anonymous, QWidget
     setWindowTitle(QStringLiteral("Varlo"));
     m_context.addWindow(this);
     // The mode is known before the page is made, so that the page is of that mode's profile at once.
-    anonymousSurf = m_inheritedMode.value_or(ReadBooleanChoice(QStringLiteral("surf"), false));
+    anonymousSurf = m_inheritedMode.value_or(readBooleanChoice(QStringLiteral("surf"), false));
     buildControls();
     setUp();
 }
@@ -88,7 +88,7 @@ Navigator::~Navigator() {
 void Navigator::buildControls() {
     setAutoFillBackground(true);
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(WindowColour));
+    colours.setColor(QPalette::Window, QColor(windowColour));
     setPalette(colours);
 
     m_menuBar = new QMenuBar(this);
@@ -98,8 +98,8 @@ void Navigator::buildControls() {
     buildToolbar();
 
     m_addressBar = new AddressBar(this);
-    connect(m_addressBar, &AddressBar::goClicked, this, [this] { OpenAddressBox(false); });
-    m_addressBar->setText(QString::fromLatin1(DefaultStartPage));
+    connect(m_addressBar, &AddressBar::goClicked, this, [this] { openAddressBox(false); });
+    m_addressBar->setText(QString::fromLatin1(defaultStartPage));
 
     pageFrame = new QFrame(this);
     pageFrame->setObjectName(QStringLiteral("pageFrame"));
@@ -109,32 +109,32 @@ void Navigator::buildControls() {
     frameColours.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0)); // a plain box's line
     pageFrame->setPalette(frameColours);
 
-    pageView = new PageView(anonymousSurf ? m_context.profiles().Anonymous(m_context.requestGuard())
-                                          : m_context.profiles().Normal(),
+    pageView = new PageView(anonymousSurf ? m_context.profiles().anonymous(m_context.requestGuard())
+                                          : m_context.profiles().normal(),
                             this);
     m_context.downloads(); // files that pages start downloading are asked for and saved there
     pageView->setObjectName(QStringLiteral("pageView"));
-    connect(pageView, &PageView::PageLoadStarted, this, &Navigator::onLoadStarted);
-    connect(pageView, &PageView::PageLoadFinished, this, &Navigator::onLoadFinished);
-    connect(pageView, &PageView::DocumentTitled, this, &Navigator::onTitleChanged);
-    connect(pageView, &PageView::NewWindowRequested, this, &Navigator::onNewWindowRequested,
+    connect(pageView, &PageView::pageLoadStarted, this, &Navigator::onLoadStarted);
+    connect(pageView, &PageView::pageLoadFinished, this, &Navigator::onLoadFinished);
+    connect(pageView, &PageView::documentTitled, this, &Navigator::onTitleChanged);
+    connect(pageView, &PageView::newWindowRequested, this, &Navigator::onNewWindowRequested,
             Qt::DirectConnection);
     pageView->setDialogHandler([this](PageView* view, PageView::Command command) {
-        return m_context.pageDialogs().Run(view, command);
+        return m_context.pageDialogs().run(view, command);
     });
-    pageView->Questions()->setLoginHandler([this](const LoginQuestion& question) {
-        return m_context.pageDialogs().AskLogin(pageView, question);
+    pageView->questions()->setLoginHandler([this](const LoginQuestion& question) {
+        return m_context.pageDialogs().askLogin(pageView, question);
     });
-    connect(pageView->Questions(), &PageQuestions::FullScreenChanged, this, &Navigator::setPageFullScreen);
-    connect(pageView->Questions(), &PageQuestions::PageEnded, this,
-            [this](const QString& status) { SetPanelText(StatusPanel::Progress, status); });
+    connect(pageView->questions(), &PageQuestions::fullScreenChanged, this, &Navigator::setPageFullScreen);
+    connect(pageView->questions(), &PageQuestions::pageEnded, this,
+            [this](const QString& status) { setPanelText(StatusPanel::Progress, status); });
 
     bookmarkList = new QListWidget(this);
     bookmarkList->setObjectName(QStringLiteral("bookmarkList"));
     QPalette listColours = bookmarkList->palette();
     listColours.setColor(QPalette::Base, QColor(0xFF, 0xE0, 0xC0));
     bookmarkList->setPalette(listColours);
-    bookmarkList->setFixedWidth(Twips(2895));
+    bookmarkList->setFixedWidth(twips(2895));
     bookmarkList->hide();
     // Where a single click also activates, both signals come for one click: the first opens the
     // bookmark and hides the list, so the second must not open it again (and show the list).
@@ -179,7 +179,7 @@ void Navigator::buildToolbar() {
         int image;
     };
     auto add = [this](const Button& b) {
-        QAction* action = toolbar->addAction(ToolbarImage(b.image), QString::fromLatin1(b.name));
+        QAction* action = toolbar->addAction(toolbarImage(b.image), QString::fromLatin1(b.name));
         const QString key = QString::fromLatin1(b.key);
         action->setObjectName(key);
         action->setData(key);
@@ -250,11 +250,11 @@ void Navigator::buildKeyboardShortcuts() {
     // Escape: closes the find bar it is typed in, gives up what was typed in the address box, and
     // otherwise stops the page loading.
     bind({QKeySequence(Qt::Key_Escape)}, [this] {
-        if (pageView->Questions()->IsFullScreen()) {
-            pageView->Questions()->LeaveFullScreen();
+        if (pageView->questions()->isFullScreen()) {
+            pageView->questions()->leaveFullScreen();
             return;
         }
-        if (pageView->CloseFindIfFocused())
+        if (pageView->closeFindIfFocused())
             return;
         if (m_addressBar->isAncestorOf(QApplication::focusWidget()) && m_addressBar->giveUpTyping())
             return;
@@ -272,7 +272,7 @@ void Navigator::buildStatusBar() {
     statusBar = new QStatusBar(this);
     statusBar->setObjectName(QStringLiteral("statusBar"));
     statusBar->setSizeGripEnabled(false);
-    for (int i = 1; i <= PanelCount; ++i) {
+    for (int i = 1; i <= panelCount; ++i) {
         auto* panel = new QLabel(statusBar);
         panel->setObjectName(QStringLiteral("panel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -283,13 +283,13 @@ void Navigator::buildStatusBar() {
         // Opaque, in the status bar's own colour: a new text repaints the panel alone, not the status
         // bar and the window beneath it as well.
         panel->setAutoFillBackground(true);
-        statusBar->addWidget(panel, i == PanelCount ? 1 : 0);
+        statusBar->addWidget(panel, i == panelCount ? 1 : 0);
         m_panels.append(panel);
     }
     // Clock, date and Num Lock come from the one clock of all windows.
     StatusClock& clock = m_context.statusClock();
-    showClock(clock.Now());
-    connect(&clock, &StatusClock::Ticked, this, [this, &clock] { showClock(clock.Now()); });
+    showClock(clock.now());
+    connect(&clock, &StatusClock::ticked, this, [this, &clock] { showClock(clock.now()); });
 }
 
 void Navigator::fitPanels(int width) {
@@ -302,7 +302,7 @@ void Navigator::fitPanels(int width) {
     int flexible = 0;
     for (int i = 0; i < 3; ++i) {
         const int w = qMax(
-            Twips(1440), m_panels[i]->fontMetrics().horizontalAdvance(QString::fromLatin1(longest[i])) + 12);
+            twips(1440), m_panels[i]->fontMetrics().horizontalAdvance(QString::fromLatin1(longest[i])) + 12);
         wanted << w;
         flexible += w;
     }
@@ -311,11 +311,11 @@ void Navigator::fitPanels(int width) {
         const QString sample = i == 3 ? QStringLiteral("00:00") : m_panels[i]->text();
         const int textWidth = m_panels[i]->fontMetrics().horizontalAdvance(sample) + 12;
         const int w =
-            width >= flexible + 2 * Twips(1440) + PanelCount * gap ? qMax(Twips(1440), textWidth) : textWidth;
+            width >= flexible + 2 * twips(1440) + panelCount * gap ? qMax(twips(1440), textWidth) : textWidth;
         m_panels[i]->setMinimumWidth(w);
         fixed += w;
     }
-    const int room = width - fixed - PanelCount * gap -
+    const int room = width - fixed - panelCount * gap -
                      m_panels[5]->fontMetrics().horizontalAdvance(QStringLiteral("Num")) - 12;
     for (int i = 0; i < 3; ++i) {
         // Each is wide enough for the longest text it shows, so its width can be fixed.
@@ -324,16 +324,16 @@ void Navigator::fitPanels(int width) {
 }
 
 void Navigator::showClock(const StatusClock::Reading& now) {
-    SetPanelText(StatusPanel::Time, now.time);
-    SetPanelText(StatusPanel::Date, now.date);
-    SetPanelText(StatusPanel::NumLock, now.numLock ? QStringLiteral("Num") : QString());
+    setPanelText(StatusPanel::Time, now.time);
+    setPanelText(StatusPanel::Date, now.date);
+    setPanelText(StatusPanel::NumLock, now.numLock ? QStringLiteral("Num") : QString());
 }
 
-QString Navigator::PanelText(StatusPanel panel) const {
+QString Navigator::panelText(StatusPanel panel) const {
     return m_panels.at(int(panel))->text();
 }
 
-void Navigator::SetPanelText(StatusPanel panel, const QString& text) {
+void Navigator::setPanelText(StatusPanel panel, const QString& text) {
     m_panels.at(int(panel))->setText(text);
 }
 
@@ -347,58 +347,58 @@ void Navigator::buildMenu() {
                       const QString& caption, const QIcon& icon = QIcon(), const QKeySequence& shortcut = {},
                       const QString& shortcutText = QString()) {
         takeAction(command,
-                   menus->Action(menus->Add(parentKey, key, kind, caption, icon, shortcut, shortcutText)));
+                   menus->action(menus->add(parentKey, key, kind, caption, icon, shortcut, shortcutText)));
     };
-    menus->Add({}, "file", K::Title, "&File");
-    add(Command::NewWindow, "file", "newWindow", K::Item, "&New", GetMenuIcon("new"), ctrl('N'));
-    menus->Add("file", "open", K::Submenu, "&Open...", GetMenuIcon("open"));
-    add(Command::OpenFile, "open", "openFile", K::Item, "&File", GetMenuIcon("openfile"));
-    add(Command::OpenUrl, "open", "openUrl", K::Item, "&Url", GetMenuIcon("openurl"));
-    add(Command::SaveAs, "file", "save", K::Item, "&Save as", GetMenuIcon("save"), ctrl('S'));
-    menus->Add("file", {}, K::Separator, {});
+    menus->add({}, "file", K::Title, "&File");
+    add(Command::NewWindow, "file", "newWindow", K::Item, "&New", getMenuIcon("new"), ctrl('N'));
+    menus->add("file", "open", K::Submenu, "&Open...", getMenuIcon("open"));
+    add(Command::OpenFile, "open", "openFile", K::Item, "&File", getMenuIcon("openfile"));
+    add(Command::OpenUrl, "open", "openUrl", K::Item, "&Url", getMenuIcon("openurl"));
+    add(Command::SaveAs, "file", "save", K::Item, "&Save as", getMenuIcon("save"), ctrl('S'));
+    menus->add("file", {}, K::Separator, {});
     add(Command::PrinterSetup, "file", "printerSetup", K::Item, "&Printer configuration",
-        GetMenuIcon("printsetup"));
+        getMenuIcon("printsetup"));
     add(Command::PrintPreview, "file", "printPreview", K::Item, "&Print preview",
-        GetMenuIcon("printpreview"));
-    add(Command::Print, "file", "print", K::Item, "&Print", GetMenuIcon("print"), ctrl('P'));
-    menus->Add("file", {}, K::Separator, {});
-    add(Command::Properties, "file", "properties", K::Item, "&Properties", GetMenuIcon("properties"));
+        getMenuIcon("printpreview"));
+    add(Command::Print, "file", "print", K::Item, "&Print", getMenuIcon("print"), ctrl('P'));
+    menus->add("file", {}, K::Separator, {});
+    add(Command::Properties, "file", "properties", K::Item, "&Properties", getMenuIcon("properties"));
     add(Command::ForgetAnonymousVisits, "file", "forgetAnonymous", K::Item, "Forget anonymous visits");
-    add(Command::Quit, "file", "quit", K::Item, "&Quit", GetMenuIcon("quit"), ctrl('Q'));
-    menus->Add({}, "edit", K::Title, "&Edit");
+    add(Command::Quit, "file", "quit", K::Item, "&Quit", getMenuIcon("quit"), ctrl('Q'));
+    menus->add({}, "edit", K::Title, "&Edit");
     add(Command::Copy, "edit", "copy", K::Item, "&Copy", QIcon(), ctrl('C'));
     add(Command::Cut, "edit", "cut", K::Item, "&Cut", QIcon(), ctrl('X'));
     add(Command::Paste, "edit", "paste", K::Item, "&Paste", QIcon(), ctrl('V'));
-    menus->Add("edit", {}, K::Separator, {});
+    menus->add("edit", {}, K::Separator, {});
     add(Command::SelectAll, "edit", "selectall", K::Item, "&Select All", QIcon(), ctrl('A'));
-    add(Command::Find, "edit", "search", K::Item, "Find on this page", GetMenuIcon("find"), ctrl('F'));
-    menus->Add({}, "tools", K::Title, "&Tools");
-    add(Command::NetworkTools, "tools", "lanTools", K::Item, "&Lan Tools", GetMenuIcon("lanTools"));
-    add(Command::PageInfo, "tools", "pageInfo", K::Item, "&Page informations", GetMenuIcon("infos_page"));
-    add(Command::Cookies, "tools", "cookieInfo", K::Item, "&Cookies informations", GetMenuIcon("infos_page"));
-    menus->Add("tools", {}, K::Separator, {});
-    menus->Add("tools", "historyOptions", K::Submenu, "&navigation history options");
+    add(Command::Find, "edit", "search", K::Item, "Find on this page", getMenuIcon("find"), ctrl('F'));
+    menus->add({}, "tools", K::Title, "&Tools");
+    add(Command::NetworkTools, "tools", "lanTools", K::Item, "&Lan Tools", getMenuIcon("lanTools"));
+    add(Command::PageInfo, "tools", "pageInfo", K::Item, "&Page informations", getMenuIcon("infos_page"));
+    add(Command::Cookies, "tools", "cookieInfo", K::Item, "&Cookies informations", getMenuIcon("infos_page"));
+    menus->add("tools", {}, K::Separator, {});
+    menus->add("tools", "historyOptions", K::Submenu, "&navigation history options");
     add(Command::ShowHistory, "historyOptions", "showHistory", K::Item, "&show navigation history",
-        GetMenuIcon("ok"));
+        getMenuIcon("ok"));
     add(Command::DeleteHistory, "historyOptions", "deleteHistory", K::Item, "&delete navigation history",
-        GetMenuIcon("no"));
+        getMenuIcon("no"));
     add(Command::BlockPopups, "tools", "popups", K::Check, "&Block Popups");
-    menus->Add({}, "?", K::Title, "?");
-    add(Command::Contact, "?", "contact", K::Item, "&Contact Us", GetMenuIcon("contact"), ctrl('I'));
+    menus->add({}, "?", K::Title, "?");
+    add(Command::Contact, "?", "contact", K::Item, "&Contact Us", getMenuIcon("contact"), ctrl('I'));
     // Ctrl+P belongs to "&Print"; "&About" shows the same combination but one key fires one entry.
-    add(Command::About, "?", "about", K::Item, "&About", GetMenuIcon("qui"), none, QStringLiteral("Ctrl+P"));
+    add(Command::About, "?", "about", K::Item, "&About", getMenuIcon("qui"), none, QStringLiteral("Ctrl+P"));
     // The message of the day as the menu bar's title, cut to what a title can show: a window does not
     // pay for a long text (its whole length is on the entry's tool tip, up to a few pages).
     // "." stands for no message.
-    const QString message = v.MessageText.isEmpty() ? QStringLiteral(".") : v.MessageText;
-    QString title = message.left(MessageTitleChars + 1);
-    if (title.size() > MessageTitleChars)
-        title = title.left(MessageTitleChars - 1) + QChar(0x2026);
+    const QString message = v.messageText.isEmpty() ? QStringLiteral(".") : v.messageText;
+    QString title = message.left(messageTitleChars + 1);
+    if (title.size() > messageTitleChars)
+        title = title.left(messageTitleChars - 1) + QChar(0x2026);
     add(Command::Message, {}, "message", K::BarItem, title);
     if (title != message)
-        action(Command::Message)->setToolTip(message.left(MessageToolTipChars));
+        action(Command::Message)->setToolTip(message.left(messageToolTipChars));
     add(Command::Version, {}, "version", K::BarItem,
-        v.NewVersion ? QStringLiteral("A new version is available here") : QStringLiteral("."));
+        v.newVersion ? QStringLiteral("A new version is available here") : QStringLiteral("."));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -407,47 +407,47 @@ void Navigator::buildMenu() {
 void Navigator::setUp() {
     // The navigation count is read with the window's other settings, not on the way of a GO.
     NavigationCount& counted = m_context.navigationCount;
-    if (!counted.HasStore()) {
-        counted.SetStore(
+    if (!counted.hasStore()) {
+        counted.setStore(
             // A count that is not a number starts again from 0.
             [] {
                 return int(
-                    TextToInt16(ReadSetting(Op, QStringLiteral("puba"), QStringLiteral("0"))).value_or(0));
+                    textToInt16(readSetting(op, QStringLiteral("puba"), QStringLiteral("0"))).value_or(0));
             },
-            [](int count) { WriteSetting(Op, QStringLiteral("puba"), QString::number(count)); });
-        counted.Value();
+            [](int count) { writeSetting(op, QStringLiteral("puba"), QString::number(count)); });
+        counted.value();
     }
     usageLogTimer.start();
     buildMenu();
 
     // From here on a step that fails is skipped and the next one runs; none of them throws.
-    popupsAllowed = ReadBooleanChoice(QStringLiteral("popup"), true);
+    popupsAllowed = readBooleanChoice(QStringLiteral("popup"), true);
 
     // Checking a button of the fresh window runs its mode switch (both start unchecked).
     (anonymousSurf ? anonymousButton : normalButton)->setChecked(true);
 
-    const PopupSwitch::State popups = PopupSwitch::AtSetUp(popupsAllowed);
+    const PopupSwitch::State popups = PopupSwitch::atSetUp(popupsAllowed);
     action(Command::BlockPopups)->setChecked(popups.checkState != 0);
-    SetPanelText(StatusPanel::Popups, popups.panel);
+    setPanelText(StatusPanel::Popups, popups.panel);
 
-    resize(Twips(8000), Twips(5000));
+    resize(twips(8000), twips(5000));
 
-    const QString paub = ReadSetting(Op, QStringLiteral("paub"), QStringLiteral("True"));
-    if (TextToBoolean(paub).value_or(true)) {
-        pageView->Navigate(m_context.site.url(QStringLiteral("/browser/eng/pub.html")));
-        WriteSetting(Op, QStringLiteral("paub"), QStringLiteral("False"));
+    const QString paub = readSetting(op, QStringLiteral("paub"), QStringLiteral("True"));
+    if (textToBoolean(paub).value_or(true)) {
+        pageView->navigate(m_context.site.url(QStringLiteral("/browser/eng/pub.html")));
+        writeSetting(op, QStringLiteral("paub"), QStringLiteral("False"));
     } else {
-        pageView->Navigate(QString::fromLatin1(DefaultStartPage));
+        pageView->navigate(QString::fromLatin1(defaultStartPage));
     }
 
     layOut();
 
     const HistoryList& history = m_context.history;
     m_addressBar->setListed(
-        history.NavigationHistory.mid(0, qMin<int>(history.HistoryIndex, HistoryList::Slots)));
-    m_addressBar->setText(QString::fromLatin1(DefaultStartPage));
+        history.navigationHistory.mid(0, qMin<int>(history.historyIndex, HistoryList::slotCount)));
+    m_addressBar->setText(QString::fromLatin1(defaultStartPage));
 
-    if (m_context.values().StartReduced)
+    if (m_context.values().startReduced)
         minimiseTimer.start();
 }
 
@@ -470,17 +470,17 @@ void Navigator::layOut() {
     }
     const int menuHeight = m_menuBar->sizeHint().height();
     m_menuBar->setGeometry(0, 0, width, menuHeight);
-    toolbar->setGeometry(0, Twips(375), qMax(width, 2000), Twips(600));
+    toolbar->setGeometry(0, twips(375), qMax(width, 2000), twips(600));
     // The mode buttons move left in a narrow window, as far as the last toolbar button allows.
     const int modesWidth = m_modes->sizeHint().width();
     int toolsEnd = 0;
     for (QAction* action : toolbar->actions())
         if (QWidget* button = toolbar->widgetForAction(action))
             toolsEnd = qMax(toolsEnd, button->geometry().right());
-    const int modesX = qMax(toolsEnd + 4, qMin(Twips(4800), width - modesWidth));
-    m_modes->setGeometry(modesX, Twips(375), modesWidth, Twips(600));
+    const int modesX = qMax(toolsEnd + 4, qMin(twips(4800), width - modesWidth));
+    m_modes->setGeometry(modesX, twips(375), modesWidth, twips(600));
     m_modes->raise();
-    m_addressBar->setGeometry(0, Twips(960), qMax(width, 2000), Twips(540));
+    m_addressBar->setGeometry(0, twips(960), qMax(width, 2000), twips(540));
     m_addressBar->layOutFor(width);
 
     fitPanels(width);
@@ -489,10 +489,10 @@ void Navigator::layOut() {
 
     // A window too small for the page area keeps the last sizes that fitted.
     const int frameWidth = width - 1;
-    const int frameHeight = height - statusHeight - FrameTop;
+    const int frameHeight = height - statusHeight - frameTop;
     if (frameWidth > 3 && frameHeight > 3) {
-        pageFrame->setGeometry(FrameLeft, FrameTop, frameWidth, frameHeight);
-        pageView->setGeometry(FrameLeft + 1, FrameTop + 1, frameWidth - 3, frameHeight - 3);
+        pageFrame->setGeometry(frameLeft, frameTop, frameWidth, frameHeight);
+        pageView->setGeometry(frameLeft + 1, frameTop + 1, frameWidth - 3, frameHeight - 3);
     }
     placeBookmarks();
 }
@@ -501,11 +501,11 @@ void Navigator::closeEvent(QCloseEvent* event) {
     if (!m_closed) {
         m_closed = true;
         QString why;
-        if (!WriteSetting(Op, QStringLiteral("surf"), BooleanToText(anonymousSurf), &why) ||
-            !WriteSetting(Op, QStringLiteral("popup"), BooleanToText(popupsAllowed), &why))
-            m_context.ReportSaveProblem(QStringLiteral("your settings (Varlo.ini)"), why);
-        m_context.navigationCount.StoreNow();
-        m_context.SaveHistoryNow();
+        if (!writeSetting(op, QStringLiteral("surf"), booleanToText(anonymousSurf), &why) ||
+            !writeSetting(op, QStringLiteral("popup"), booleanToText(popupsAllowed), &why))
+            m_context.reportSaveProblem(QStringLiteral("your settings (Varlo.ini)"), why);
+        m_context.navigationCount.storeNow();
+        m_context.saveHistoryNow();
         countAsAnonymous(false);
         emit closing(this);
     }
@@ -534,71 +534,71 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // Address row
 
-void Navigator::OpenAddressBox(bool viaProxyPrefix) {
-    const TypedTarget target = WhatTypedTextOpens(m_addressBar->text(), anonymousButton->isChecked(),
+void Navigator::openAddressBox(bool viaProxyPrefix) {
+    const TypedTarget target = whatTypedTextOpens(m_addressBar->text(), anonymousButton->isChecked(),
                                                   viaProxyPrefix, m_context.values());
     m_addressBar->stopTyping();
     m_addressBar->setText(target.shown);
-    m_context.history.BeginRecord();
-    pageView->Navigate(target.address);
+    m_context.history.beginRecord();
+    pageView->navigate(target.address);
     m_addressBar->opened(target.shown);
-    m_context.history.FinishRecord(target.shown);
-    m_context.HistoryChanged();
-    CountNavigation();
+    m_context.history.finishRecord(target.shown);
+    m_context.historyChanged();
+    countNavigation();
 }
 
-void Navigator::OpenTyped(const QString& typed, bool viaProxyPrefix) {
+void Navigator::openTyped(const QString& typed, bool viaProxyPrefix) {
     m_addressBar->setText(typed);
-    OpenAddressBox(viaProxyPrefix);
+    openAddressBox(viaProxyPrefix);
 }
 
-void Navigator::OpenGivenAddress(const QString& address) {
-    if (!IsWebAddress(address)) {
-        pageView->Navigate(address);
+void Navigator::openGivenAddress(const QString& address) {
+    if (!isWebAddress(address)) {
+        pageView->navigate(address);
         return;
     }
-    OpenTyped(address, false);
+    openTyped(address, false);
 }
 
-void Navigator::CountNavigation() {
+void Navigator::countNavigation() {
     NavigationCount& counted = m_context.navigationCount;
-    const int count = counted.Value() + 1;
+    const int count = counted.value() + 1;
     if (count > 30) {
-        counted.Set(0);
-        ShowSupportWindow(m_context);
+        counted.set(0);
+        showSupportWindow(m_context);
     } else {
-        counted.Set(count);
+        counted.set(count);
     }
 }
 
 void Navigator::onAnonymousSelected() {
     setAnonymous(true);
-    SetPanelText(StatusPanel::Mode, QStringLiteral("Anonymous Surfing Enabled"));
+    setPanelText(StatusPanel::Mode, QStringLiteral("Anonymous Surfing Enabled"));
 }
 
 void Navigator::onNormalSelected() {
     setAnonymous(false);
-    SetPanelText(StatusPanel::Mode, QStringLiteral("Anonymous Surfing Disabled"));
+    setPanelText(StatusPanel::Mode, QStringLiteral("Anonymous Surfing Disabled"));
 }
 
 void Navigator::setAnonymous(bool anonymous) {
     anonymousSurf = anonymous;
     countAsAnonymous(anonymous);
-    if (anonymous == pageView->IsGuarded() && m_profileChosen)
+    if (anonymous == pageView->isGuarded() && m_profileChosen)
         return;
     m_profileChosen = true;
     WebProfiles& profiles = m_context.profiles();
     if (!anonymous) {
-        pageView->SetRequestGuard(nullptr);
-        pageView->SetProfileSource([&profiles] { return profiles.Normal(); });
+        pageView->setRequestGuard(nullptr);
+        pageView->setProfileSource([&profiles] { return profiles.normal(); });
         return;
     }
     // The page on view is guarded at once; the next navigation starts a page of the anonymous profile.
     const std::shared_ptr<const RequestGuard> guard = m_context.requestGuard();
-    pageView->SetRequestGuard(guard);
-    pageView->SetProfileSource([&profiles, guard] { return profiles.Anonymous(guard); });
-    if (pageView->page()->profile() == profiles.Normal().get())
-        profiles.GuardWorkersOfNormalPage(pageView);
+    pageView->setRequestGuard(guard);
+    pageView->setProfileSource([&profiles, guard] { return profiles.anonymous(guard); });
+    if (pageView->page()->profile() == profiles.normal().get())
+        profiles.guardWorkersOfNormalPage(pageView);
 }
 
 void Navigator::countAsAnonymous(bool anonymous) {
@@ -606,24 +606,24 @@ void Navigator::countAsAnonymous(bool anonymous) {
         return;
     m_countedAnonymous = anonymous;
     if (anonymous)
-        m_context.profiles().AnonymousWindowOpened();
+        m_context.profiles().anonymousWindowOpened();
     else
-        m_context.profiles().AnonymousWindowClosed();
+        m_context.profiles().anonymousWindowClosed();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Page events
 
 void Navigator::onLoadStarted() {
-    SetPanelText(StatusPanel::Progress, QStringLiteral(" Loading ..."));
+    setPanelText(StatusPanel::Progress, QStringLiteral(" Loading ..."));
 }
 
 void Navigator::onLoadFinished() {
-    SetPanelText(StatusPanel::Progress, QStringLiteral(" Complete."));
+    setPanelText(StatusPanel::Progress, QStringLiteral(" Complete."));
 }
 
 void Navigator::onTitleChanged() {
-    const QString location = pageView->CurrentAddress();
+    const QString location = pageView->currentAddress();
     if (location == QUrl::fromLocalFile(AppContext::historyPagePath()).toString()) {
         m_addressBar->showPageAddress(QStringLiteral("History of navigation"));
         setWindowTitle(QStringLiteral("Historique"));
@@ -634,9 +634,9 @@ void Navigator::onTitleChanged() {
         setWindowTitle(QStringLiteral("Cookies"));
         return;
     }
-    m_addressBar->showPageAddress(MakeDisplayAddress(m_context.values(), location));
-    shownDocument = pageView->Document();
-    setWindowTitle(PopupSwitch::Caption(shownDocument.title, popupsAllowed));
+    m_addressBar->showPageAddress(makeDisplayAddress(m_context.values(), location));
+    shownDocument = pageView->document();
+    setWindowTitle(PopupSwitch::caption(shownDocument.title, popupsAllowed));
 }
 
 void Navigator::setPageFullScreen(bool on) {
@@ -656,52 +656,52 @@ void Navigator::setPageFullScreen(bool on) {
 
 void Navigator::onNewWindowRequested(NewWindowRequest* request) {
     // Blocking is for what pages open, never for the user's own commands.
-    if (!request->byUser && PopupSwitch::Refuses(action(Command::BlockPopups)->isChecked() ? 1 : 0)) {
+    if (!request->byUser && PopupSwitch::refuses(action(Command::BlockPopups)->isChecked() ? 1 : 0)) {
         request->cancel = true;
         return;
     }
     // The window comes up in this window's mode, guarded before its first request when anonymous.
     auto* window = new Navigator(m_context, anonymousSurf);
-    window->pageView->TakePageProfileOf(*pageView);
+    window->pageView->takePageProfileOf(*pageView);
     window->show();
     window->setWindowState(Qt::WindowNoState);
     request->target = window->pageView;
 }
 
-void Navigator::SwitchPopups() {
+void Navigator::switchPopups() {
     QAction* blockPopups = action(Command::BlockPopups);
-    const PopupSwitch::State state = PopupSwitch::AfterSwitch(blockPopups->isChecked() ? 1 : 0);
+    const PopupSwitch::State state = PopupSwitch::afterSwitch(blockPopups->isChecked() ? 1 : 0);
     blockPopups->setChecked(state.checkState != 0);
     popupsAllowed = state.popupsAllowed;
     // Blocking shows in the caption from the next title on; unblocking clears it at once.
     if (popupsAllowed)
-        setWindowTitle(PopupSwitch::WithoutSuffix(windowTitle()));
-    SetPanelText(StatusPanel::Popups, state.panel);
+        setWindowTitle(PopupSwitch::withoutSuffix(windowTitle()));
+    setPanelText(StatusPanel::Popups, state.panel);
 }
 
 // ---------------------------------------------------------------------------------------------
 // History and cookie pages
 
-void Navigator::ShowHistoryPage() {
+void Navigator::showHistoryPage() {
     const QString path = AppContext::historyPagePath();
-    HistoryList::WritePage(path, m_context.history.BuildHistoryPage());
-    pageView->Navigate(path);
+    HistoryList::writePage(path, m_context.history.buildHistoryPage());
+    pageView->navigate(path);
 }
 
-void Navigator::DeleteHistory() {
-    m_context.history.Clear();
-    m_context.messages().Show(this,
-                              QStringLiteral("Changes will take effect on the next start of Varlo Navigator"),
-                              QStringLiteral("History..."), Messages::Icon::Information);
+void Navigator::deleteHistory() {
+    m_context.history.clear();
+    m_context.messages().showMessage(
+        this, QStringLiteral("Changes will take effect on the next start of Varlo Navigator"),
+        QStringLiteral("History..."), Messages::Icon::Information);
 }
 
-void Navigator::ShowCookiesPage() {
-    const DocumentInfo document = pageView->ReadDocument();
+void Navigator::showCookiesPage() {
+    const DocumentInfo document = pageView->readDocument();
     if (document.valid)
         shownDocument = document;
     const QString path = AppContext::cookiesPagePath();
-    HistoryList::WritePage(path, HistoryList::BuildCookiesPage(shownDocument.cookie));
-    pageView->Navigate(path);
+    HistoryList::writePage(path, HistoryList::buildCookiesPage(shownDocument.cookie));
+    pageView->navigate(path);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -710,12 +710,12 @@ void Navigator::ShowCookiesPage() {
 void Navigator::sendUsageLog() {
     usageLogTimer.stop();
     m_usageOnlineTest = std::make_unique<OnlineTest>(m_context.onlineProbe);
-    m_usageOnlineTest->WhenKnown([this](bool online) {
+    m_usageOnlineTest->whenKnown([this](bool online) {
         if (!online)
             return;
         m_usageFetcher = std::make_unique<HttpFetcher>(HttpFetcher::Access::Direct);
         // Nobody reads the answer: the request is the log.
-        m_usageFetcher->Get(QUrl(m_context.site.url(QStringLiteral("/browser/log/log_v_2_6/eng/log.php"))),
+        m_usageFetcher->get(QUrl(m_context.site.url(QStringLiteral("/browser/log/log_v_2_6/eng/log.php"))),
                             [](const HttpFetcher::Result&) {});
     });
 }

@@ -36,8 +36,8 @@ class Navigator : public QWidget {
     Q_OBJECT
 public:
     // The longest message of the day the menu bar shows as a title, and on its tool tip.
-    static constexpr int MessageTitleChars = 120;
-    static constexpr int MessageToolTipChars = 4000;
+    static constexpr int messageTitleChars = 120;
+    static constexpr int messageToolTipChars = 4000;
     // Every command of the window, each one QAction made once and shared by the menu, the toolbar,
     // the keys and the tests.
     enum class Command {
@@ -77,7 +77,7 @@ public:
         AddBookmark,
     };
     Q_ENUM(Command)
-    static constexpr int CommandCount = int(Command::AddBookmark) + 1;
+    static constexpr int commandCount = int(Command::AddBookmark) + 1;
     QAction* action(Command command) const { return m_actions.at(std::size_t(command)); }
 
     // Creating a window runs its whole set-up; showing it is the creator's business. The surfing mode
@@ -106,8 +106,8 @@ public:
     // The status bar's panels, left to right: the page's load state, the pop-up switch, the mode, the
     // time, the date and Num Lock.
     enum class StatusPanel { Progress, Popups, Mode, Time, Date, NumLock };
-    QString PanelText(StatusPanel panel) const;
-    void SetPanelText(StatusPanel panel, const QString& text);
+    QString panelText(StatusPanel panel) const;
+    void setPanelText(StatusPanel panel, const QString& text);
 
     // The address row: "Url:", the address box and GO.
     AddressBar* addressBar() const { return m_addressBar; }
@@ -116,14 +116,14 @@ public:
 
     // Opens the text of the address box as GO does; with viaProxyPrefix the anonymous address is the
     // direct proxy form (the open-URL dialog) instead of the redirect form.
-    void OpenAddressBox(bool viaProxyPrefix);
+    void openAddressBox(bool viaProxyPrefix);
     // Typed text put in the address box and opened from there as above.
-    void OpenTyped(const QString& typed, bool viaProxyPrefix);
+    void openTyped(const QString& typed, bool viaProxyPrefix);
     // An address handed to the program (its command line, a link clicked on the desktop): a web
     // address goes the road of GO, in this window's mode; a local file opens directly.
-    void OpenGivenAddress(const QString& address);
+    void openGivenAddress(const QString& address);
     // One counted navigation: every 31st shows the support window.
-    void CountNavigation();
+    void countNavigation();
 
     // Page events.
     void onLoadStarted();
@@ -134,21 +134,21 @@ public:
     void setPageFullScreen(bool on);
 
     // History and cookie pages.
-    void ShowHistoryPage();
-    void DeleteHistory();
-    void ShowCookiesPage();
+    void showHistoryPage();
+    void deleteHistory();
+    void showCookiesPage();
 
     // Pop-up switch (after the menu flipped the check entry).
-    void SwitchPopups();
+    void switchPopups();
 
     // The bookmark list: show or hide it, read the folder again, open a listed bookmark.
-    void ToggleBookmarks();
-    void RefreshBookmarks();
+    void toggleBookmarks();
+    void refreshBookmarks();
     void openBookmark(const QString& fileName);
 
     AppContext& context() const { return m_context; }
 
-    static constexpr const char* DefaultStartPage = "https://news.google.com";
+    static constexpr const char* defaultStartPage = "https://news.google.com";
 
 signals:
     // The window is closing; its choices are stored already.
@@ -189,7 +189,7 @@ private:
     bool m_countedAnonymous = false;  // counted among the anonymous windows
     bool m_keyboardSelecting = false; // an arrow key is moving through the bookmark list
     AddressBar* m_addressBar = nullptr;
-    std::array<QAction*, CommandCount> m_actions{};
+    std::array<QAction*, commandCount> m_actions{};
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_modes = nullptr;
     QToolButton* m_bookmarkButton = nullptr;

@@ -18,8 +18,8 @@
 namespace {
 // Reads the five values of the page's current document into info. When the document does not
 // answer (none yet, or a page of our own), info keeps what it held.
-void CapturePageInformation(PageView& page, CapturedPageInfo& info) {
-    const DocumentInfo document = page.ReadDocument();
+void capturePageInformation(PageView& page, CapturedPageInfo& info) {
+    const DocumentInfo document = page.readDocument();
     if (!document.valid)
         return;
     // The generated history and cookies pages are not the window's document (the page events keep
@@ -38,7 +38,7 @@ void CapturePageInformation(PageView& page, CapturedPageInfo& info) {
 
 namespace {
 // The open-file dialog's filter list, in the description|pattern pairs of the old common dialog.
-const char* const OpenFileFilter =
+const char* const openFileFilter =
     "Fichiers Tous (*.*)|*.*|(*.XML)|*.xml|Fichiers (*.HTM)|*.htm;*.html|Fichiers (*.GIF)|*.gif|"
     "Fichiers (*.JPEG)|*.jpg;*.jpeg|Fichiers (*.PNG)|*.png|Fichiers (*.AU)|*.au|"
     "Fichiers (*.AIFF)|*.aif;*.aiff|Fichiers (*.XBM)|*.xbm|Fichiers (*.TXT)|*.txt";
@@ -61,99 +61,99 @@ void Navigator::runCommand(Command command) {
         FileChooser::Options options;
         options.title = QStringLiteral("Open");
         options.defaultSuffix = QStringLiteral("htm");
-        options.filter = FileChooser::FilterFromPairs(QString::fromLatin1(OpenFileFilter));
-        const QString path = m_context.fileChooser().OpenFileName(this, options);
+        options.filter = FileChooser::filterFromPairs(QString::fromLatin1(openFileFilter));
+        const QString path = m_context.fileChooser().openFileName(this, options);
         if (!path.isEmpty())
-            pageView->Navigate(path);
+            pageView->navigate(path);
         break;
     }
     case Command::OpenUrl:
-        ShowOpenUrlDialog(m_context, this);
+        showOpenUrlDialog(m_context, this);
         break;
     case Command::SaveAs:
-        pageView->RunCommand(PageView::Command::SaveAs);
+        pageView->runCommand(PageView::Command::SaveAs);
         break;
     case Command::PrinterSetup:
-        pageView->RunCommand(PageView::Command::PageSetup);
+        pageView->runCommand(PageView::Command::PageSetup);
         break;
     case Command::PrintPreview:
-        pageView->RunCommand(PageView::Command::PrintPreview);
+        pageView->runCommand(PageView::Command::PrintPreview);
         break;
     case Command::Print:
-        pageView->RunCommand(PageView::Command::Print);
+        pageView->runCommand(PageView::Command::Print);
         break;
     case Command::Properties:
-        pageView->RunCommand(PageView::Command::Properties);
+        pageView->runCommand(PageView::Command::Properties);
         break;
     case Command::ForgetAnonymousVisits:
-        m_context.profiles().ForgetAnonymousVisits();
+        m_context.profiles().forgetAnonymousVisits();
         break;
     case Command::Quit:
         close();
         break;
     case Command::Copy:
-        pageView->RunCommand(PageView::Command::Copy);
+        pageView->runCommand(PageView::Command::Copy);
         break;
     case Command::Cut:
-        pageView->RunCommand(PageView::Command::Cut);
+        pageView->runCommand(PageView::Command::Cut);
         break;
     case Command::Paste:
-        pageView->RunCommand(PageView::Command::Paste);
+        pageView->runCommand(PageView::Command::Paste);
         break;
     case Command::SelectAll:
         pageView->setFocus();
-        pageView->RunCommand(PageView::Command::SelectAll);
+        pageView->runCommand(PageView::Command::SelectAll);
         break;
     case Command::Find:
         pageView->setFocus();
-        pageView->ShowFind();
+        pageView->showFind();
         break;
     case Command::NetworkTools:
-        ShowNetworkTools(m_context, this);
+        showNetworkTools(m_context, this);
         break;
     case Command::PageInfo: {
         // Captures this window's document (a value that cannot be read keeps the older one), then
         // shows. Reading waits on the page; the window may go meanwhile.
         const QPointer<Navigator> alive(this);
-        CapturePageInformation(*pageView, m_context.pageInfo);
+        capturePageInformation(*pageView, m_context.pageInfo);
         if (alive)
-            ShowPageInformation(m_context, this);
+            showPageInformation(m_context, this);
         break;
     }
     case Command::Cookies:
-        ShowCookiesPage();
+        showCookiesPage();
         break;
     case Command::ShowHistory:
-        ShowHistoryPage();
+        showHistoryPage();
         break;
     case Command::DeleteHistory:
-        DeleteHistory();
+        deleteHistory();
         break;
     case Command::BlockPopups:
-        SwitchPopups();
+        switchPopups();
         break;
     case Command::Contact:
-        ShowContactWindow(m_context, this);
+        showContactWindow(m_context, this);
         break;
     case Command::About:
-        ShowAboutBox(m_context, this);
+        showAboutBox(m_context, this);
         break;
     case Command::Message:
-        if (const QString& message = m_context.values().MessageText;
+        if (const QString& message = m_context.values().messageText;
             !message.isEmpty() && message != QLatin1String(".")) {
             // No address came with the message: the page in view stays rather than go blank.
-            if (!m_context.values().MessageUrl.trimmed().isEmpty())
-                pageView->Navigate(m_context.values().MessageUrl);
+            if (!m_context.values().messageUrl.trimmed().isEmpty())
+                pageView->navigate(m_context.values().messageUrl);
         } else
-            messages.Show(this, QStringLiteral("no new message received"), QStringLiteral("Message..."),
-                          Messages::Icon::Information);
+            messages.showMessage(this, QStringLiteral("no new message received"),
+                                 QStringLiteral("Message..."), Messages::Icon::Information);
         break;
     case Command::Version:
-        if (m_context.values().NewVersion)
-            ShowUpdateWindow(m_context, this);
+        if (m_context.values().newVersion)
+            showUpdateWindow(m_context, this);
         else
-            messages.Show(this, QStringLiteral("no new version available"), QStringLiteral("Update..."),
-                          Messages::Icon::Information);
+            messages.showMessage(this, QStringLiteral("no new version available"),
+                                 QStringLiteral("Update..."), Messages::Icon::Information);
         break;
     case Command::Stop:
     case Command::Back:
@@ -165,10 +165,10 @@ void Navigator::runCommand(Command command) {
         runToolbarCommand(command);
         break;
     case Command::ShowBookmarks:
-        ToggleBookmarks();
+        toggleBookmarks();
         break;
     case Command::AddBookmark:
-        ShowAddBookmarkWindow(m_context);
+        showAddBookmarkWindow(m_context);
         break;
     }
 }
@@ -178,50 +178,50 @@ void Navigator::runToolbarCommand(Command command) {
     Messages& messages = m_context.messages();
     switch (command) {
     case Command::Back:
-        if (!pageView->GoBack())
-            messages.Show(this, QStringLiteral("Pas de page précédente"), Messages::ApplicationTitle(),
-                          Messages::Icon::None);
+        if (!pageView->goBack())
+            messages.showMessage(this, QStringLiteral("Pas de page précédente"), Messages::applicationTitle(),
+                                 Messages::Icon::None);
         break;
     case Command::Stop:
-        pageView->Stop();
+        pageView->stopLoading();
         break;
     case Command::Forward:
-        if (!pageView->GoForward())
-            messages.Show(this, QStringLiteral("Pas de page suivante"), Messages::ApplicationTitle(),
-                          Messages::Icon::None);
+        if (!pageView->goForward())
+            messages.showMessage(this, QStringLiteral("Pas de page suivante"), Messages::applicationTitle(),
+                                 Messages::Icon::None);
         break;
     case Command::Reload:
-        pageView->Refresh();
+        pageView->refresh();
         break;
     case Command::Search:
     case Command::Home: {
         const QString address = m_context.site.url(
             command == Command::Search ? QStringLiteral("/modules.php?name=Search") : QStringLiteral("/"));
         m_addressBar->setText(address);
-        pageView->Navigate(address);
+        pageView->navigate(address);
         break;
     }
     case Command::ToggleBookmarks:
-        ToggleBookmarks();
+        toggleBookmarks();
         break;
     default:
         break;
     }
 }
 
-void Navigator::ToggleBookmarks() {
+void Navigator::toggleBookmarks() {
     if (bookmarkList->isVisible()) {
         bookmarkList->hide();
         return;
     }
     bookmarkList->show();
     placeBookmarks();
-    RefreshBookmarks();
+    refreshBookmarks();
 }
 
-void Navigator::RefreshBookmarks() {
+void Navigator::refreshBookmarks() {
     bookmarkList->clear();
-    bookmarkList->addItems(BookmarkFile::List(AppContext::dataFolder()));
+    bookmarkList->addItems(BookmarkFile::list(AppContext::dataFolder()));
 }
 
 void Navigator::placeBookmarks() {
@@ -233,10 +233,10 @@ void Navigator::placeBookmarks() {
 void Navigator::openBookmark(const QString& fileName) {
     // A file that vanished, or holds no address, opens nothing and leaves the list as it is.
     const std::optional<QString> address =
-        BookmarkFile::Address(AppContext::dataFolder() + QLatin1Char('/') + fileName);
+        BookmarkFile::address(AppContext::dataFolder() + QLatin1Char('/') + fileName);
     if (!address)
         return;
     m_addressBar->stopTyping();
-    pageView->Navigate(*address);
-    ToggleBookmarks();
+    pageView->navigate(*address);
+    toggleBookmarks();
 }

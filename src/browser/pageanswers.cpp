@@ -4,7 +4,7 @@
 
 namespace PageAnswers {
 
-QString PermissionText(QWebEnginePage::Feature feature) {
+QString permissionText(QWebEnginePage::Feature feature) {
     switch (feature) {
     case QWebEnginePage::Notifications:
         return QStringLiteral("show notifications");
@@ -26,7 +26,7 @@ QString PermissionText(QWebEnginePage::Feature feature) {
     return QStringLiteral("use a feature of this computer");
 }
 
-bool RefusedWhenAnonymous(QWebEnginePage::Feature feature) {
+bool refusedWhenAnonymous(QWebEnginePage::Feature feature) {
     switch (feature) {
     case QWebEnginePage::Notifications:
     case QWebEnginePage::MouseLock:
@@ -36,7 +36,7 @@ bool RefusedWhenAnonymous(QWebEnginePage::Feature feature) {
     }
 }
 
-QString CertificateProblem(QWebEngineCertificateError::Type type) {
+QString certificateProblem(QWebEngineCertificateError::Type type) {
     switch (type) {
     case QWebEngineCertificateError::CertificateAuthorityInvalid:
         return QStringLiteral("its certificate is not trusted (no known authority signed it)");
@@ -54,7 +54,7 @@ QString CertificateProblem(QWebEngineCertificateError::Type type) {
     }
 }
 
-QString EndedStatus(QWebEnginePage::RenderProcessTerminationStatus status) {
+QString endedStatus(QWebEnginePage::RenderProcessTerminationStatus status) {
     switch (status) {
     case QWebEnginePage::KilledTerminationStatus:
         return QStringLiteral(" The page was stopped.");
@@ -63,7 +63,7 @@ QString EndedStatus(QWebEnginePage::RenderProcessTerminationStatus status) {
     }
 }
 
-QString EndedText(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+QString endedText(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
     switch (status) {
     case QWebEnginePage::CrashedTerminationStatus:
         return QStringLiteral("The process that showed this page crashed.");
@@ -78,7 +78,7 @@ QString EndedText(QWebEnginePage::RenderProcessTerminationStatus status, int exi
     return QStringLiteral("The process that showed this page has ended.");
 }
 
-QString SiteName(const QUrl& url) {
+QString siteName(const QUrl& url) {
     const QString host = url.host();
     if (host.isEmpty())
         return url.toDisplayString();
@@ -90,20 +90,20 @@ QString SiteName(const QUrl& url) {
 
 } // namespace PageAnswers
 
-PermissionChoices* PermissionChoices::Of(QWebEngineProfile* profile) {
+PermissionChoices* PermissionChoices::of(QWebEngineProfile* profile) {
     if (auto* choices = profile->findChild<PermissionChoices*>(QString(), Qt::FindDirectChildrenOnly))
         return choices;
     return new PermissionChoices(profile);
 }
 
-std::optional<bool> PermissionChoices::Choice(const QUrl& origin, QWebEnginePage::Feature feature) const {
+std::optional<bool> PermissionChoices::choice(const QUrl& origin, QWebEnginePage::Feature feature) const {
     const auto found = m_choices.constFind(key(origin, feature));
     if (found == m_choices.constEnd())
         return std::nullopt;
     return found.value();
 }
 
-void PermissionChoices::Remember(const QUrl& origin, QWebEnginePage::Feature feature, bool allowed) {
+void PermissionChoices::remember(const QUrl& origin, QWebEnginePage::Feature feature, bool allowed) {
     m_choices.insert(key(origin, feature), allowed);
 }
 

@@ -15,19 +15,19 @@ class QWebEngineProfile;
 namespace PageAnswers {
 
 // What the page wants to do, as the sentence "<site> wants to <text>." ends.
-QString PermissionText(QWebEnginePage::Feature feature);
+QString permissionText(QWebEnginePage::Feature feature);
 // Permissions that would show who and where the user is: refused in Anonymous Surf without asking.
-bool RefusedWhenAnonymous(QWebEnginePage::Feature feature);
+bool refusedWhenAnonymous(QWebEnginePage::Feature feature);
 
 // The problem with a certificate, in the user's words ("is not trusted", ...).
-QString CertificateProblem(QWebEngineCertificateError::Type type);
+QString certificateProblem(QWebEngineCertificateError::Type type);
 
 // The status text and the page's text for a page whose process ended.
-QString EndedStatus(QWebEnginePage::RenderProcessTerminationStatus status);
-QString EndedText(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
+QString endedStatus(QWebEnginePage::RenderProcessTerminationStatus status);
+QString endedText(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
 
 // The host (and port, when it is not the scheme's own) the user knows a site by.
-QString SiteName(const QUrl& url);
+QString siteName(const QUrl& url);
 
 } // namespace PageAnswers
 
@@ -37,10 +37,10 @@ class PermissionChoices : public QObject {
     Q_OBJECT
 public:
     // The choices of profile (made on first use; they live as its child).
-    static PermissionChoices* Of(QWebEngineProfile* profile);
+    static PermissionChoices* of(QWebEngineProfile* profile);
 
-    std::optional<bool> Choice(const QUrl& origin, QWebEnginePage::Feature feature) const;
-    void Remember(const QUrl& origin, QWebEnginePage::Feature feature, bool allowed);
+    std::optional<bool> choice(const QUrl& origin, QWebEnginePage::Feature feature) const;
+    void remember(const QUrl& origin, QWebEnginePage::Feature feature, bool allowed);
 
 private:
     using QObject::QObject;

@@ -25,7 +25,7 @@
 
 namespace {
 // Set on a view while the engine prints it: the engine takes one print job per page at a time.
-const char* const PrintingProperty = "varloPrinting";
+const char* const printingProperty = "varloPrinting";
 
 // Runs a modal dialog and deletes it, also when its parent went away meanwhile.
 template <typename Dialog> int execAndDelete(Dialog* dialog) {
@@ -40,18 +40,18 @@ QWidget* parentOf(PageView* view) {
 }
 } // namespace
 
-bool PageDialogs::Run(PageView* view, PageView::Command command) {
+bool PageDialogs::run(PageView* view, PageView::Command command) {
     switch (command) {
     case PageView::Command::SaveAs:
-        return SaveAs(view);
+        return saveAs(view);
     case PageView::Command::PageSetup:
-        return PageSetup(view);
+        return pageSetup(view);
     case PageView::Command::PrintPreview:
-        return PrintPreview(view);
+        return printPreview(view);
     case PageView::Command::Print:
-        return Print(view);
+        return print(view);
     case PageView::Command::Properties:
-        return Properties(view);
+        return properties(view);
     default:
         return false;
     }
@@ -68,12 +68,12 @@ QPrinter* WidgetPageDialogs::printer() {
     return m_printer.get();
 }
 
-QString WidgetPageDialogs::SaveFilter() {
+QString WidgetPageDialogs::saveFilter() {
     return QStringLiteral("Web page, complete (*.htm *.html);;Web archive, single file (*.mht *.mhtml);;"
                           "All files (*)");
 }
 
-WidgetPageDialogs::SaveFormat WidgetPageDialogs::SaveFormatFor(const QString& path) {
+WidgetPageDialogs::SaveFormat WidgetPageDialogs::saveFormatFor(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("mht") || suffix == QLatin1String("mhtml"))
         return SaveFormat::MimeHtml;
@@ -82,7 +82,7 @@ WidgetPageDialogs::SaveFormat WidgetPageDialogs::SaveFormatFor(const QString& pa
     return SaveFormat::SingleHtml;
 }
 
-QString WidgetPageDialogs::SuggestedSavePath(const QString& title, const QString& folder) {
+QString WidgetPageDialogs::suggestedSavePath(const QString& title, const QString& folder) {
     // A title is the page's text: keep it to characters that are safe in one file name.
     QString name;
     for (const QChar c : title.simplified()) {
@@ -99,23 +99,23 @@ QString WidgetPageDialogs::SuggestedSavePath(const QString& title, const QString
     return QDir(folder).filePath(name + QStringLiteral(".htm"));
 }
 
-bool WidgetPageDialogs::SaveAs(PageView* view) {
+bool WidgetPageDialogs::saveAs(PageView* view) {
     if (!view || view->url().isEmpty())
         return false;
     FileChooser::Options options;
     options.title = QStringLiteral("Save as");
     options.defaultSuffix = QStringLiteral("htm");
-    options.filter = SaveFilter();
+    options.filter = saveFilter();
     // A desktop without a download folder starts in the home folder, not wherever we were started.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (!QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    options.directory = SuggestedSavePath(view->title(), folder);
-    const QString path = m_context.fileChooser().SaveFileName(parentOf(view), options);
+    options.directory = suggestedSavePath(view->title(), folder);
+    const QString path = m_context.fileChooser().saveFileName(parentOf(view), options);
     if (path.isEmpty())
         return false;
     QWebEngineDownloadRequest::SavePageFormat format = QWebEngineDownloadRequest::SingleHtmlSaveFormat;
-    switch (SaveFormatFor(path)) {
+    switch (saveFormatFor(path)) {
     case SaveFormat::MimeHtml:
         format = QWebEngineDownloadRequest::MimeHtmlSaveFormat;
         break;
@@ -129,47 +129,47 @@ bool WidgetPageDialogs::SaveAs(PageView* view) {
     return true;
 }
 
-bool WidgetPageDialogs::PageSetup(PageView* view) {
+bool WidgetPageDialogs::pageSetup(PageView* view) {
     execAndDelete(new QPageSetupDialog(printer(), parentOf(view)));
     return true;
 }
 
-QPrintPreviewDialog* WidgetPageDialogs::MakePrintPreview(PageView* view, QPrinter* printer, QWidget* parent) {
+QPrintPreviewDialog* WidgetPageDialogs::makePrintPreview(PageView* view, QPrinter* printer, QWidget* parent) {
     auto* dialog = new QPrintPreviewDialog(printer, parent);
     dialog->setObjectName(QStringLiteral("printPreview"));
     QPointer<PageView> page(view);
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [page](QPrinter* target) {
         if (page)
-            PrintPage(page, target);
+            printPage(page, target);
     });
     return dialog;
 }
 
-bool WidgetPageDialogs::PrintPreview(PageView* view) {
+bool WidgetPageDialogs::printPreview(PageView* view) {
     if (!view)
         return false;
-    execAndDelete(MakePrintPreview(view, printer(), parentOf(view)));
+    execAndDelete(makePrintPreview(view, printer(), parentOf(view)));
     return true;
 }
 
-bool WidgetPageDialogs::Print(PageView* view) {
+bool WidgetPageDialogs::print(PageView* view) {
     if (!view)
         return false;
     QPointer<PageView> page(view);
     if (execAndDelete(new QPrintDialog(printer(), parentOf(view))) != QDialog::Accepted || !page)
         return false;
-    return PrintPage(page, printer());
+    return printPage(page, printer());
 }
 
-bool WidgetPageDialogs::Properties(PageView* view) {
+bool WidgetPageDialogs::properties(PageView* view) {
     if (!view)
         return false;
-    const PageProperties properties = PagePropertiesDialog::Read(view);
+    const PageProperties properties = PagePropertiesDialog::read(view);
     execAndDelete(new PagePropertiesDialog(properties, parentOf(view)));
     return true;
 }
 
-std::optional<Login> WidgetPageDialogs::AskLogin(PageView* view, const LoginQuestion& question) {
+std::optional<Login> WidgetPageDialogs::askLogin(PageView* view, const LoginQuestion& question) {
     auto* dialog = new QDialog(parentOf(view));
     dialog->setObjectName(QStringLiteral("loginDialog"));
     dialog->setWindowTitle(QStringLiteral("Log in"));
@@ -202,13 +202,13 @@ std::optional<Login> WidgetPageDialogs::AskLogin(PageView* view, const LoginQues
     return login;
 }
 
-bool WidgetPageDialogs::PrintPage(PageView* view, QPrinter* printer, int timeoutMs) {
-    if (!view || !printer || view->property(PrintingProperty).toBool())
+bool WidgetPageDialogs::printPage(PageView* view, QPrinter* printer, int timeoutMs) {
+    if (!view || !printer || view->property(printingProperty).toBool())
         return false;
     // The flag stays until the engine is really done, even when we stop waiting before that.
-    view->setProperty(PrintingProperty, true);
+    view->setProperty(printingProperty, true);
     QObject::connect(
-        view, &QWebEngineView::printFinished, view, [view] { view->setProperty(PrintingProperty, false); },
+        view, &QWebEngineView::printFinished, view, [view] { view->setProperty(printingProperty, false); },
         Qt::SingleShotConnection);
 
     bool finished = false;

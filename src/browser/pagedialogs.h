@@ -21,16 +21,16 @@ public:
     virtual ~PageDialogs() = default;
 
     // Each gives false when it did nothing (no page, cancelled, already busy).
-    virtual bool SaveAs(PageView* view) = 0;
-    virtual bool PageSetup(PageView* view) = 0;
-    virtual bool PrintPreview(PageView* view) = 0;
-    virtual bool Print(PageView* view) = 0;
-    virtual bool Properties(PageView* view) = 0;
+    virtual bool saveAs(PageView* view) = 0;
+    virtual bool pageSetup(PageView* view) = 0;
+    virtual bool printPreview(PageView* view) = 0;
+    virtual bool print(PageView* view) = 0;
+    virtual bool properties(PageView* view) = 0;
     // The login a site or a proxy asks for; nothing when the user cancels.
-    virtual std::optional<Login> AskLogin(PageView* view, const LoginQuestion& question) = 0;
+    virtual std::optional<Login> askLogin(PageView* view, const LoginQuestion& question) = 0;
 
     // Runs the dialog of an engine command number (PageView::Command); false for any other number.
-    bool Run(PageView* view, PageView::Command command);
+    bool run(PageView* view, PageView::Command command);
 };
 
 class WidgetPageDialogs : public PageDialogs {
@@ -39,31 +39,31 @@ public:
     explicit WidgetPageDialogs(const AppContext& context);
     ~WidgetPageDialogs() override;
 
-    bool SaveAs(PageView* view) override;
-    bool PageSetup(PageView* view) override;
-    bool PrintPreview(PageView* view) override;
-    bool Print(PageView* view) override;
-    bool Properties(PageView* view) override;
-    std::optional<Login> AskLogin(PageView* view, const LoginQuestion& question) override;
+    bool saveAs(PageView* view) override;
+    bool pageSetup(PageView* view) override;
+    bool printPreview(PageView* view) override;
+    bool print(PageView* view) override;
+    bool properties(PageView* view) override;
+    std::optional<Login> askLogin(PageView* view, const LoginQuestion& question) override;
 
     // The one printer of the process: what page set-up chooses holds for every later print.
     QPrinter* printer();
 
     // A preview of view's page on printer, not yet shown; every repaint prints the page again.
-    static QPrintPreviewDialog* MakePrintPreview(PageView* view, QPrinter* printer, QWidget* parent);
+    static QPrintPreviewDialog* makePrintPreview(PageView* view, QPrinter* printer, QWidget* parent);
 
     // Prints view's page on printer and waits until the engine is done, at most timeoutMs, with user
     // input held back. False when the page is already being printed, the view goes away, the wait
     // ends first, or the engine fails.
-    static bool PrintPage(PageView* view, QPrinter* printer, int timeoutMs = 120000);
+    static bool printPage(PageView* view, QPrinter* printer, int timeoutMs = 120000);
 
     // Where "save as" starts: the download folder and a file name made of the page's title.
-    static QString SuggestedSavePath(const QString& title, const QString& folder);
+    static QString suggestedSavePath(const QString& title, const QString& folder);
     // The engine's save format for a chosen path: a web archive for .mht/.mhtml, the page with its
     // resources for .htm/.html, the page alone otherwise.
     enum class SaveFormat { SingleHtml, CompleteHtml, MimeHtml };
-    static SaveFormat SaveFormatFor(const QString& path);
-    static QString SaveFilter();
+    static SaveFormat saveFormatFor(const QString& path);
+    static QString saveFilter();
 
 private:
     const AppContext& m_context;

@@ -47,7 +47,7 @@ PageNotice::PageNotice(Shape shape, const QString& objectName, QWidget* page)
     hide();
 }
 
-void PageNotice::Show(const QString& heading, const QString& text, const QList<Choice>& choices) {
+void PageNotice::showMessage(const QString& heading, const QString& text, const QList<Choice>& choices) {
     m_heading->setText(heading);
     m_heading->setVisible(!heading.isEmpty());
     m_text->setText(text);
@@ -71,12 +71,12 @@ void PageNotice::Show(const QString& heading, const QString& text, const QList<C
         else
             m_buttons->insertWidget(m_buttons->count() - 1, button);
     }
-    Place();
+    place();
     show();
     raise();
 }
 
-void PageNotice::Place() {
+void PageNotice::place() {
     QWidget* page = parentWidget();
     if (m_shape == Shape::Cover) {
         setGeometry(page->rect());
@@ -86,6 +86,6 @@ void PageNotice::Place() {
     setGeometry(0, 0, page->width(), height);
 }
 
-QString PageNotice::Text() const {
+QString PageNotice::text() const {
     return m_heading->text() + QLatin1Char('\n') + m_text->text();
 }

@@ -22,10 +22,10 @@ public:
 
     PageNotice(Shape shape, const QString& objectName, QWidget* page);
 
-    void Show(const QString& heading, const QString& text, const QList<Choice>& choices);
+    void showMessage(const QString& heading, const QString& text, const QList<Choice>& choices);
     // Lays the notice over its page again (after the page's size changed).
-    void Place();
-    QString Text() const;
+    void place();
+    QString text() const;
 
 private:
     Shape m_shape;

@@ -14,7 +14,7 @@
 namespace {
 // Type, size and date come from the document itself; the size is what the engine decoded for the
 // main document, or the markup's length where the engine keeps no timing entry (local files).
-const char* const PropertiesScript = R"JS((function () {
+const char* const propertiesScript = R"JS((function () {
     var d = document, size = -1;
     try {
         var nav = performance.getEntriesByType("navigation")[0];
@@ -56,14 +56,14 @@ QString orNotAvailable(const QString& text) {
 }
 } // namespace
 
-PageProperties PagePropertiesDialog::Read(PageView* view, int timeoutMs) {
+PageProperties PagePropertiesDialog::read(PageView* view, int timeoutMs) {
     PageProperties properties;
     if (!view)
         return properties;
     // The engine knows these much without asking the page; a page that does not answer shows them.
     properties.title = view->title();
-    properties.address = view->CurrentAddress();
-    const DocumentInfo document = view->ReadDocument(timeoutMs);
+    properties.address = view->currentAddress();
+    const DocumentInfo document = view->readDocument(timeoutMs);
     if (!document.valid)
         return properties;
     properties.valid = true;
@@ -72,7 +72,7 @@ PageProperties PagePropertiesDialog::Read(PageView* view, int timeoutMs) {
     properties.protocol = document.protocol;
     properties.security = document.security;
     // A page that answered once but not the second time still shows what it gave.
-    const QVariantMap more = view->EvaluateNow(QString::fromLatin1(PropertiesScript), timeoutMs).toMap();
+    const QVariantMap more = view->evaluateNow(QString::fromLatin1(propertiesScript), timeoutMs).toMap();
     properties.mimeType = more.value(QStringLiteral("type")).toString();
     bool sizeKnown = false;
     const qint64 size = more.value(QStringLiteral("size")).toLongLong(&sizeKnown);
@@ -81,7 +81,7 @@ PageProperties PagePropertiesDialog::Read(PageView* view, int timeoutMs) {
     return properties;
 }
 
-QList<QPair<QString, QString>> PagePropertiesDialog::Rows(const PageProperties& p) {
+QList<QPair<QString, QString>> PagePropertiesDialog::rows(const PageProperties& p) {
     return {
         {QStringLiteral("Title:"), orNotAvailable(p.title)},
         {QStringLiteral("Address:"), orNotAvailable(p.address)},
@@ -99,7 +99,7 @@ PagePropertiesDialog::PagePropertiesDialog(const PageProperties& properties, QWi
     setWindowTitle(QStringLiteral("Properties"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    for (const auto& [label, text] : Rows(properties)) {
+    for (const auto& [label, text] : rows(properties)) {
         auto* value = new QLabel(text, this);
         value->setTextFormat(Qt::PlainText); // a page's title is not ours to render
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -28,7 +28,7 @@ public:
 
     // Asks the page now, waiting at most timeoutMs. When it does not answer, valid is false and only
     // the title and address the engine knows are filled in.
-    static PageProperties Read(PageView* view, int timeoutMs = 3000);
+    static PageProperties read(PageView* view, int timeoutMs = 3000);
     // The rows as shown: label, then text. Unknown values read "Not available".
-    static QList<QPair<QString, QString>> Rows(const PageProperties& properties);
+    static QList<QPair<QString, QString>> rows(const PageProperties& properties);
 };

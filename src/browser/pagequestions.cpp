@@ -26,7 +26,7 @@ PageQuestions::PageQuestions(PageView* view)
       m_questionBar(new PageNotice(PageNotice::Shape::Bar, QStringLiteral("permissionBar"), view)),
       m_noticeBar(new PageNotice(PageNotice::Shape::Bar, QStringLiteral("noticeBar"), view)),
       m_cover(new PageNotice(PageNotice::Shape::Cover, QStringLiteral("pageCover"), view)) {
-    m_answerWatch.setInterval(AskEveryMs);
+    m_answerWatch.setInterval(askEveryMs);
     connect(&m_answerWatch, &QTimer::timeout, this, &PageQuestions::checkAnswering);
     // The page is watched while the user uses it (and while it loads): an idle window costs nothing.
     view->installEventFilter(this);
@@ -45,7 +45,7 @@ bool PageQuestions::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::KeyPress:
     case QEvent::Wheel:
-        WatchAWhile();
+        watchAWhile();
         break;
     default:
         break;
@@ -53,7 +53,7 @@ bool PageQuestions::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void PageQuestions::WatchAWhile(int ms) {
+void PageQuestions::watchAWhile(int ms) {
     if (m_watchUntil.hasExpired() || m_watchUntil.remainingTime() < ms)
         m_watchUntil.setRemainingTime(ms);
     if (!m_answerWatch.isActive())
@@ -64,7 +64,7 @@ PageQuestions::~PageQuestions() {
     *m_alive = false;
 }
 
-void PageQuestions::Attach(QWebEnginePage* page) {
+void PageQuestions::attach(QWebEnginePage* page) {
     m_permissions.clear();
     m_questionBar->hide();
     m_cover->hide();
@@ -95,36 +95,36 @@ void PageQuestions::Attach(QWebEnginePage* page) {
         request.accept();
         fullScreen(request.toggleOn());
     });
-    connect(page, &QWebEnginePage::renderProcessTerminated, this, &PageQuestions::pageEnded);
-    connect(page, &QWebEnginePage::certificateError, this, &PageQuestions::certificateProblem);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, &PageQuestions::onRenderProcessTerminated);
+    connect(page, &QWebEnginePage::certificateError, this, &PageQuestions::onCertificateError);
     connect(page, &QWebEnginePage::printRequested, this,
-            [this] { m_view->RunCommand(PageView::Command::Print); });
+            [this] { m_view->runCommand(PageView::Command::Print); });
     // What this browser does not offer is refused, and the user told.
     connect(page, &QWebEnginePage::fileSystemAccessRequested, this,
             [this](QWebEngineFileSystemAccessRequest request) {
                 request.reject();
                 notify(QStringLiteral("%1 asked to use files or folders of this computer.")
-                           .arg(SiteName(request.origin())),
+                           .arg(siteName(request.origin())),
                        QStringLiteral("This browser does not give pages access to your files."));
             });
     connect(page, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [this](QWebEngineRegisterProtocolHandlerRequest request) {
                 request.reject();
                 notify(QStringLiteral("%1 asked to open %2: links.")
-                           .arg(SiteName(request.origin()), request.scheme()),
+                           .arg(siteName(request.origin()), request.scheme()),
                        QStringLiteral("This browser keeps opening such links as before."));
             });
     connect(page, &QWebEnginePage::selectClientCertificate, this,
             [this](QWebEngineClientCertificateSelection selection) {
-                const QString host = SiteName(selection.host());
+                const QString host = siteName(selection.host());
                 selection.selectNone();
                 notify(QStringLiteral("%1 asked for a certificate of yours.").arg(host),
                        QStringLiteral("This browser sends none; the site may refuse the page."));
             });
 }
 
-void PageQuestions::PageLoadStarted() {
-    WatchAWhile(WatchAfterLoadMs);
+void PageQuestions::pageLoadStarted() {
+    watchAWhile(watchAfterLoadMs);
     m_cover->hide();
     m_ended = false;
     // A question put to the document being left may go unanswered: ask the new one afresh.
@@ -132,10 +132,10 @@ void PageQuestions::PageLoadStarted() {
     ++m_question;
 }
 
-void PageQuestions::Place() {
+void PageQuestions::place() {
     for (PageNotice* notice : {m_questionBar, m_noticeBar, m_cover})
         if (notice->isVisible())
-            notice->Place();
+            notice->place();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -144,7 +144,7 @@ void PageQuestions::Place() {
 void PageQuestions::askLogin(const QUrl& url, QAuthenticator* authenticator, const QString& proxyHost) {
     LoginQuestion question;
     question.proxy = !proxyHost.isEmpty();
-    question.host = question.proxy ? proxyHost : SiteName(url);
+    question.host = question.proxy ? proxyHost : siteName(url);
     question.realm = authenticator->realm();
     const std::optional<Login> login = m_login ? m_login(question) : std::nullopt;
     if (!login) {
@@ -160,15 +160,15 @@ void PageQuestions::askLogin(const QUrl& url, QAuthenticator* authenticator, con
 // Permissions
 
 void PageQuestions::askPermission(QWebEnginePage* page, const QUrl& origin, QWebEnginePage::Feature feature) {
-    const QString site = SiteName(origin);
-    if (m_view->IsGuarded() && RefusedWhenAnonymous(feature)) {
+    const QString site = siteName(origin);
+    if (m_view->isGuarded() && refusedWhenAnonymous(feature)) {
         page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
-        notify(QStringLiteral("%1 asked to %2: refused.").arg(site, PermissionText(feature)),
-               QStringLiteral("In Anonymous Surf no site may %1.").arg(PermissionText(feature)));
+        notify(QStringLiteral("%1 asked to %2: refused.").arg(site, permissionText(feature)),
+               QStringLiteral("In Anonymous Surf no site may %1.").arg(permissionText(feature)));
         return;
     }
-    PermissionChoices* choices = PermissionChoices::Of(page->profile());
-    if (const std::optional<bool> chosen = choices->Choice(origin, feature)) {
+    PermissionChoices* choices = PermissionChoices::of(page->profile());
+    if (const std::optional<bool> chosen = choices->choice(origin, feature)) {
         page->setFeaturePermission(origin, feature,
                                    *chosen ? QWebEnginePage::PermissionGrantedByUser
                                            : QWebEnginePage::PermissionDeniedByUser);
@@ -198,8 +198,8 @@ void PageQuestions::showNextPermission() {
     if (m_permissions.isEmpty())
         return;
     const Permission& asked = m_permissions.first();
-    m_questionBar->Show(
-        QStringLiteral("%1 wants to %2.").arg(SiteName(asked.origin), PermissionText(asked.feature)),
+    m_questionBar->showMessage(
+        QStringLiteral("%1 wants to %2.").arg(siteName(asked.origin), permissionText(asked.feature)),
         QStringLiteral("Your answer holds for this site until the program ends."),
         {{QStringLiteral("Allow"), QStringLiteral("permissionAllow"), [this] { answerPermission(true); }},
          {QStringLiteral("Deny"), QStringLiteral("permissionDeny"), [this] { answerPermission(false); }}});
@@ -210,7 +210,7 @@ void PageQuestions::answerPermission(bool allowed) {
         return;
     const Permission asked = m_permissions.takeFirst();
     if (asked.page) {
-        PermissionChoices::Of(asked.page->profile())->Remember(asked.origin, asked.feature, allowed);
+        PermissionChoices::of(asked.page->profile())->remember(asked.origin, asked.feature, allowed);
         asked.page->setFeaturePermission(asked.origin, asked.feature,
                                          allowed ? QWebEnginePage::PermissionGrantedByUser
                                                  : QWebEnginePage::PermissionDeniedByUser);
@@ -225,19 +225,19 @@ void PageQuestions::fullScreen(bool on) {
     if (on == m_fullScreen)
         return;
     m_fullScreen = on;
-    emit FullScreenChanged(on);
+    emit fullScreenChanged(on);
     if (on) {
         notify(QStringLiteral("Full screen"), QStringLiteral("Press Esc to leave full screen."));
         QTimer::singleShot(3000, m_noticeBar, [bar = m_noticeBar] {
-            if (bar->Text().startsWith(QLatin1String("Full screen")))
+            if (bar->text().startsWith(QLatin1String("Full screen")))
                 bar->hide();
         });
-    } else if (m_noticeBar->Text().startsWith(QLatin1String("Full screen"))) {
+    } else if (m_noticeBar->text().startsWith(QLatin1String("Full screen"))) {
         m_noticeBar->hide();
     }
 }
 
-void PageQuestions::LeaveFullScreen() {
+void PageQuestions::leaveFullScreen() {
     if (m_fullScreen)
         m_view->page()->triggerAction(QWebEnginePage::ExitFullScreen);
 }
@@ -245,7 +245,8 @@ void PageQuestions::LeaveFullScreen() {
 // ---------------------------------------------------------------------------------------------
 // Pages that end or stop answering
 
-void PageQuestions::pageEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+void PageQuestions::onRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status,
+                                              int exitCode) {
     qCInfo(lcPageQuestions) << "page process ended:" << status << exitCode << m_view->url();
     m_ended = true;
     m_askedSince.invalidate();
@@ -253,13 +254,14 @@ void PageQuestions::pageEnded(QWebEnginePage::RenderProcessTerminationStatus sta
     m_silenceShown = false;
     m_noticeBar->hide();
     fullScreen(false);
-    m_cover->Show(QStringLiteral("This page could not be shown"),
-                  EndedText(status, exitCode) + QStringLiteral("\n\n") + m_view->url().toDisplayString(),
-                  {{QStringLiteral("Reload"), QStringLiteral("pageReload"), [this] {
-                        m_ended = false;
-                        m_view->reload();
-                    }}});
-    emit PageEnded(EndedStatus(status));
+    m_cover->showMessage(QStringLiteral("This page could not be shown"),
+                         endedText(status, exitCode) + QStringLiteral("\n\n") +
+                             m_view->url().toDisplayString(),
+                         {{QStringLiteral("Reload"), QStringLiteral("pageReload"), [this] {
+                               m_ended = false;
+                               m_view->reload();
+                           }}});
+    emit pageEnded(endedStatus(status));
 }
 
 void PageQuestions::checkAnswering() {
@@ -268,12 +270,12 @@ void PageQuestions::checkAnswering() {
         return;
     }
     if (m_askedSince.isValid()) {
-        if (!m_silenceShown && m_askedSince.elapsed() >= SilenceMs + m_waitedMs) {
+        if (!m_silenceShown && m_askedSince.elapsed() >= silenceMs + m_waitedMs) {
             m_silenceShown = true;
-            m_noticeBar->Show(
+            m_noticeBar->showMessage(
                 QStringLiteral("This page is not answering."),
                 QStringLiteral("It may be busy, or stuck. You can wait for it, or stop it."),
-                {{QStringLiteral("Stop the page"), QStringLiteral("stopPage"), [this] { StopPage(); }},
+                {{QStringLiteral("Stop the page"), QStringLiteral("stopPage"), [this] { stopPage(); }},
                  {QStringLiteral("Wait"), QStringLiteral("waitForPage"), [this] {
                       m_silenceShown = false;
                       m_waitedMs = int(m_askedSince.elapsed());
@@ -300,43 +302,43 @@ void PageQuestions::checkAnswering() {
                                   });
 }
 
-void PageQuestions::StopPage() {
+void PageQuestions::stopPage() {
     const qint64 pid = m_view->page()->renderProcessPid();
     // Never this process (a single-process engine runs its pages here).
     if (pid > 0 && pid != QCoreApplication::applicationPid())
         ::kill(pid_t(pid), SIGKILL);
 }
 
-void PageQuestions::ViewClosing() {
+void PageQuestions::viewClosing() {
     // As long without an answer as the notice waits for: a page that is only busy a moment is left to
     // end as the engine ends it (a window it opened may share its process).
-    if (!m_ended && m_askedSince.isValid() && m_askedSince.elapsed() >= SilenceMs) {
+    if (!m_ended && m_askedSince.isValid() && m_askedSince.elapsed() >= silenceMs) {
         qCInfo(lcPageQuestions) << "closing a page that does not answer: its process is ended";
-        StopPage();
+        stopPage();
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Certificates
 
-void PageQuestions::certificateProblem(QWebEngineCertificateError error) {
-    const QString host = SiteName(error.url());
-    const QString problem = CertificateProblem(error.type());
+void PageQuestions::onCertificateError(QWebEngineCertificateError error) {
+    const QString host = siteName(error.url());
+    const QString problem = certificateProblem(error.type());
     // In Anonymous Surf the certificate that counts is the proxy's: no page goes on without one.
-    const bool mayGoOn = !m_view->IsGuarded() && error.isOverridable();
+    const bool mayGoOn = !m_view->isGuarded() && error.isOverridable();
     QList<PageNotice::Choice> choices;
     if (mayGoOn) {
         error.defer();
         choices.append({QStringLiteral("Back"), QStringLiteral("certificateBack"), [this, error]() mutable {
                             error.rejectCertificate();
-                            m_view->GoBack();
+                            m_view->goBack();
                         }});
         choices.append({QStringLiteral("Go on to %1 anyway").arg(host), QStringLiteral("certificateGoOn"),
                         [error]() mutable { error.acceptCertificate(); }});
     } else {
         error.rejectCertificate();
         choices.append(
-            {QStringLiteral("Back"), QStringLiteral("certificateBack"), [this] { m_view->GoBack(); }});
+            {QStringLiteral("Back"), QStringLiteral("certificateBack"), [this] { m_view->goBack(); }});
     }
     QString text = QStringLiteral("The connection to %1 is not safe: %2.\n\n").arg(host, problem);
     text += mayGoOn
@@ -345,9 +347,9 @@ void PageQuestions::certificateProblem(QWebEngineCertificateError error) {
                       .arg(host)
                 : QStringLiteral("The page was not opened.");
     text += QStringLiteral("\n\n") + error.description();
-    m_cover->Show(QStringLiteral("The certificate of %1 is not valid").arg(host), text, choices);
+    m_cover->showMessage(QStringLiteral("The certificate of %1 is not valid").arg(host), text, choices);
 }
 
 void PageQuestions::notify(const QString& heading, const QString& text) {
-    m_noticeBar->Show(heading, text, {{QStringLiteral("OK"), QStringLiteral("noticeOk"), {}}});
+    m_noticeBar->showMessage(heading, text, {{QStringLiteral("OK"), QStringLiteral("noticeOk"), {}}});
 }

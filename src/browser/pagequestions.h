@@ -42,42 +42,42 @@ public:
     ~PageQuestions() override;
 
     // Takes the questions of page, the view's new page.
-    void Attach(QWebEnginePage* page);
+    void attach(QWebEnginePage* page);
     void setLoginHandler(LoginHandler handler) { m_login = std::move(handler); }
 
-    void PageLoadStarted();
+    void pageLoadStarted();
     // Watches whether the page answers for a while (the user has just used it, or it loads).
-    void WatchAWhile(int ms = WatchAfterUseMs);
-    void Place(); // the view's size changed
+    void watchAWhile(int ms = watchAfterUseMs);
+    void place(); // the view's size changed
     // The view is closing: a page that does not answer has its process ended, which the engine
     // itself would leave running.
-    void ViewClosing();
+    void viewClosing();
 
-    bool IsFullScreen() const { return m_fullScreen; }
-    void LeaveFullScreen();
+    bool isFullScreen() const { return m_fullScreen; }
+    void leaveFullScreen();
     // Ends the process of the page on view, as "Stop the page" does.
-    void StopPage();
+    void stopPage();
 
-    PageNotice* QuestionBar() const { return m_questionBar; }
-    PageNotice* NoticeBar() const { return m_noticeBar; }
-    PageNotice* Cover() const { return m_cover; }
+    PageNotice* questionBar() const { return m_questionBar; }
+    PageNotice* noticeBar() const { return m_noticeBar; }
+    PageNotice* cover() const { return m_cover; }
 
     // How long a page may leave a question unanswered before the user is told, and how often it is
     // asked.
-    static constexpr int SilenceMs = 5000;
-    static constexpr int AskEveryMs = 2500;
+    static constexpr int silenceMs = 5000;
+    static constexpr int askEveryMs = 2500;
     // How long after the user's last click, key or wheel on it, and after the start of its last load,
     // a page is watched.
-    static constexpr int WatchAfterUseMs = 15000;
-    static constexpr int WatchAfterLoadMs = 5000;
+    static constexpr int watchAfterUseMs = 15000;
+    static constexpr int watchAfterLoadMs = 5000;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
-    void FullScreenChanged(bool on);
+    void fullScreenChanged(bool on);
     // The page on view ended (crashed, stopped); status is for the window's status bar.
-    void PageEnded(const QString& status);
+    void pageEnded(const QString& status);
 
 private:
     struct Permission {
@@ -91,8 +91,8 @@ private:
     void showNextPermission();
     void answerPermission(bool allowed);
     void fullScreen(bool on);
-    void pageEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
-    void certificateProblem(QWebEngineCertificateError error);
+    void onRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
+    void onCertificateError(QWebEngineCertificateError error);
     void notify(const QString& heading, const QString& text);
     void checkAnswering();
 

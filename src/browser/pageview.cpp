@@ -31,9 +31,9 @@
 #include "browser/webprofiles.h"
 
 namespace {
-const QString NoDirectSessionsScriptName = QStringLiteral("varlo-anonymous-no-direct-sessions");
+const QString noDirectSessionsScriptName = QStringLiteral("varlo-anonymous-no-direct-sessions");
 // Read in the isolated world, so that nothing a page defines can change what we read.
-const char* const DocumentScript = R"JS((function () {
+const char* const documentScript = R"JS((function () {
     var d = document, cookie = "";
     try { cookie = d.cookie; } catch (e) { cookie = null; }
     var protocols = { "http:": "HyperText Transfer Protocol",
@@ -69,7 +69,7 @@ DocumentInfo toDocument(const QVariant& answer) {
 class PageView::Page : public QWebEnginePage {
 public:
     Page(QWebEngineProfile* profile, PageView* view) : QWebEnginePage(profile, view), m_view(view) {
-        // Every request for a new window, scripted or not, goes to NewWindowRequested: the user's pop-up
+        // Every request for a new window, scripted or not, goes to newWindowRequested: the user's pop-up
         // switch decides, not the engine's own blocker.
         settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     }
@@ -100,7 +100,7 @@ protected:
         }
         if (type != NavigationTypeRedirect || !m_view->m_guardRule)
             return true;
-        const RequestGuard::Decision decision = m_view->m_guardRule->Decide(url);
+        const RequestGuard::Decision decision = m_view->m_guardRule->decide(url);
         if (decision.verdict == RequestGuard::Verdict::Pass)
             return true;
         if (decision.verdict == RequestGuard::Verdict::ThroughProxy && isMainFrame) {
@@ -114,27 +114,27 @@ protected:
 
     QWebEnginePage* createWindow(WebWindowType) override {
         NewWindowRequest request;
-        request.byUser = m_userCommand.isValid() && m_userCommand.elapsed() < UserCommandMs;
+        request.byUser = m_userCommand.isValid() && m_userCommand.elapsed() < userCommandMs;
         m_userCommand.invalidate();
-        emit m_view->NewWindowRequested(&request);
+        emit m_view->newWindowRequested(&request);
         if (request.cancel || !request.target)
             return nullptr;
         return request.target->page();
     }
 
 private:
-    static constexpr int UserCommandMs = 2000;
+    static constexpr int userCommandMs = 2000;
     PageView* m_view;
     QElapsedTimer m_userCommand; // since the user's last command for a new window
 };
 
 PageView::PageView(Profile profile, QWidget* parent) : QWebEngineView(parent) {
-    m_pageProfile = profile ? std::move(profile) : WebProfiles::Normal();
+    m_pageProfile = profile ? std::move(profile) : WebProfiles::normal();
     setPage(new Page(m_pageProfile.get(), this));
     m_questions = new PageQuestions(this);
-    m_questions->Attach(page());
+    m_questions->attach(page());
     connect(this, &QWebEngineView::loadStarted, this, [this] {
-        m_questions->PageLoadStarted();
+        m_questions->pageLoadStarted();
         // A page that the engine filled with a window a page opened has taken over the engine's side
         // of that window, which knows nothing of our guard yet: give it again before any request.
         if (m_guard)
@@ -142,11 +142,11 @@ PageView::PageView(Profile profile, QWidget* parent) : QWebEngineView(parent) {
         m_loading = true;
         m_titledAddress.clear();
         ++m_generation; // an answer still to come is about the page being left: it no longer counts
-        emit PageLoadStarted();
+        emit pageLoadStarted();
     });
     connect(this, &QWebEngineView::loadFinished, this, [this] {
         m_loading = false;
-        emit PageLoadFinished();
+        emit pageLoadFinished();
         // A page that got no title of its own during the load (it keeps the title of the page before
         // it, has none, or one like its address) is asked at its load event: the engine's title may
         // still be the last page's. One that was titled during the load is not asked again.
@@ -158,7 +158,7 @@ PageView::PageView(Profile profile, QWidget* parent) : QWebEngineView(parent) {
     connect(this, &QWebEngineView::titleChanged, this, [this] { takeTitle(); });
 }
 
-bool PageView::MayBeAddressTitle(const QString& title, const QUrl& url) {
+bool PageView::mayBeAddressTitle(const QString& title, const QUrl& url) {
     if (title.trimmed().isEmpty())
         return true;
     // The engine's name for an untitled page is its address as shown to people: without http://,
@@ -187,7 +187,7 @@ void PageView::takeTitle() {
     // page is asked of the document, and while the page loads, only at its load event.
     const QString title = this->title();
     const QUrl address = url();
-    if (MayBeAddressTitle(title, address)) {
+    if (mayBeAddressTitle(title, address)) {
         if (!m_loading)
             readDocumentSoon();
         return;
@@ -200,18 +200,18 @@ void PageView::takeTitle() {
     info.url = address.toString();
     info.title = title;
     m_document = info;
-    emit DocumentTitled(title);
+    emit documentTitled(title);
 }
 
 PageView::~PageView() {
-    m_questions->ViewClosing();
+    m_questions->viewClosing();
     dropStandby();
     // The page dies after this body, with the base classes, and answers its pending scripts (empty)
     // as it goes; by then this object is no longer a PageView, so those answers must not reach it.
     *m_alive = false;
 }
 
-QUrl PageView::AddressToUrl(const QString& address) {
+QUrl PageView::addressToUrl(const QString& address) {
     const QString text = address.trimmed();
     if (text.isEmpty())
         return QUrl(QStringLiteral("about:blank"));
@@ -221,8 +221,8 @@ QUrl PageView::AddressToUrl(const QString& address) {
     return QUrl::fromUserInput(text);
 }
 
-void PageView::Navigate(const QString& address) {
-    const QUrl url = AddressToUrl(address);
+void PageView::navigate(const QString& address) {
+    const QUrl url = addressToUrl(address);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || scheme == QLatin1String("javascript") || scheme == QLatin1String("data"))
         return;
@@ -231,7 +231,7 @@ void PageView::Navigate(const QString& address) {
     load(url);
 }
 
-void PageView::SetProfileSource(ProfileSource source) {
+void PageView::setProfileSource(ProfileSource source) {
     m_profileSource = std::move(source);
     if (!page()->url().isEmpty() || m_loading) {
         prepareStandby();
@@ -260,7 +260,7 @@ void PageView::dropStandby() {
     m_standbyProfile.reset(); // after its page
 }
 
-void PageView::TakePageProfileOf(const PageView& opener) {
+void PageView::takePageProfileOf(const PageView& opener) {
     if (opener.m_pageProfile.get() != page()->profile())
         replacePage(opener.m_pageProfile);
 }
@@ -292,62 +292,62 @@ void PageView::replacePage(Profile profile) {
     }
     dropStandby(); // one of a profile no longer wanted (its visits forgotten) goes now
     setPage(next ? next : new Page(m_pageProfile.get(), this));
-    m_questions->Attach(page());
+    m_questions->attach(page());
     delete old.data();
     applyGuard(false);
 }
 
-void PageView::SetRequestGuard(std::shared_ptr<const RequestGuard> guard) {
+void PageView::setRequestGuard(std::shared_ptr<const RequestGuard> guard) {
     m_guardRule = std::move(guard);
     applyGuard(true);
 }
 
 void PageView::applyGuard(bool treatDocument) {
     QWebEngineScriptCollection& scripts = page()->scripts();
-    for (const QWebEngineScript& script : scripts.find(NoDirectSessionsScriptName))
+    for (const QWebEngineScript& script : scripts.find(noDirectSessionsScriptName))
         scripts.remove(script);
     AnonymousGuard* previous = m_guard;
     m_guard = nullptr;
     if (m_guardRule) {
         m_guard = new AnonymousGuard(m_guardRule, page());
         QWebEngineScript noDirectSessions;
-        noDirectSessions.setName(NoDirectSessionsScriptName);
-        noDirectSessions.setSourceCode(AnonymousGuard::NoDirectSessionsScript());
+        noDirectSessions.setName(noDirectSessionsScriptName);
+        noDirectSessions.setSourceCode(AnonymousGuard::noDirectSessionsScript());
         noDirectSessions.setInjectionPoint(QWebEngineScript::DocumentCreation);
         noDirectSessions.setWorldId(QWebEngineScript::MainWorld);
         noDirectSessions.setRunsOnSubFrames(true);
         scripts.insert(noDirectSessions);
         // The document on view loses WebRTC now as well; the next ones lose it before their scripts.
         if (treatDocument)
-            page()->runJavaScript(AnonymousGuard::NoDirectSessionsScript(), QWebEngineScript::MainWorld);
+            page()->runJavaScript(AnonymousGuard::noDirectSessionsScript(), QWebEngineScript::MainWorld);
     }
     page()->setUrlRequestInterceptor(m_guard);
     delete previous;
 }
 
-bool PageView::GoBack() {
+bool PageView::goBack() {
     if (!history()->canGoBack())
         return false;
     back();
     return true;
 }
 
-bool PageView::GoForward() {
+bool PageView::goForward() {
     if (!history()->canGoForward())
         return false;
     forward();
     return true;
 }
 
-void PageView::Stop() {
+void PageView::stopLoading() {
     stop();
 }
 
-void PageView::Refresh() {
+void PageView::refresh() {
     reload();
 }
 
-bool PageView::RunCommand(Command command) {
+bool PageView::runCommand(Command command) {
     switch (command) {
     case Command::Cut:
         triggerPageAction(QWebEnginePage::Cut);
@@ -371,7 +371,7 @@ bool PageView::RunCommand(Command command) {
     return false;
 }
 
-bool PageView::CloseFindIfFocused() {
+bool PageView::closeFindIfFocused() {
     if (!m_findPanel || !m_findPanel->isVisible() || !m_findPanel->isAncestorOf(QApplication::focusWidget()))
         return false;
     findText(QString());
@@ -380,7 +380,7 @@ bool PageView::CloseFindIfFocused() {
     return true;
 }
 
-void PageView::ShowFind() {
+void PageView::showFind() {
     if (!m_findPanel) {
         // The panel over the page's top right corner: the text, "n of m", previous, next, match case.
         m_findPanel = new QFrame(this);
@@ -424,7 +424,7 @@ void PageView::ShowFind() {
             findText(QString());
             findNext(false);
         });
-        // Escape closes it: the window's Escape key asks CloseFindIfFocused first.
+        // Escape closes it: the window's Escape key asks closeFindIfFocused first.
     }
     placeFindPanel();
     m_findPanel->show();
@@ -438,7 +438,7 @@ void PageView::placeFindPanel() {
     m_findPanel->move(qMax(0, width() - m_findPanel->width() - 8), 8);
 }
 
-QWidget* PageView::FindBar() const {
+QWidget* PageView::findBar() const {
     return m_find;
 }
 
@@ -470,16 +470,16 @@ void PageView::resizeEvent(QResizeEvent* event) {
     QWebEngineView::resizeEvent(event);
     if (m_findPanel)
         placeFindPanel();
-    m_questions->Place();
+    m_questions->place();
 }
 
-QString PageView::CurrentAddress() const {
+QString PageView::currentAddress() const {
     return url().toString();
 }
 
 void PageView::requestDocument(std::function<void(const DocumentInfo&)> done) {
     const std::shared_ptr<const bool> alive = m_alive;
-    page()->runJavaScript(QString::fromLatin1(DocumentScript), QWebEngineScript::ApplicationWorld,
+    page()->runJavaScript(QString::fromLatin1(documentScript), QWebEngineScript::ApplicationWorld,
                           [alive, done](const QVariant& answer) {
                               if (*alive)
                                   done(toDocument(answer));
@@ -497,15 +497,15 @@ void PageView::readDocumentSoon() {
         if (m_loading)
             m_titledAddress = url();
         m_document = info;
-        emit DocumentTitled(info.title);
+        emit documentTitled(info.title);
     });
 }
 
-DocumentInfo PageView::ReadDocument(int timeoutMs) {
-    return toDocument(EvaluateNow(QString::fromLatin1(DocumentScript), timeoutMs));
+DocumentInfo PageView::readDocument(int timeoutMs) {
+    return toDocument(evaluateNow(QString::fromLatin1(documentScript), timeoutMs));
 }
 
-QVariant PageView::EvaluateNow(const QString& script, int timeoutMs) {
+QVariant PageView::evaluateNow(const QString& script, int timeoutMs) {
     // The answer may come after we gave up waiting: it then lands in the shared state, not on a
     // stack that is gone.
     struct State {

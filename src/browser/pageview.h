@@ -13,7 +13,7 @@ class QWebEngineProfile;
 class PageView;
 class RequestGuard;
 
-// Filled by the NewWindowRequested handler: a view to receive the requested page, or cancel.
+// Filled by the newWindowRequested handler: a view to receive the requested page, or cancel.
 struct NewWindowRequest {
     PageView* target = nullptr;
     bool cancel = false;
@@ -26,7 +26,7 @@ struct NewWindowRequest {
 class PageView : public QWebEngineView {
     Q_OBJECT
 public:
-    // The commands of RunCommand: the editing ones act on the page, the others open a dialog.
+    // The commands of runCommand: the editing ones act on the page, the others open a dialog.
     enum class Command {
         SaveAs,
         Print,
@@ -53,76 +53,76 @@ public:
     // place; until then the page on view stays as it is. A form sent by the page stays in it (its
     // data would be lost), as does the first navigation of a page that shows nothing yet, which is
     // how the engine fills a window a page opened. A view that has shown nothing changes at once.
-    void SetProfileSource(ProfileSource source);
+    void setProfileSource(ProfileSource source);
     // For a window that opener's page opens: the engine hands the new window only to a page of the
     // opener's profile, so the view takes an empty page of that profile.
-    void TakePageProfileOf(const PageView& opener);
+    void takePageProfileOf(const PageView& opener);
 
     // Opens address and returns at once. Text without a scheme opens as http, a local path as a file.
     // A javascript: or data: address is never opened: the program builds addresses from outside texts
     // (the site's answers, bookmark files), and those must not run script in the page on view.
-    void Navigate(const QString& address);
+    void navigate(const QString& address);
     // What Navigate makes of a typed text.
-    static QUrl AddressToUrl(const QString& address);
+    static QUrl addressToUrl(const QString& address);
 
     // Anonymous surfing: with a guard every request of this page, from now on, is decided by it and
     // WebRTC is taken away from its documents; without one (nullptr) the page is left alone, at no
     // cost. The document on view is not reloaded.
-    void SetRequestGuard(std::shared_ptr<const RequestGuard> guard);
-    bool IsGuarded() const { return m_guardRule != nullptr; }
-    // The guard's rule; only while IsGuarded().
-    const RequestGuard& Guard() const { return *m_guardRule; }
+    void setRequestGuard(std::shared_ptr<const RequestGuard> guard);
+    bool isGuarded() const { return m_guardRule != nullptr; }
+    // The guard's rule; only while isGuarded().
+    const RequestGuard& guard() const { return *m_guardRule; }
 
     // Give false when there is no page in that direction (nothing happens then).
-    bool GoBack();
-    bool GoForward();
-    void Stop();
-    void Refresh();
+    bool goBack();
+    bool goForward();
+    void stopLoading();
+    void refresh();
 
     // Runs an engine command; gives false when the command is unknown or has no handler. The dialog
     // commands (save as, print, preview, page set-up, properties) go to the handler set below.
-    bool RunCommand(Command command);
+    bool runCommand(Command command);
     using DialogHandler = std::function<bool(PageView*, Command command)>;
     void setDialogHandler(DialogHandler handler) { m_dialogHandler = std::move(handler); }
 
     // The page's find bar: shown with the keyboard focus in it, beside the "n of m" count, previous and
     // next buttons and "Match case"; Enter looks for the next match, Shift+Enter for the previous
-    // one, Escape closes it. FindBar() is the text field.
-    void ShowFind();
+    // one, Escape closes it. findBar() is the text field.
+    void showFind();
     // Closes the find bar when it has the focus (its Escape key); false when it has not.
-    bool CloseFindIfFocused();
-    QWidget* FindBar() const;
+    bool closeFindIfFocused();
+    QWidget* findBar() const;
 
     // What the engine asks about the page on view (logins, permissions, full screen, ended pages,
     // certificates) and the notices that answer it.
-    PageQuestions* Questions() const { return m_questions; }
+    PageQuestions* questions() const { return m_questions; }
 
     // The address of the current page, as text.
-    QString CurrentAddress() const;
+    QString currentAddress() const;
 
     // The document at the last title change (valid is false until the first one). Its address and
     // title are always there; the rest only when the document had to be read for its title.
-    const DocumentInfo& Document() const { return m_document; }
+    const DocumentInfo& document() const { return m_document; }
     // Whether title, as the engine gives it for a page at url, may be the engine's own name for a page
     // without a title rather than the document's (those are read from the document).
-    static bool MayBeAddressTitle(const QString& title, const QUrl& url);
+    static bool mayBeAddressTitle(const QString& title, const QUrl& url);
     // Reads the current document now, waiting at most timeoutMs (user input held back meanwhile).
     // Gives an invalid DocumentInfo when the page does not answer in time.
-    DocumentInfo ReadDocument(int timeoutMs = 3000);
+    DocumentInfo readDocument(int timeoutMs = 3000);
     // Runs script in the isolated world and gives its value, waiting at most timeoutMs (user input
     // held back meanwhile); an invalid QVariant when the page does not answer in time.
-    QVariant EvaluateNow(const QString& script, int timeoutMs = 3000);
+    QVariant evaluateNow(const QString& script, int timeoutMs = 3000);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 signals:
-    void PageLoadStarted();
-    void PageLoadFinished();
-    // The document's title changed; Document() already holds the new document.
-    void DocumentTitled(const QString& title);
+    void pageLoadStarted();
+    void pageLoadFinished();
+    // The document's title changed; document() already holds the new document.
+    void documentTitled(const QString& title);
     // A page asks for a new window. Connect with a direct connection and fill the request.
-    void NewWindowRequested(NewWindowRequest* request);
+    void newWindowRequested(NewWindowRequest* request);
 
 private:
     class Page;

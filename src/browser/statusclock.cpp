@@ -17,7 +17,7 @@ StatusClock::StatusClock() {
 void StatusClock::read() {
     m_now.time = QTime::currentTime().toString(QStringLiteral("HH:mm"));
     m_now.date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-    m_now.numLock = NumLockIsOn().value_or(false);
+    m_now.numLock = numLockIsOn().value_or(false);
 }
 
 void StatusClock::armForNextSecond() {
@@ -25,16 +25,16 @@ void StatusClock::armForNextSecond() {
 }
 
 void StatusClock::connectNotify(const QMetaMethod& signal) {
-    if (signal == QMetaMethod::fromSignal(&StatusClock::Ticked) && !m_timer.isActive()) {
+    if (signal == QMetaMethod::fromSignal(&StatusClock::ticked) && !m_timer.isActive()) {
         read(); // it may have stood still while no window followed it
         armForNextSecond();
     }
 }
 
 void StatusClock::tick() {
-    if (!isSignalConnected(QMetaMethod::fromSignal(&StatusClock::Ticked)))
+    if (!isSignalConnected(QMetaMethod::fromSignal(&StatusClock::ticked)))
         return; // the last window has gone: sleep until one follows again
     read();
     armForNextSecond();
-    emit Ticked();
+    emit ticked();
 }

@@ -17,12 +17,12 @@ public:
     };
 
     StatusClock();
-    // The latest reading; Ticked() tells when it changes.
-    const Reading& Now() const { return m_now; }
+    // The latest reading; ticked() tells when it changes.
+    const Reading& now() const { return m_now; }
 
 signals:
     // A new reading is in Now().
-    void Ticked();
+    void ticked();
 
 protected:
     void connectNotify(const QMetaMethod& signal) override;

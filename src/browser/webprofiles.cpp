@@ -16,7 +16,7 @@ Q_LOGGING_CATEGORY(lcProfiles, "varlo.profiles", QtWarningMsg)
 
 namespace {
 // Same scheme, host and port: what a worker's site shares with the page that registered it.
-bool SameOrigin(const QUrl& a, const QUrl& b) {
+bool sameOrigin(const QUrl& a, const QUrl& b) {
     return a.isValid() && b.isValid() && !a.host().isEmpty() && a.scheme() == b.scheme() &&
            a.host() == b.host() && a.port(-1) == b.port(-1);
 }
@@ -31,13 +31,13 @@ public:
     StaleNormalPageGuard(QWebEngineProfile* profile, QObject* parent)
         : QWebEngineUrlRequestInterceptor(parent), m_profile(profile) {}
 
-    void Add(PageView* view) {
+    void add(PageView* view) {
         if (!m_views.contains(view))
             m_views.append(view);
-        Install(true);
+        install(true);
     }
 
-    void Install(bool on) {
+    void install(bool on) {
         if (on != m_installed)
             m_profile->setUrlRequestInterceptor(on ? this : nullptr);
         m_installed = on;
@@ -47,12 +47,12 @@ public:
         bool anyLeft = false;
         for (const QPointer<PageView>& view : std::as_const(m_views)) {
             // A view stops counting once its window left Anonymous Surf or its page was replaced.
-            if (!view || !view->IsGuarded() || view->page()->profile() != m_profile)
+            if (!view || !view->isGuarded() || view->page()->profile() != m_profile)
                 continue;
             anyLeft = true;
             const QUrl site = view->url();
-            if (SameOrigin(info.initiator(), site) || SameOrigin(info.firstPartyUrl(), site)) {
-                AnonymousGuard::Apply(view->Guard(), info);
+            if (sameOrigin(info.initiator(), site) || sameOrigin(info.firstPartyUrl(), site)) {
+                AnonymousGuard::apply(view->guard(), info);
                 return;
             }
         }
@@ -63,10 +63,10 @@ public:
 private:
     void forgetGoneViews() {
         m_views.removeIf([this](const QPointer<PageView>& view) {
-            return !view || !view->IsGuarded() || view->page()->profile() != m_profile;
+            return !view || !view->isGuarded() || view->page()->profile() != m_profile;
         });
         if (m_views.isEmpty())
-            Install(false);
+            install(false);
     }
 
     QWebEngineProfile* m_profile;
@@ -79,14 +79,14 @@ WebProfiles::WebProfiles(ProfileMade profileMade, QObject* parent)
 
 WebProfiles::~WebProfiles() {
     if (m_staleNormalPages)
-        m_staleNormalPages->Install(false);
+        m_staleNormalPages->install(false);
 }
 
-WebProfiles::Profile WebProfiles::Normal() {
+WebProfiles::Profile WebProfiles::normal() {
     return Profile(QWebEngineProfile::defaultProfile(), [](QWebEngineProfile*) {});
 }
 
-WebProfiles::Profile WebProfiles::Anonymous(std::shared_ptr<const RequestGuard> guard) {
+WebProfiles::Profile WebProfiles::anonymous(std::shared_ptr<const RequestGuard> guard) {
     if (!m_anonymous) {
         // No storage name: off the record, everything in memory. A profile may only go once its last
         // page has: the pages hold it, and the last one lets it go after the page is deleted.
@@ -107,20 +107,20 @@ WebProfiles::Profile WebProfiles::Anonymous(std::shared_ptr<const RequestGuard> 
             m_profileMade(profile);
         qCDebug(lcProfiles) << "new anonymous profile";
     }
-    m_anonymousGuard->SetGuard(std::move(guard));
+    m_anonymousGuard->setGuard(std::move(guard));
     return m_anonymous;
 }
 
-void WebProfiles::AnonymousWindowOpened() {
+void WebProfiles::anonymousWindowOpened() {
     ++m_anonymousWindows;
 }
 
-void WebProfiles::AnonymousWindowClosed() {
+void WebProfiles::anonymousWindowClosed() {
     if (m_anonymousWindows > 0 && --m_anonymousWindows == 0)
         dropAnonymous();
 }
 
-void WebProfiles::ForgetAnonymousVisits() {
+void WebProfiles::forgetAnonymousVisits() {
     if (m_anonymous) {
         // The pages on view keep their profile until their next navigation; what they ask for
         // meanwhile finds no cookie and nothing cached.
@@ -139,8 +139,8 @@ void WebProfiles::dropAnonymous() {
     m_anonymousGuard = nullptr;
 }
 
-void WebProfiles::GuardWorkersOfNormalPage(PageView* view) {
+void WebProfiles::guardWorkersOfNormalPage(PageView* view) {
     if (!m_staleNormalPages)
-        m_staleNormalPages = new StaleNormalPageGuard(Normal().get(), this);
-    m_staleNormalPages->Add(view);
+        m_staleNormalPages = new StaleNormalPageGuard(normal().get(), this);
+    m_staleNormalPages->add(view);
 }

@@ -30,24 +30,24 @@ public:
     ~WebProfiles() override;
 
     // The engine's default profile, which the engine owns: a handle that deletes nothing.
-    static Profile Normal();
+    static Profile normal();
     // The anonymous profile of now, made when there is none; its requests follow guard from now on.
-    Profile Anonymous(std::shared_ptr<const RequestGuard> guard);
+    Profile anonymous(std::shared_ptr<const RequestGuard> guard);
 
     // Anonymous windows say when they start and stop being anonymous: when none is left, the next one
     // gets a new profile.
-    void AnonymousWindowOpened();
-    void AnonymousWindowClosed();
-    int AnonymousWindows() const { return m_anonymousWindows; }
+    void anonymousWindowOpened();
+    void anonymousWindowClosed();
+    int anonymousWindows() const { return m_anonymousWindows; }
 
     // Forgets the anonymous visits at once: the cookies and the cache of the anonymous profile go now,
     // and every anonymous window's next navigation starts a page of a new, empty profile.
-    void ForgetAnonymousVisits();
+    void forgetAnonymousVisits();
 
     // A page of the normal profile that an anonymous window keeps on view until its next navigation:
     // its own requests are guarded by the page, and from now on what a worker of its site starts
     // (a service worker registered before the switch) is decided by the guard too.
-    void GuardWorkersOfNormalPage(PageView* view);
+    void guardWorkersOfNormalPage(PageView* view);
 
 private:
     void dropAnonymous();

@@ -7,11 +7,11 @@
 #include "dialogs/sharedwindow.h"
 #include "nettools/networktoolswindow.h"
 
-void ShowAboutBox(AppContext& context, QWidget* from) {
-    ShowSharedWindow<AboutBox>(context.aboutBox, [&] { return new AboutBox(context.messages(), from); });
+void showAboutBox(AppContext& context, QWidget* from) {
+    showSharedWindow<AboutBox>(context.aboutBox, [&] { return new AboutBox(context.messages(), from); });
 }
 
-void ShowNetworkTools(AppContext& context, QWidget*) {
-    ShowSharedWindow<NetworkToolsWindow>(context.networkToolsWindow,
+void showNetworkTools(AppContext& context, QWidget*) {
+    showSharedWindow<NetworkToolsWindow>(context.networkToolsWindow,
                                          [&] { return new NetworkToolsWindow(context.messages()); });
 }

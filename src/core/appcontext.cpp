@@ -30,11 +30,11 @@ QString AppContext::cookiesPagePath() {
     return dataFolder() + QStringLiteral("/cookies.html");
 }
 
-void AppContext::HistoryChanged() {
+void AppContext::historyChanged() {
     if (!m_historySave) {
         m_historySave = std::make_unique<QTimer>();
         m_historySave->setSingleShot(true);
-        m_historySave->setInterval(HistorySaveDelayMs);
+        m_historySave->setInterval(historySaveDelayMs);
         QObject::connect(m_historySave.get(), &QTimer::timeout, [this] { saveHistoryInBackground(); });
     }
     if (!m_historySave->isActive())
@@ -55,7 +55,7 @@ void AppContext::saveHistoryInBackground() {
     m_backgroundSave = background;
     QTimer* const onWindowThread = m_historySave.get();
     m_historySaver->start([this, background, onWindowThread, path = historyFileName()] {
-        background->save.Run(path);
+        background->save.run(path);
         background->ended = true;
         // Back on the window's thread; dropped if the context is gone by then.
         QMetaObject::invokeMethod(
@@ -67,12 +67,12 @@ void AppContext::takeBackHistorySave() {
     if (!m_backgroundSave || !m_backgroundSave->ended)
         return;
     const auto background = std::move(m_backgroundSave);
-    history.TakeBack(background->save);
-    if (!history.LastSaveProblem().isEmpty())
+    history.takeBack(background->save);
+    if (!history.lastSaveProblem().isEmpty())
         reportHistorySaveProblem();
 }
 
-bool AppContext::SaveHistoryNow() {
+bool AppContext::saveHistoryNow() {
     if (m_historySave)
         m_historySave->stop();
     if (m_historySaver) {
@@ -80,25 +80,26 @@ bool AppContext::SaveHistoryNow() {
         m_historySaver->waitForDone();
         takeBackHistorySave();
     }
-    if (history.Save(historyFileName()))
+    if (history.save(historyFileName()))
         return true;
     reportHistorySaveProblem();
     return false;
 }
 
 void AppContext::reportHistorySaveProblem() {
-    ReportSaveProblem(QStringLiteral("the history (%1)").arg(historyFileName()), history.LastSaveProblem());
+    reportSaveProblem(QStringLiteral("the history (%1)").arg(historyFileName()), history.lastSaveProblem());
 }
 
-void AppContext::ReportSaveProblem(const QString& what, const QString& why) {
+void AppContext::reportSaveProblem(const QString& what, const QString& why) {
     qCInfo(logSaving) << "could not save" << what << ":" << why;
     if (m_saveProblemShown)
         return;
     m_saveProblemShown = true;
     // No parent: it is often shown as a window closes.
-    messages().Show(nullptr,
-                    QStringLiteral("Varlo could not save %1: %2.\nThe file keeps what it held before; Varlo "
-                                   "will try again at the next save.")
-                        .arg(what, why.isEmpty() ? QStringLiteral("the file could not be written") : why),
-                    Messages::ApplicationTitle(), Messages::Icon::Critical);
+    messages().showMessage(
+        nullptr,
+        QStringLiteral("Varlo could not save %1: %2.\nThe file keeps what it held before; Varlo "
+                       "will try again at the next save.")
+            .arg(what, why.isEmpty() ? QStringLiteral("the file could not be written") : why),
+        Messages::applicationTitle(), Messages::Icon::Critical);
 }

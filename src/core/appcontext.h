@@ -88,22 +88,22 @@ public:
     static QString historyPagePath();
     static QString cookiesPagePath();
     // The history file, in the data folder beside the bookmarks.
-    static QString historyFileName() { return dataFolder() + QLatin1Char('/') + HistoryList::FileName; }
+    static QString historyFileName() { return dataFolder() + QLatin1Char('/') + HistoryList::fileName; }
 
     // The history is saved a few seconds after it changed (several changes in one save), so that a
     // killed program loses at most those seconds; that save runs off the window's thread. Closing a
     // window saves it at once, after any save still running.
-    static constexpr int HistorySaveDelayMs = 3000;
-    void HistoryChanged();
-    bool SaveHistoryNow();
+    static constexpr int historySaveDelayMs = 3000;
+    void historyChanged();
+    bool saveHistoryNow();
     // A save that failed (the old file kept): the user is told once per session, in plain words.
-    void ReportSaveProblem(const QString& what, const QString& why);
+    void reportSaveProblem(const QString& what, const QString& why);
 
     // Every open main window, oldest first.
     QList<Navigator*> windows() const;
     // The window that the first-window commands act on: the first one, or the oldest one still
     // open when it has been closed; none when no main window is left.
-    Navigator* FirstMainWindow() const;
+    Navigator* firstMainWindow() const;
     void addWindow(Navigator* window);
     void removeWindow(Navigator* window);
 

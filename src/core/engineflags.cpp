@@ -3,29 +3,29 @@
 #include <QByteArrayList>
 
 namespace {
-const char* const Variable = "QTWEBENGINE_CHROMIUM_FLAGS";
+const char* const variable = "QTWEBENGINE_CHROMIUM_FLAGS";
 
 QByteArrayList flags() {
-    return qgetenv(Variable).simplified().split(' ');
+    return qgetenv(variable).simplified().split(' ');
 }
 } // namespace
 
 namespace EngineFlags {
 
-bool HasFlagStartingWith(const QByteArray& prefix) {
+bool hasFlagStartingWith(const QByteArray& prefix) {
     for (const QByteArray& flag : flags())
         if (flag.startsWith(prefix))
             return true;
     return false;
 }
 
-void Add(const QByteArray& flag) {
+void add(const QByteArray& flag) {
     QByteArrayList now = flags();
     now.removeAll(QByteArray()); // none given: one empty piece
     if (now.contains(flag))
         return;
     now.append(flag);
-    qputenv(Variable, now.join(' '));
+    qputenv(variable, now.join(' '));
 }
 
 } // namespace EngineFlags

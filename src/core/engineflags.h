@@ -6,7 +6,7 @@
 // there stays, and comes first.
 namespace EngineFlags {
 // Whether a flag starting with prefix is there.
-bool HasFlagStartingWith(const QByteArray& prefix);
+bool hasFlagStartingWith(const QByteArray& prefix);
 // Adds flag, unless it is there already.
-void Add(const QByteArray& flag);
+void add(const QByteArray& flag);
 } // namespace EngineFlags

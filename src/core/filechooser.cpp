@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-QString FileChooser::FilterFromPairs(const QString& pairs) {
+QString FileChooser::filterFromPairs(const QString& pairs) {
     const QStringList parts = pairs.split(QLatin1Char('|'));
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {

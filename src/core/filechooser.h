@@ -16,8 +16,8 @@ public:
 
     virtual ~FileChooser() = default;
     // Turns "Description|*.a;*.b|..." pairs into Qt's "Description (*.a *.b);;..." list.
-    static QString FilterFromPairs(const QString& pairs);
+    static QString filterFromPairs(const QString& pairs);
     // The chosen path, or an empty text when the user cancelled.
-    virtual QString OpenFileName(QWidget* parent, const Options& options) = 0;
-    virtual QString SaveFileName(QWidget* parent, const Options& options) = 0;
+    virtual QString openFileName(QWidget* parent, const Options& options) = 0;
+    virtual QString saveFileName(QWidget* parent, const Options& options) = 0;
 };

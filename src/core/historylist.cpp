@@ -9,13 +9,13 @@
 #include "core/wholefile.h"
 
 HistoryList::HistoryList() {
-    NavigationHistory.fill(QString(), Slots);
+    navigationHistory.fill(QString(), slotCount);
 }
 
-bool HistoryList::Load(const QString& path) {
-    HistoryIndex = 0;
-    HistoryCount = 0;
-    NavigationHistory.fill(QString(), Slots);
+bool HistoryList::load(const QString& path) {
+    historyIndex = 0;
+    historyCount = 0;
+    navigationHistory.fill(QString(), slotCount);
 
     QFile file(path);
     m_textAtLoad.clear();
@@ -30,41 +30,41 @@ bool HistoryList::Load(const QString& path) {
     }
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    Read(file);
-    m_textAtLoad = FileText();
+    read(file);
+    m_textAtLoad = fileText();
     return true;
 }
 
-void HistoryList::Read(QIODevice& source) {
-    HistoryIndex = 0;
-    HistoryCount = 0;
-    NavigationHistory.fill(QString(), Slots);
+void HistoryList::read(QIODevice& source) {
+    historyIndex = 0;
+    historyCount = 0;
+    navigationHistory.fill(QString(), slotCount);
     // Read in blocks so that a huge or binary file costs nothing beyond the 101 lines it may give.
     QByteArray line;
-    constexpr qint64 MaxLine = 64 * 1024;
+    constexpr qint64 maxLine = 64 * 1024;
     bool overlong = false;
     auto take = [&]() {
-        if (!line.isEmpty() && HistoryIndex < Slots) {
-            NavigationHistory[HistoryIndex] = QString::fromUtf8(line);
-            ++HistoryIndex;
-            ++HistoryCount;
+        if (!line.isEmpty() && historyIndex < slotCount) {
+            navigationHistory[historyIndex] = QString::fromUtf8(line);
+            ++historyIndex;
+            ++historyCount;
         }
         line.clear();
         overlong = false;
     };
     char buffer[8192];
-    while (HistoryIndex < Slots) {
+    while (historyIndex < slotCount) {
         const qint64 got = source.read(buffer, sizeof buffer);
         if (got <= 0)
             break;
-        for (qint64 i = 0; i < got && HistoryIndex < Slots; ++i) {
+        for (qint64 i = 0; i < got && historyIndex < slotCount; ++i) {
             const char c = buffer[i];
             if (c == '\r' || c == '\n') {
                 take();
             } else if (c != '\0' && !overlong) {
                 // NUL bytes are dropped; a line longer than any address is cut, not kept whole.
                 line.append(c);
-                if (line.size() >= MaxLine)
+                if (line.size() >= maxLine)
                     overlong = true;
             }
         }
@@ -72,21 +72,21 @@ void HistoryList::Read(QIODevice& source) {
     take();
 }
 
-void HistoryList::BeginRecord() {
-    if (HistoryIndex > RingLast)
-        HistoryIndex = 0;
+void HistoryList::beginRecord() {
+    if (historyIndex > ringLast)
+        historyIndex = 0;
 }
 
-void HistoryList::FinishRecord(const QString& address) {
-    if (HistoryIndex >= 0 && HistoryIndex < Slots)
-        NavigationHistory[HistoryIndex] = address;
-    ++HistoryIndex;
-    if (HistoryCount < std::numeric_limits<qint16>::max())
-        ++HistoryCount;
+void HistoryList::finishRecord(const QString& address) {
+    if (historyIndex >= 0 && historyIndex < slotCount)
+        navigationHistory[historyIndex] = address;
+    ++historyIndex;
+    if (historyCount < std::numeric_limits<qint16>::max())
+        ++historyCount;
     m_recordedSinceLoad.append(address);
 }
 
-bool HistoryList::Save(const QString& path) {
+bool HistoryList::save(const QString& path) {
     // Held while the file is read and replaced, which takes milliseconds: the wait here is only for
     // another instance in the middle of its own save (a lock whose instance has died is taken at once),
     // and bounded; without the lock the save still happens, as before there were locks.
@@ -98,23 +98,23 @@ bool HistoryList::Save(const QString& path) {
         QFile current(path);
         if (current.open(QIODevice::ReadOnly)) {
             HistoryList onDisk;
-            onDisk.Read(current);
-            if (onDisk.FileText() != m_textAtLoad) {
+            onDisk.read(current);
+            if (onDisk.fileText() != m_textAtLoad) {
                 // Another instance saved meanwhile: its list, then what this one recorded.
                 for (const QString& address : std::as_const(m_recordedSinceLoad)) {
-                    onDisk.BeginRecord();
-                    onDisk.FinishRecord(address);
+                    onDisk.beginRecord();
+                    onDisk.finishRecord(address);
                 }
-                NavigationHistory = onDisk.NavigationHistory;
-                HistoryIndex = onDisk.HistoryIndex;
-                HistoryCount = onDisk.HistoryCount;
+                navigationHistory = onDisk.navigationHistory;
+                historyIndex = onDisk.historyIndex;
+                historyCount = onDisk.historyCount;
                 m_mergedOnSave = true;
             }
         }
     }
     // A folder in the file's place is refused without touching it; a failed write keeps the old file.
-    const QByteArray text = FileText();
-    if (!WriteWholeFile(path, text, &m_lastSaveProblem))
+    const QByteArray text = fileText();
+    if (!writeWholeFile(path, text, &m_lastSaveProblem))
         return false;
     m_lastSaveProblem.clear();
     m_textAtLoad = text;
@@ -123,7 +123,7 @@ bool HistoryList::Save(const QString& path) {
     return true;
 }
 
-bool HistoryList::TakeOverOldFile(const QString& from, const QString& to) {
+bool HistoryList::takeOverOldFile(const QString& from, const QString& to) {
     const QFileInfo old(from), current(to);
     if (!old.isFile() || old.canonicalFilePath() == current.canonicalFilePath())
         return false;
@@ -139,12 +139,12 @@ bool HistoryList::TakeOverOldFile(const QString& from, const QString& to) {
 HistoryList::CopySave::CopySave(const HistoryList& list)
     : m_copy(list), m_recordsAtCopy(list.m_recordedSinceLoad.size()), m_clearsAtCopy(list.m_clears) {}
 
-bool HistoryList::CopySave::Run(const QString& path) {
-    m_saved = m_copy.Save(path);
+bool HistoryList::CopySave::run(const QString& path) {
+    m_saved = m_copy.save(path);
     return m_saved;
 }
 
-void HistoryList::TakeBack(const CopySave& save) {
+void HistoryList::takeBack(const CopySave& save) {
     if (!save.m_saved) {
         // Nothing changes: what was recorded is still to be saved, and the next save tries again.
         m_lastSaveProblem = save.m_copy.m_lastSaveProblem;
@@ -158,23 +158,23 @@ void HistoryList::TakeBack(const CopySave& save) {
     const QStringList later = m_recordedSinceLoad.mid(save.m_recordsAtCopy);
     if (save.m_copy.m_mergedOnSave) {
         // The file held another instance's entries: that list, then what was recorded since the copy.
-        NavigationHistory = save.m_copy.NavigationHistory;
-        HistoryIndex = save.m_copy.HistoryIndex;
-        HistoryCount = save.m_copy.HistoryCount;
+        navigationHistory = save.m_copy.navigationHistory;
+        historyIndex = save.m_copy.historyIndex;
+        historyCount = save.m_copy.historyCount;
         for (const QString& address : later) {
-            BeginRecord();
-            FinishRecord(address);
+            beginRecord();
+            finishRecord(address);
         }
     }
     m_recordedSinceLoad = later;
     m_clearedSinceLoad = false;
 }
 
-QByteArray HistoryList::FileText() const {
+QByteArray HistoryList::fileText() const {
     QByteArray text;
-    const int last = qMin<int>(HistoryCount, Slots);
+    const int last = qMin<int>(historyCount, slotCount);
     for (int i = 0; i < last; ++i) {
-        const QString& entry = NavigationHistory.at(i);
+        const QString& entry = navigationHistory.at(i);
         if (entry.isEmpty())
             continue;
         // Line breaks inside an entry would split it into two on reading.
@@ -185,22 +185,22 @@ QByteArray HistoryList::FileText() const {
     return text;
 }
 
-void HistoryList::Clear() {
-    for (int i = 0; i <= HistoryIndex && i < Slots; ++i)
-        NavigationHistory[i].clear();
-    HistoryIndex = 0;
+void HistoryList::clear() {
+    for (int i = 0; i <= historyIndex && i < slotCount; ++i)
+        navigationHistory[i].clear();
+    historyIndex = 0;
     m_recordedSinceLoad.clear();
     m_clearedSinceLoad = true;
     ++m_clears;
 }
 
-QString HistoryList::BuildHistoryPage() const {
+QString HistoryList::buildHistoryPage() const {
     QString page =
         QStringLiteral("<html><body><div align=center><p><strong>Historique:</strong></p>"
                        "<table width=70% border=1 cellspacing=1 bordercolor=#006699 bgcolor=#CCCCCC>");
-    const int last = qMin<int>(HistoryCount, Slots);
+    const int last = qMin<int>(historyCount, slotCount);
     for (int i = 0; i < last; ++i) {
-        const QString entry = NavigationHistory.at(i).toHtmlEscaped();
+        const QString entry = navigationHistory.at(i).toHtmlEscaped();
         page += QStringLiteral("<tr><td><strong><a href=\"") + entry + QStringLiteral("\">") + entry +
                 QStringLiteral("</a></strong></td></tr>");
     }
@@ -208,13 +208,13 @@ QString HistoryList::BuildHistoryPage() const {
     return page;
 }
 
-QString HistoryList::BuildCookiesPage(const QString& cookie) {
+QString HistoryList::buildCookiesPage(const QString& cookie) {
     return QStringLiteral("<html><body><div align=center><p><strong>Cookies</strong></p>"
                           "<table width=80% border=0 bgcolor=#CCCCCC><tr><td>") +
            cookie.toHtmlEscaped() +
            QStringLiteral("</td></tr></table><p><strong></strong></p></div></body></html>\r\n");
 }
 
-bool HistoryList::WritePage(const QString& path, const QString& text) {
-    return WriteWholeFile(path, text.toUtf8());
+bool HistoryList::writePage(const QString& path, const QString& text) {
+    return writeWholeFile(path, text.toUtf8());
 }

@@ -10,62 +10,62 @@ class QIODevice;
 // every main window, and its file "historique.his" (each entry as: text, CR, CR LF).
 class HistoryList {
 public:
-    static constexpr int Slots = 101;
-    // Recorded addresses cycle through slots 0..RingLast (21 places).
-    static constexpr int RingLast = 20;
-    static constexpr QLatin1StringView FileName{"historique.his"};
+    static constexpr int slotCount = 101;
+    // Recorded addresses cycle through slots 0..ringLast (21 places).
+    static constexpr int ringLast = 20;
+    static constexpr QLatin1StringView fileName{"historique.his"};
 
     HistoryList();
 
-    QStringList NavigationHistory; // always Slots texts
-    int HistoryIndex = 0;
-    qint16 HistoryCount = 0;
+    QStringList navigationHistory; // always Slots texts
+    int historyIndex = 0;
+    qint16 historyCount = 0;
 
     // Creates the file when missing, then reads at most Slots non-empty lines (a line ends at CR
     // or CR LF; a lone LF ends one too). Gives false when the file could be neither read nor created;
     // the list is then empty.
-    bool Load(const QString& path);
+    bool load(const QString& path);
     // The same reading from any source (the file, or bytes in memory).
-    void Read(QIODevice& source);
+    void read(QIODevice& source);
 
-    // The two halves of recording: the caller runs BeginRecord before it opens the address and
-    // FinishRecord after.
-    void BeginRecord();
-    void FinishRecord(const QString& address);
+    // The two halves of recording: the caller runs beginRecord before it opens the address and
+    // finishRecord after.
+    void beginRecord();
+    void finishRecord(const QString& address);
 
-    // Rewrites the file from slots 0..HistoryCount-1, leaving out empty ones. Gives false on failure.
+    // Rewrites the file from slots 0..historyCount-1, leaving out empty ones. Gives false on failure.
     // When another instance has saved the file since this one loaded it, its entries are kept: this
     // session's records are replayed onto the file's list by the ring's rules, and that is written
     // (and becomes this list). A lock file next to it keeps two saves from crossing.
-    bool Save(const QString& path);
+    bool save(const QString& path);
     // Why the last save failed, in plain words; empty after a save that worked.
-    QString LastSaveProblem() const { return m_lastSaveProblem; }
+    QString lastSaveProblem() const { return m_lastSaveProblem; }
     // Older versions kept the file in the folder the program was started from. Moves the one at `from`
     // to `to` unless a newer one is there already (then nothing moves). Gives true when it moved.
-    static bool TakeOverOldFile(const QString& from, const QString& to);
+    static bool takeOverOldFile(const QString& from, const QString& to);
 
     // A save of a copy, so that the slow part (reading the other instance's file, writing and syncing
     // ours) runs off the window's thread: made from the list, run anywhere, then handed back to the
-    // list with TakeBack, which keeps whatever was recorded or cleared while it ran.
+    // list with takeBack, which keeps whatever was recorded or cleared while it ran.
     class CopySave;
-    void TakeBack(const CopySave& save);
+    void takeBack(const CopySave& save);
 
     // What Save writes: each entry followed by CR, CR LF.
-    QByteArray FileText() const;
+    QByteArray fileText() const;
 
-    // Empties slots 0..HistoryIndex and sets HistoryIndex to 0; HistoryCount is kept.
-    void Clear();
+    // Empties slots 0..historyIndex and sets historyIndex to 0; historyCount is kept.
+    void clear();
 
     // The generated pages, one line followed by CR LF. Entries and cookie text are HTML-escaped.
-    QString BuildHistoryPage() const;
-    static QString BuildCookiesPage(const QString& cookie);
+    QString buildHistoryPage() const;
+    static QString buildCookiesPage(const QString& cookie);
 
     // Writes a generated page whole (UTF-8), replacing an older file. Gives false on failure.
-    static bool WritePage(const QString& path, const QString& text);
+    static bool writePage(const QString& path, const QString& text);
 
 private:
     QString m_lastSaveProblem;
-    QByteArray m_textAtLoad;         // FileText() as loaded or last saved
+    QByteArray m_textAtLoad;         // fileText() as loaded or last saved
     QStringList m_recordedSinceLoad; // this session's records since then, in order
     bool m_clearedSinceLoad = false; // then the file is written as this list says, merging nothing
     bool m_mergedOnSave = false;     // the last save took in another instance's entries
@@ -75,7 +75,7 @@ private:
 class HistoryList::CopySave {
 public:
     explicit CopySave(const HistoryList& list);
-    bool Run(const QString& path);
+    bool run(const QString& path);
 
 private:
     friend class HistoryList;

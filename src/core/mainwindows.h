@@ -16,15 +16,15 @@ public:
 
     // Typed text opened in the first main window as GO opens it; with viaProxyPrefix an anonymous
     // address takes the direct proxy form (the open-URL dialog) instead of the redirect page.
-    virtual void OpenTypedInFirstWindow(const QString& typed, bool viaProxyPrefix) = 0;
+    virtual void openTypedInFirstWindow(const QString& typed, bool viaProxyPrefix) = 0;
     // An address opened in the first main window as it stands, never through the proxy.
-    virtual void OpenDirectlyInFirstWindow(const QString& address) = 0;
+    virtual void openDirectlyInFirstWindow(const QString& address) = 0;
     // The address of the first main window's page; empty when none is open.
-    virtual QString FirstWindowAddress() const = 0;
+    virtual QString firstWindowAddress() const = 0;
     // The first main window's bookmark list reads its folder again.
-    virtual void RereadBookmarks() = 0;
+    virtual void rereadBookmarks() = 0;
     // A new main window, shown, for a page that another page opens; its page view takes that page.
-    virtual PageView* NewWindowForPage() = 0;
+    virtual PageView* newWindowForPage() = 0;
 
 signals:
     // The last main window still open is closing.

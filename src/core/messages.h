@@ -14,8 +14,8 @@ public:
     // Shows text under title with one OK button and returns at once; the box stays until the user
     // closes it. With a parent the box is modal to that window and goes when it closes: a message that
     // must outlive the window showing it (one shown just before the window closes) takes no parent.
-    virtual void Show(QWidget* parent, const QString& text, const QString& title, Icon icon) = 0;
+    virtual void showMessage(QWidget* parent, const QString& text, const QString& title, Icon icon) = 0;
 
     // The application's own title, used by the boxes that show no title of their own.
-    static QString ApplicationTitle() { return QStringLiteral("Varlo"); }
+    static QString applicationTitle() { return QStringLiteral("Varlo"); }
 };

@@ -16,17 +16,17 @@ public:
     ~NavigationCount(); // stores a change not yet stored
 
     // Where the count is kept; until set, the count starts at 0 and is never stored.
-    void SetStore(Read read, Write write);
-    bool HasStore() const { return bool(m_write); }
+    void setStore(Read read, Write write);
+    bool hasStore() const { return bool(m_write); }
 
-    int Value();
+    int value();
     // Sets the count and stores it soon.
-    void Set(int count);
+    void set(int count);
     // Writes a change not yet stored, now.
-    void StoreNow();
+    void storeNow();
 
     // How long after a change the count is stored.
-    static constexpr int StoreDelayMs = 1000;
+    static constexpr int storeDelayMs = 1000;
 
 private:
     Read m_read;

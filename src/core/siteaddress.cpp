@@ -1,6 +1,6 @@
 #include "core/siteaddress.h"
 
-SiteAddress::SiteAddress() : m_root(QString::fromLatin1(DefaultRoot)) {}
+SiteAddress::SiteAddress() : m_root(QString::fromLatin1(defaultRoot)) {}
 
 SiteAddress::SiteAddress(const QUrl& root) : SiteAddress() {
     if (isUsable(root))

@@ -7,7 +7,7 @@
 // program is addressed on this one host; --site / VARLO_SITE replace the built-in default.
 class SiteAddress {
 public:
-    static constexpr const char* DefaultRoot = "http://www.varlo.example";
+    static constexpr const char* defaultRoot = "http://www.varlo.example";
 
     SiteAddress();
     explicit SiteAddress(const QUrl& root);

@@ -1,7 +1,7 @@
 #pragma once
 
 // Window layouts are given in twips; the screen works in device-independent pixels.
-constexpr int TwipsPerPixel = 15;
-constexpr int Twips(int twips) {
-    return twips / TwipsPerPixel;
+constexpr int twipsPerPixel = 15;
+constexpr int twips(int twips) {
+    return twips / twipsPerPixel;
 }

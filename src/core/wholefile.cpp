@@ -8,7 +8,7 @@
 #include <cstring>
 
 namespace {
-QString Reason(const QFileDevice& file, int error) {
+QString reason(const QFileDevice& file, int error) {
     if (error == ENOSPC)
         return QStringLiteral("the disk is full");
     if (error == EDQUOT)
@@ -19,7 +19,7 @@ QString Reason(const QFileDevice& file, int error) {
 }
 } // namespace
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* why) {
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* why) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     errno = 0;
@@ -27,7 +27,7 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* why) 
     // buffered one would only fail inside commit(), which then replaces the old file all the same).
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (why)
-            *why = Reason(file, errno);
+            *why = reason(file, errno);
         return false;
     }
     errno = 0;
@@ -35,7 +35,7 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* why) 
     const int writeError = errno;
     if (!written) {
         if (why)
-            *why = Reason(file, writeError);
+            *why = reason(file, writeError);
         file.cancelWriting();
         file.commit(); // removes the new file, leaves the old one
         return false;
@@ -43,13 +43,13 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* why) 
     errno = 0;
     if (!file.commit()) {
         if (why)
-            *why = Reason(file, errno);
+            *why = reason(file, errno);
         return false;
     }
     return true;
 }
 
-void RemoveLeftoverScratchFiles(const QString& path) {
+void removeLeftoverScratchFiles(const QString& path) {
     const QFileInfo info(path);
     const QDir folder = info.absoluteDir();
     const QDateTime old = QDateTime::currentDateTime().addSecs(-60);

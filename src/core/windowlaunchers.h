@@ -5,11 +5,11 @@ class QWidget;
 
 // The windows that the menu, the toolbar and the address bar open. Each is the single shared
 // instance of its kind; calling again brings it forward.
-void ShowOpenUrlDialog(AppContext& context, QWidget* from);
-void ShowPageInformation(AppContext& context, QWidget* from); // what the context captured
-void ShowNetworkTools(AppContext& context, QWidget* from);
-void ShowContactWindow(AppContext& context, QWidget* from);
-void ShowUpdateWindow(AppContext& context, QWidget* from);
-void ShowSupportWindow(AppContext& context);
-void ShowAddBookmarkWindow(AppContext& context);
-void ShowAboutBox(AppContext& context, QWidget* from);
+void showOpenUrlDialog(AppContext& context, QWidget* from);
+void showPageInformation(AppContext& context, QWidget* from); // what the context captured
+void showNetworkTools(AppContext& context, QWidget* from);
+void showContactWindow(AppContext& context, QWidget* from);
+void showUpdateWindow(AppContext& context, QWidget* from);
+void showSupportWindow(AppContext& context);
+void showAddBookmarkWindow(AppContext& context);
+void showAboutBox(AppContext& context, QWidget* from);

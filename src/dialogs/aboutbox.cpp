@@ -35,12 +35,12 @@ AboutBox::AboutBox(Messages& messages, QWidget* parent) : QDialog(parent), m_mes
     layout->addWidget(buttons);
 }
 
-QStringList AboutBox::SystemInfoTools() {
+QStringList AboutBox::systemInfoTools() {
     return {QStringLiteral("kinfocenter"), QStringLiteral("hardinfo"), QStringLiteral("gnome-system-monitor"),
             QStringLiteral("xfce4-taskmanager"), QStringLiteral("lxtask")};
 }
 
-bool AboutBox::StartSystemInfo(const QStringList& candidates) {
+bool AboutBox::startSystemInfo(const QStringList& candidates) {
     for (const QString& name : candidates) {
         const QString program = QStandardPaths::findExecutable(name);
         if (!program.isEmpty() && QProcess::startDetached(program, {}))
@@ -50,7 +50,8 @@ bool AboutBox::StartSystemInfo(const QStringList& candidates) {
 }
 
 void AboutBox::onSystemInfoClicked() {
-    if (!StartSystemInfo(SystemInfoTools()))
-        m_messages.Show(this, QStringLiteral("Les informations système ne sont pas disponibles actuellement"),
-                        windowTitle(), Messages::Icon::Information);
+    if (!startSystemInfo(systemInfoTools()))
+        m_messages.showMessage(
+            this, QStringLiteral("Les informations système ne sont pas disponibles actuellement"),
+            windowTitle(), Messages::Icon::Information);
 }

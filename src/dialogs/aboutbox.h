@@ -13,9 +13,9 @@ public:
     explicit AboutBox(Messages& messages, QWidget* parent = nullptr);
 
     // The system-information tools tried in order; the first one found on PATH is started.
-    static QStringList SystemInfoTools();
+    static QStringList systemInfoTools();
     // Starts the first tool found among candidates; false when none could be started.
-    static bool StartSystemInfo(const QStringList& candidates);
+    static bool startSystemInfo(const QStringList& candidates);
 
     void onSystemInfoClicked();
 

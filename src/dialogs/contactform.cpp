@@ -73,7 +73,7 @@ ContactForm::ContactForm(AppContext& context, QWidget* parent)
     buttons->addWidget(sendButton);
     buttons->addWidget(cancelButton);
     layout->addLayout(buttons);
-    setFixedSize(Twips(4560), Twips(4455) + menuBar->sizeHint().height());
+    setFixedSize(twips(4560), twips(4455) + menuBar->sizeHint().height());
 
     connect(sendButton, &QPushButton::clicked, this, &ContactForm::onSendClicked);
     connect(cancelButton, &QPushButton::clicked, this, &ContactForm::onCancelClicked);
@@ -88,9 +88,9 @@ void ContactForm::onSendClicked() {
     setCursor(Qt::WaitCursor);
     sendButton->setEnabled(false);
     const QUrl address =
-        ContactQueryUrl(m_context.site, nameField->text(), emailField->text(), messageField->toPlainText());
+        contactQueryUrl(m_context.site, nameField->text(), emailField->text(), messageField->toPlainText());
     m_fetcher = std::make_unique<HttpFetcher>(HttpFetcher::Access::SystemDefault);
-    m_fetcher->Get(address, [this](const HttpFetcher::Result& answer) {
+    m_fetcher->get(address, [this](const HttpFetcher::Result& answer) {
         // Only a successful answer with a body counts: an error page from the server is no receipt.
         onAnswer(answer.ok && !answer.text.isEmpty());
     });
@@ -100,10 +100,10 @@ void ContactForm::onAnswer(bool sent) {
     unsetCursor();
     // The form closes with the answer; the message stays, so it has no parent.
     if (sent)
-        m_context.messages().Show(nullptr, QStringLiteral("Message sent..."), Messages::ApplicationTitle(),
-                                  Messages::Icon::None);
+        m_context.messages().showMessage(nullptr, QStringLiteral("Message sent..."),
+                                         Messages::applicationTitle(), Messages::Icon::None);
     else
-        m_context.messages().Show(
+        m_context.messages().showMessage(
             nullptr, QStringLiteral("Message not sent...Please verify your internet connection."),
             QStringLiteral("erreur..."), Messages::Icon::Critical);
     // Deleted later (it deletes on close): the fetcher whose answer this is must outlive the call.
@@ -115,6 +115,6 @@ void ContactForm::onCancelClicked() {
     close();
 }
 
-void ShowContactWindow(AppContext& context, QWidget* from) {
-    ShowSharedWindow<ContactForm>(context.contactForm, [&] { return new ContactForm(context, from); });
+void showContactWindow(AppContext& context, QWidget* from) {
+    showSharedWindow<ContactForm>(context.contactForm, [&] { return new ContactForm(context, from); });
 }

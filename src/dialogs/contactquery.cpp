@@ -8,7 +8,7 @@ QString queryValue(const QString& text) {
 }
 } // namespace
 
-QUrl ContactQueryUrl(const SiteAddress& site, const QString& name, const QString& mail,
+QUrl contactQueryUrl(const SiteAddress& site, const QString& name, const QString& mail,
                      const QString& message) {
     QUrl url(site.url(QStringLiteral("/faq/index.php")));
     // Already encoded: StrictMode keeps every escape as it is.

@@ -18,7 +18,7 @@ OpenUrlDialog::OpenUrlDialog(AppContext& context, QWidget* parent)
       m_context(context) {
     setObjectName(QStringLiteral("OpenUrlDialog"));
     setWindowTitle(QStringLiteral("Open URL"));
-    setFixedSize(Twips(4680), Twips(1425));
+    setFixedSize(twips(4680), twips(1425));
 
     addressField = new QLineEdit(QStringLiteral("http://"), this);
     addressField->setAccessibleName(QStringLiteral("Address"));
@@ -43,12 +43,12 @@ OpenUrlDialog::OpenUrlDialog(AppContext& context, QWidget* parent)
     connect(cancelButton, &QPushButton::clicked, this, &OpenUrlDialog::onCancelClicked);
 }
 
-QString OpenUrlDialog::WithFinalSlash(const QString& text) {
+QString OpenUrlDialog::withFinalSlash(const QString& text) {
     return text.endsWith(QLatin1Char('/')) ? text : text + QLatin1Char('/');
 }
 
 void OpenUrlDialog::onOkClicked() {
-    m_context.mainWindows().OpenTypedInFirstWindow(WithFinalSlash(addressField->text()), true);
+    m_context.mainWindows().openTypedInFirstWindow(withFinalSlash(addressField->text()), true);
     close();
 }
 
@@ -56,6 +56,6 @@ void OpenUrlDialog::onCancelClicked() {
     close();
 }
 
-void ShowOpenUrlDialog(AppContext& context, QWidget* from) {
-    ShowSharedWindow<OpenUrlDialog>(context.openUrlDialog, [&] { return new OpenUrlDialog(context, from); });
+void showOpenUrlDialog(AppContext& context, QWidget* from) {
+    showSharedWindow<OpenUrlDialog>(context.openUrlDialog, [&] { return new OpenUrlDialog(context, from); });
 }

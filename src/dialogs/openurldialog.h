@@ -21,7 +21,7 @@ public:
     void onCancelClicked();
 
     // What "Ok" makes of the typed text before the address box gets it.
-    static QString WithFinalSlash(const QString& text);
+    static QString withFinalSlash(const QString& text);
 
 private:
     AppContext& m_context;

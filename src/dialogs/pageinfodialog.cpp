@@ -19,7 +19,7 @@ PageInfoDialog::PageInfoDialog(AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Page informations:"));
     // It closes together with the last main window.
     connect(&context.mainWindows(), &MainWindows::lastWindowClosing, this, &QWidget::close);
-    setFixedSize(Twips(4680), Twips(2850));
+    setFixedSize(twips(4680), twips(2850));
 
     QFont bold = font();
     bold.setBold(true);
@@ -49,7 +49,7 @@ PageInfoDialog::PageInfoDialog(AppContext& context, QWidget* parent)
     connect(okButton, &QPushButton::clicked, this, &PageInfoDialog::onOkClicked);
 }
 
-void PageInfoDialog::ShowCaptured(const CapturedPageInfo& info) {
+void PageInfoDialog::showCaptured(const CapturedPageInfo& info) {
     const std::pair<QLineEdit*, QString> rows[] = {{charsetField, info.defaultCharset},
                                                    {domainField, info.domain},
                                                    {protocolField, info.protocol},
@@ -58,20 +58,20 @@ void PageInfoDialog::ShowCaptured(const CapturedPageInfo& info) {
     for (const auto& [box, text] : rows) {
         box->setText(text);
         // Wide enough for the whole text (up to most of a screen), and the whole of it on hover.
-        box->setMinimumWidth(qMin(Twips(12000), box->fontMetrics().horizontalAdvance(text) + 16));
+        box->setMinimumWidth(qMin(twips(12000), box->fontMetrics().horizontalAdvance(text) + 16));
         box->setToolTip(text);
         box->setCursorPosition(0); // a long text shows its beginning
     }
     // The window grows with its longest text (its usual size at least) and keeps that size.
-    setFixedSize(qMax(Twips(4680), layout()->minimumSize().width()), Twips(2850));
+    setFixedSize(qMax(twips(4680), layout()->minimumSize().width()), twips(2850));
 }
 
 void PageInfoDialog::onOkClicked() {
     hide();
 }
 
-void ShowPageInformation(AppContext& context, QWidget*) {
+void showPageInformation(AppContext& context, QWidget*) {
     auto* dialog =
-        ShowSharedWindow<PageInfoDialog>(context.pageInfoDialog, [&] { return new PageInfoDialog(context); });
-    dialog->ShowCaptured(context.pageInfo);
+        showSharedWindow<PageInfoDialog>(context.pageInfoDialog, [&] { return new PageInfoDialog(context); });
+    dialog->showCaptured(context.pageInfo);
 }

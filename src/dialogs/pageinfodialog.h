@@ -22,7 +22,7 @@ public:
     QPushButton* okButton = nullptr;
 
     // Puts the captured texts into the five boxes.
-    void ShowCaptured(const CapturedPageInfo& info);
+    void showCaptured(const CapturedPageInfo& info);
     void onOkClicked();
 
 private:

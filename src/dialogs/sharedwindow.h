@@ -5,7 +5,7 @@
 
 // The shared windows each live in one slot of the AppContext: made on first use, deleted when they
 // are closed (the slot then forgets them), brought forward when asked for again.
-template <typename Window, typename Make> Window* ShowSharedWindow(QPointer<QWidget>& slot, Make make) {
+template <typename Window, typename Make> Window* showSharedWindow(QPointer<QWidget>& slot, Make make) {
     if (!slot) {
         slot = make();
         slot->setAttribute(Qt::WA_DeleteOnClose);

@@ -15,7 +15,7 @@ SupportWindow::SupportWindow(AppContext& context, QWidget* parent)
       m_context(context) {
     setObjectName(QStringLiteral("SupportWindow"));
     setWindowTitle(QStringLiteral("Support Varlo Navigator"));
-    setFixedSize(Twips(7920), Twips(2730));
+    setFixedSize(twips(7920), twips(2730));
 
     QFont bold(QStringLiteral("Arial"));
     bold.setPointSizeF(9.75);
@@ -27,26 +27,26 @@ SupportWindow::SupportWindow(AppContext& context, QWidget* parent)
     introLabel->setObjectName(QStringLiteral("introLabel"));
     introLabel->setFont(bold);
     introLabel->setWordWrap(true);
-    introLabel->setGeometry(Twips(120), Twips(120), Twips(7695), Twips(615));
+    introLabel->setGeometry(twips(120), twips(120), twips(7695), twips(615));
 
     bannerView = new PageView(nullptr, this); // the default profile
     bannerView->setObjectName(QStringLiteral("bannerView"));
-    bannerView->setGeometry(Twips(120), Twips(840), Twips(7695), Twips(1455));
+    bannerView->setGeometry(twips(120), twips(840), twips(7695), twips(1455));
     // A banner that opens a new window gets a main window, as the rendering control itself would.
     connect(
-        bannerView, &PageView::NewWindowRequested, this,
-        [this](NewWindowRequest* request) { request->target = m_context.mainWindows().NewWindowForPage(); },
+        bannerView, &PageView::newWindowRequested, this,
+        [this](NewWindowRequest* request) { request->target = m_context.mainWindows().newWindowForPage(); },
         Qt::DirectConnection);
 
     thanksLabel = new QLabel(QStringLiteral("Thank you for your help."), this);
     thanksLabel->setObjectName(QStringLiteral("thanksLabel"));
     thanksLabel->setFont(bold);
     thanksLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    thanksLabel->setGeometry(Twips(120), Twips(2400), Twips(2655), Twips(255));
+    thanksLabel->setGeometry(twips(120), twips(2400), twips(2655), twips(255));
 
-    bannerView->Navigate(m_context.site.url(QStringLiteral("/browser/pub_route.html")));
+    bannerView->navigate(m_context.site.url(QStringLiteral("/browser/pub_route.html")));
 }
 
-void ShowSupportWindow(AppContext& context) {
-    ShowSharedWindow<SupportWindow>(context.supportWindow, [&] { return new SupportWindow(context); });
+void showSupportWindow(AppContext& context) {
+    showSharedWindow<SupportWindow>(context.supportWindow, [&] { return new SupportWindow(context); });
 }

@@ -20,7 +20,7 @@ UpdateWindow::UpdateWindow(AppContext& context, QWidget* parent)
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     setPalette(colours);
-    setFixedSize(Twips(4650), Twips(4905));
+    setFixedSize(twips(4650), twips(4905));
 
     QFont headingFont(QStringLiteral("Arial"));
     headingFont.setPointSizeF(9.75);
@@ -30,21 +30,21 @@ UpdateWindow::UpdateWindow(AppContext& context, QWidget* parent)
     functionsLabel = new QLabel(QStringLiteral("List of new functions in the new version:"), this);
     functionsLabel->setObjectName(QStringLiteral("functionsLabel"));
     functionsLabel->setFont(headingFont);
-    functionsLabel->setGeometry(Twips(120), Twips(120), Twips(4455), Twips(255));
+    functionsLabel->setGeometry(twips(120), twips(120), twips(4455), twips(255));
     functionsList = new QPlainTextEdit(this);
     functionsList->setObjectName(QStringLiteral("functionsList"));
     functionsList->setAccessibleName(functionsLabel->text());
     functionsList->setFont(smallFont);
     functionsList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    functionsList->setGeometry(Twips(120), Twips(480), Twips(4455), Twips(3855));
+    functionsList->setGeometry(twips(120), twips(480), twips(4455), twips(3855));
     downloadButton = new QPushButton(QStringLiteral("Télécharger"), this);
     downloadButton->setObjectName(QStringLiteral("downloadButton"));
     downloadButton->setFont(smallFont);
-    downloadButton->setGeometry(Twips(120), Twips(4440), Twips(2175), Twips(375));
+    downloadButton->setGeometry(twips(120), twips(4440), twips(2175), twips(375));
     declineButton = new QPushButton(QStringLiteral("Non merci"), this);
     declineButton->setObjectName(QStringLiteral("declineButton"));
     declineButton->setFont(smallFont);
-    declineButton->setGeometry(Twips(2400), Twips(4440), Twips(2175), Twips(375));
+    declineButton->setGeometry(twips(2400), twips(4440), twips(2175), twips(375));
     connect(downloadButton, &QPushButton::clicked, this, &UpdateWindow::onDownloadClicked);
     connect(declineButton, &QPushButton::clicked, this, &UpdateWindow::onDeclineClicked);
 
@@ -53,7 +53,7 @@ UpdateWindow::UpdateWindow(AppContext& context, QWidget* parent)
 
     // A failed fetch leaves the list empty; the download works meanwhile and after.
     m_fetcher = std::make_unique<HttpFetcher>(HttpFetcher::Access::Direct);
-    m_fetcher->Get(QUrl(m_context.site.url(QStringLiteral("/browser/eng/fonctions.txt"))),
+    m_fetcher->get(QUrl(m_context.site.url(QStringLiteral("/browser/eng/fonctions.txt"))),
                    [this](const HttpFetcher::Result& answer) { functionsList->setPlainText(answer.text); });
 }
 
@@ -61,7 +61,7 @@ UpdateWindow::~UpdateWindow() = default;
 
 void UpdateWindow::onDownloadClicked() {
     // Straight from the site, never through the proxy; the download manager asks where to save it.
-    m_context.mainWindows().OpenDirectlyInFirstWindow(
+    m_context.mainWindows().openDirectlyInFirstWindow(
         m_context.site.url(QStringLiteral("/browser/Varlo_eng.zip")));
     hide();
     close();
@@ -71,6 +71,6 @@ void UpdateWindow::onDeclineClicked() {
     close();
 }
 
-void ShowUpdateWindow(AppContext& context, QWidget*) {
-    ShowSharedWindow<UpdateWindow>(context.updateWindow, [&] { return new UpdateWindow(context); });
+void showUpdateWindow(AppContext& context, QWidget*) {
+    showSharedWindow<UpdateWindow>(context.updateWindow, [&] { return new UpdateWindow(context); });
 }

@@ -16,10 +16,10 @@ QString run(QWidget* parent, const FileChooser::Options& options, QFileDialog::A
 }
 } // namespace
 
-QString WidgetFileChooser::OpenFileName(QWidget* parent, const Options& options) {
+QString WidgetFileChooser::openFileName(QWidget* parent, const Options& options) {
     return run(parent, options, QFileDialog::AcceptOpen);
 }
 
-QString WidgetFileChooser::SaveFileName(QWidget* parent, const Options& options) {
+QString WidgetFileChooser::saveFileName(QWidget* parent, const Options& options) {
     return run(parent, options, QFileDialog::AcceptSave);
 }

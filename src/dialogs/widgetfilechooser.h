@@ -5,6 +5,6 @@
 // Asks with a QFileDialog.
 class WidgetFileChooser : public FileChooser {
 public:
-    QString OpenFileName(QWidget* parent, const Options& options) override;
-    QString SaveFileName(QWidget* parent, const Options& options) override;
+    QString openFileName(QWidget* parent, const Options& options) override;
+    QString saveFileName(QWidget* parent, const Options& options) override;
 };

@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-void WidgetMessages::Show(QWidget* parent, const QString& text, const QString& title, Icon icon) {
+void WidgetMessages::showMessage(QWidget* parent, const QString& text, const QString& title, Icon icon) {
     // On the heap and owned by its parent (or by itself): closing the parent takes the box along, and
     // no handler of the parent is left waiting inside a local event loop when that happens.
     auto* box = new QMessageBox(parent);

@@ -5,5 +5,5 @@
 // Shows each message in a QMessageBox.
 class WidgetMessages : public Messages {
 public:
-    void Show(QWidget* parent, const QString& text, const QString& title, Icon icon) override;
+    void showMessage(QWidget* parent, const QString& text, const QString& title, Icon icon) override;
 };

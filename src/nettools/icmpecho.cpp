@@ -49,7 +49,7 @@ private:
 
 // Opens the datagram socket when allowed, else the raw one. The errno of the raw attempt tells a
 // missing right (EPERM, EACCES) from a passing shortage (descriptors, memory).
-int OpenSocket(IcmpEcho::SocketKind& kind, int& error) {
+int openSocket(IcmpEcho::SocketKind& kind, int& error) {
     int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
     if (fd >= 0) {
         kind = IcmpEcho::SocketKind::Datagram;
@@ -65,7 +65,7 @@ int OpenSocket(IcmpEcho::SocketKind& kind, int& error) {
     return -1;
 }
 
-quint16 Checksum(const QByteArray& data) {
+quint16 checksum(const QByteArray& data) {
     quint32 sum = 0;
     const auto* bytes = reinterpret_cast<const quint8*>(data.constData());
     const qsizetype size = data.size();
@@ -78,16 +78,16 @@ quint16 Checksum(const QByteArray& data) {
     return quint16(~sum);
 }
 
-quint16 ReadBig16(const quint8* p) {
+quint16 readBig16(const quint8* p) {
     return quint16((p[0] << 8) | p[1]);
 }
 
-void WriteBig16(char* p, quint16 value) {
+void writeBig16(char* p, quint16 value) {
     p[0] = char(value >> 8);
     p[1] = char(value & 0xFF);
 }
 
-quint32 StatusOfUnreachableCode(quint8 code) {
+quint32 statusOfUnreachableCode(quint8 code) {
     switch (code) {
     case 0:
     case 6:
@@ -109,10 +109,10 @@ quint32 StatusOfUnreachableCode(quint8 code) {
 
 // Status of an ICMP error message of the given type and code; 0 for types that say nothing about
 // our echo (redirects and the like), which are skipped.
-quint32 StatusOfError(quint8 type, quint8 code) {
+quint32 statusOfError(quint8 type, quint8 code) {
     switch (type) {
     case kDestinationUnreachable:
-        return StatusOfUnreachableCode(code);
+        return statusOfUnreachableCode(code);
     case kTimeExceeded:
         return code == 0 ? IcmpStatus::TtlExpiredTransit : IcmpStatus::TtlExpiredReassembly;
     case kParameterProblem:
@@ -125,7 +125,7 @@ quint32 StatusOfError(quint8 type, quint8 code) {
 }
 
 // Status of a local failure to send (no route, not allowed to broadcast, ...).
-quint32 StatusOfSendError(int error) {
+quint32 statusOfSendError(int error) {
     switch (error) {
     case ENETUNREACH:
         return IcmpStatus::DestinationNetUnreachable;
@@ -145,7 +145,7 @@ quint32 StatusOfSendError(int error) {
     }
 }
 
-quint32 ElapsedMs(Clock::time_point start) {
+quint32 elapsedMs(Clock::time_point start) {
     return quint32(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
@@ -158,14 +158,14 @@ struct Request {
 
 // True when the quoted 8 bytes of an echo header (inside an error, or handed back by the error
 // queue) are our request's.
-bool IsOurEcho(const quint8* header, const Request& request, bool checkIdentifier) {
-    return header[0] == kEchoRequest && ReadBig16(header + 6) == request.sequence &&
-           (!checkIdentifier || ReadBig16(header + 4) == request.identifier);
+bool isOurEcho(const quint8* header, const Request& request, bool checkIdentifier) {
+    return header[0] == kEchoRequest && readBig16(header + 6) == request.sequence &&
+           (!checkIdentifier || readBig16(header + 4) == request.identifier);
 }
 
 } // namespace
 
-std::optional<EchoAnswer> ParseEchoReply(const QByteArray& bytes, quint32 destination, quint16 identifier,
+std::optional<EchoAnswer> parseEchoReply(const QByteArray& bytes, quint32 destination, quint16 identifier,
                                          quint16 sequence) {
     const auto* packet = reinterpret_cast<const quint8*>(bytes.constData());
     const qsizetype size = bytes.size();
@@ -179,11 +179,11 @@ std::optional<EchoAnswer> ParseEchoReply(const QByteArray& bytes, quint32 destin
     const quint8* icmp = packet + ipHeader;
     const qsizetype icmpSize = size - ipHeader;
     if (icmp[0] == kEchoReply) {
-        if (ReadBig16(icmp + 4) != identifier || ReadBig16(icmp + 6) != sequence)
+        if (readBig16(icmp + 4) != identifier || readBig16(icmp + 6) != sequence)
             return std::nullopt;
         return EchoAnswer{IcmpStatus::Success, 0, source};
     }
-    const quint32 status = StatusOfError(icmp[0], icmp[1]);
+    const quint32 status = statusOfError(icmp[0], icmp[1]);
     if (status == 0)
         return std::nullopt;
     // The error quotes the offending packet: its IP header, then at least 8 bytes of our echo.
@@ -197,8 +197,8 @@ std::optional<EchoAnswer> ParseEchoReply(const QByteArray& bytes, quint32 destin
     quint32 quotedDestination;
     std::memcpy(&quotedDestination, quoted + 16, 4);
     const quint8* echo = quoted + quotedHeader;
-    if (quotedDestination != destination || echo[0] != kEchoRequest || ReadBig16(echo + 6) != sequence ||
-        ReadBig16(echo + 4) != identifier)
+    if (quotedDestination != destination || echo[0] != kEchoRequest || readBig16(echo + 6) != sequence ||
+        readBig16(echo + 4) != identifier)
         return std::nullopt;
     return EchoAnswer{status, 0, source};
 }
@@ -206,34 +206,34 @@ std::optional<EchoAnswer> ParseEchoReply(const QByteArray& bytes, quint32 destin
 namespace {
 
 // Reads one datagram from a raw socket.
-std::optional<EchoAnswer> ReceiveRaw(int fd, const Request& request) {
+std::optional<EchoAnswer> receiveRaw(int fd, const Request& request) {
     quint8 packet[1500];
     const ssize_t got = ::recv(fd, packet, sizeof packet, MSG_DONTWAIT);
     if (got <= 0)
         return std::nullopt;
     std::optional<EchoAnswer> answer =
-        ParseEchoReply(QByteArray::fromRawData(reinterpret_cast<const char*>(packet), qsizetype(got)),
+        parseEchoReply(QByteArray::fromRawData(reinterpret_cast<const char*>(packet), qsizetype(got)),
                        request.destination, request.identifier, request.sequence);
     if (answer)
-        answer->roundTripMs = ElapsedMs(request.sent);
+        answer->roundTripMs = elapsedMs(request.sent);
     return answer;
 }
 
 // Reads one echo reply from a datagram socket: the kernel has already dropped other identifiers.
-std::optional<EchoAnswer> ReceiveDatagram(int fd, const Request& request) {
+std::optional<EchoAnswer> receiveDatagram(int fd, const Request& request) {
     quint8 message[1500];
     sockaddr_in from{};
     socklen_t fromSize = sizeof from;
     const ssize_t got =
         ::recvfrom(fd, message, sizeof message, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromSize);
-    if (got < kHeaderSize || message[0] != kEchoReply || ReadBig16(message + 6) != request.sequence)
+    if (got < kHeaderSize || message[0] != kEchoReply || readBig16(message + 6) != request.sequence)
         return std::nullopt;
-    return EchoAnswer{IcmpStatus::Success, ElapsedMs(request.sent), from.sin_addr.s_addr};
+    return EchoAnswer{IcmpStatus::Success, elapsedMs(request.sent), from.sin_addr.s_addr};
 }
 
 // Reads one entry of a datagram socket's error queue: an ICMP error about our echo (the router's
 // address comes as the offender) or a local failure to deliver it.
-std::optional<EchoAnswer> ReceiveError(int fd, const Request& request) {
+std::optional<EchoAnswer> receiveError(int fd, const Request& request) {
     quint8 quoted[1500];
     iovec vector{quoted, sizeof quoted};
     alignas(cmsghdr) char control[512];
@@ -243,7 +243,7 @@ std::optional<EchoAnswer> ReceiveError(int fd, const Request& request) {
     message.msg_control = control;
     message.msg_controllen = sizeof control;
     const ssize_t got = ::recvmsg(fd, &message, MSG_ERRQUEUE | MSG_DONTWAIT);
-    if (got < kHeaderSize || !IsOurEcho(quoted, request, false))
+    if (got < kHeaderSize || !isOurEcho(quoted, request, false))
         return std::nullopt;
     for (cmsghdr* entry = CMSG_FIRSTHDR(&message); entry != nullptr; entry = CMSG_NXTHDR(&message, entry)) {
         if (entry->cmsg_level != SOL_IP || entry->cmsg_type != IP_RECVERR)
@@ -251,26 +251,26 @@ std::optional<EchoAnswer> ReceiveError(int fd, const Request& request) {
         sock_extended_err error;
         std::memcpy(&error, CMSG_DATA(entry), sizeof error);
         if (error.ee_origin == SO_EE_ORIGIN_ICMP) {
-            const quint32 status = StatusOfError(error.ee_type, error.ee_code);
+            const quint32 status = statusOfError(error.ee_type, error.ee_code);
             if (status == 0)
                 return std::nullopt;
             sockaddr_in offender{};
             std::memcpy(&offender, SO_EE_OFFENDER(reinterpret_cast<sock_extended_err*>(CMSG_DATA(entry))),
                         sizeof offender);
-            return EchoAnswer{status, ElapsedMs(request.sent), offender.sin_addr.s_addr};
+            return EchoAnswer{status, elapsedMs(request.sent), offender.sin_addr.s_addr};
         }
-        return EchoAnswer{StatusOfSendError(int(error.ee_errno)), ElapsedMs(request.sent), 0};
+        return EchoAnswer{statusOfSendError(int(error.ee_errno)), elapsedMs(request.sent), 0};
     }
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<EchoAnswer> IcmpEcho::Send(quint32 destination, int timeLimitMs, int timeToLive,
+std::optional<EchoAnswer> IcmpEcho::send(quint32 destination, int timeLimitMs, int timeToLive,
                                          const QByteArray& payload) {
     IcmpEcho::SocketKind kind = SocketKind::None;
     int openError = 0;
-    const int fd = OpenSocket(kind, openError);
+    const int fd = openSocket(kind, openError);
     Socket socket(fd, kind);
     if (socket.fd() < 0) {
         if (openError == EPERM || openError == EACCES || openError == EPROTONOSUPPORT ||
@@ -298,10 +298,10 @@ std::optional<EchoAnswer> IcmpEcho::Send(quint32 destination, int timeLimitMs, i
                     quint16(QRandomGenerator::global()->bounded(1, 0x10000)), Clock::now()};
     QByteArray packet(kHeaderSize, '\0');
     packet[0] = char(kEchoRequest);
-    WriteBig16(packet.data() + 4, request.identifier);
-    WriteBig16(packet.data() + 6, request.sequence);
+    writeBig16(packet.data() + 4, request.identifier);
+    writeBig16(packet.data() + 6, request.sequence);
     packet += payload;
-    WriteBig16(packet.data() + 2, Checksum(packet));
+    writeBig16(packet.data() + 2, checksum(packet));
 
     sockaddr_in to{};
     to.sin_family = AF_INET;
@@ -310,7 +310,7 @@ std::optional<EchoAnswer> IcmpEcho::Send(quint32 destination, int timeLimitMs, i
     request.sent = Clock::now();
     if (::sendto(socket.fd(), packet.constData(), size_t(packet.size()), 0, reinterpret_cast<sockaddr*>(&to),
                  sizeof to) < 0)
-        return EchoAnswer{StatusOfSendError(errno), ElapsedMs(request.sent), 0};
+        return EchoAnswer{statusOfSendError(errno), elapsedMs(request.sent), 0};
 
     for (int packets = 0; packets < kMostPacketsPerWait; ++packets) {
         const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
@@ -324,31 +324,31 @@ std::optional<EchoAnswer> IcmpEcho::Send(quint32 destination, int timeLimitMs, i
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0)
-            return EchoAnswer{IcmpStatus::GeneralFailure, ElapsedMs(request.sent), 0};
+            return EchoAnswer{IcmpStatus::GeneralFailure, elapsedMs(request.sent), 0};
         if (ready == 0)
             break;
         std::optional<EchoAnswer> answer;
         if (socket.kind() == SocketKind::Datagram && (watched.revents & POLLERR) != 0) {
-            answer = ReceiveError(socket.fd(), request);
+            answer = receiveError(socket.fd(), request);
             // A pending error without a queue entry would keep poll waking at once: take it.
             int pending = 0;
             socklen_t size = sizeof pending;
             if (!answer)
                 ::getsockopt(socket.fd(), SOL_SOCKET, SO_ERROR, &pending, &size);
         } else if (socket.kind() == SocketKind::Datagram)
-            answer = ReceiveDatagram(socket.fd(), request);
+            answer = receiveDatagram(socket.fd(), request);
         else
-            answer = ReceiveRaw(socket.fd(), request);
+            answer = receiveRaw(socket.fd(), request);
         if (answer)
             return answer;
     }
     return EchoAnswer{IcmpStatus::TimedOut, 0, 0};
 }
 
-IcmpEcho::SocketKind IcmpEcho::AvailableKind() {
+IcmpEcho::SocketKind IcmpEcho::availableKind() {
     IcmpEcho::SocketKind kind = SocketKind::None;
     int error = 0;
-    const int fd = OpenSocket(kind, error);
+    const int fd = openSocket(kind, error);
     Socket socket(fd, kind);
     return kind;
 }

@@ -45,7 +45,7 @@ public:
 // sent to destination (network byte order) with identifier and sequence: an echo reply or an ICMP
 // error quoting that request gives its status and the sender's address (roundTripMs left 0); any
 // other packet, short or malformed ones included, gives nothing.
-std::optional<EchoAnswer> ParseEchoReply(const QByteArray& packet, quint32 destination, quint16 identifier,
+std::optional<EchoAnswer> parseEchoReply(const QByteArray& packet, quint32 destination, quint16 identifier,
                                          quint16 sequence);
 
 // One ICMP echo request and its first answer. Uses an unprivileged ICMP datagram socket where
@@ -59,9 +59,9 @@ public:
     // Sends payload to destination (network byte order) with the given time-to-live (1..255) and
     // waits at most timeLimitMs (0..32767) for the answer. Gives nothing when no socket could be
     // had for want of resources; throws IcmpUnavailable when the user has no right to either socket.
-    static std::optional<EchoAnswer> Send(quint32 destination, int timeLimitMs, int timeToLive,
+    static std::optional<EchoAnswer> send(quint32 destination, int timeLimitMs, int timeToLive,
                                           const QByteArray& payload);
 
     // Which socket Send would use in this network namespace, for diagnostics and tests.
-    static SocketKind AvailableKind();
+    static SocketKind availableKind();
 };

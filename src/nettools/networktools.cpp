@@ -11,12 +11,12 @@ namespace NetworkTools {
 
 namespace {
 
-constexpr int PingTimeLimit = 2000;
-constexpr int PingTimeToLive = 128;
-constexpr int HopTimeLimit = 2500;
-constexpr int LongestHostName = 255;
+constexpr int pingTimeLimit = 2000;
+constexpr int pingTimeToLive = 128;
+constexpr int hopTimeLimit = 2500;
+constexpr int longestHostName = 255;
 
-qsizetype SkipSpaces(const QString& text, qsizetype at) {
+qsizetype skipSpaces(const QString& text, qsizetype at) {
     while (at < text.size() && text.at(at) == QLatin1Char(' '))
         ++at;
     return at;
@@ -24,8 +24,8 @@ qsizetype SkipSpaces(const QString& text, qsizetype at) {
 
 // The decimal number a part begins with: leading spaces, an optional sign, digits and an optional
 // fraction; 0 when the part does not begin with a number.
-double LeadingNumber(const QString& part) {
-    qsizetype at = SkipSpaces(part, 0);
+double leadingNumber(const QString& part) {
+    qsizetype at = skipSpaces(part, 0);
     double sign = 1;
     if (at < part.size() && (part.at(at) == QLatin1Char('+') || part.at(at) == QLatin1Char('-'))) {
         sign = part.at(at) == QLatin1Char('-') ? -1 : 1;
@@ -46,8 +46,8 @@ double LeadingNumber(const QString& part) {
 
 // The whole number a part begins with (leading spaces and a sign allowed), 0 when there is none;
 // saturated so that a long run of digits cannot overflow.
-qint64 LeadingWholeNumber(const QString& part) {
-    qsizetype at = SkipSpaces(part, 0);
+qint64 leadingWholeNumber(const QString& part) {
+    qsizetype at = skipSpaces(part, 0);
     bool negative = false;
     if (at < part.size() && (part.at(at) == QLatin1Char('+') || part.at(at) == QLatin1Char('-'))) {
         negative = part.at(at) == QLatin1Char('-');
@@ -60,19 +60,19 @@ qint64 LeadingWholeNumber(const QString& part) {
     return negative ? -value : value;
 }
 
-HostAddress FromNetworkOrder(quint32 address) {
+HostAddress fromNetworkOrder(quint32 address) {
     HostAddress host;
     std::memcpy(&host, &address, sizeof host);
     return host;
 }
 
-quint32 ToNetworkOrder(HostAddress address) {
+quint32 toNetworkOrder(HostAddress address) {
     quint32 network;
     std::memcpy(&network, &address, sizeof network);
     return network;
 }
 
-QString TimeText(qint32 echoResult, const QString& errorText) {
+QString timeText(qint32 echoResult, const QString& errorText) {
     if (echoResult == -2)
         return errorText;
     if (echoResult == -1)
@@ -82,28 +82,28 @@ QString TimeText(qint32 echoResult, const QString& errorText) {
 
 } // namespace
 
-HostAddress AddressFromText(const QString& text, Resolver& resolver) {
+HostAddress addressFromText(const QString& text, Resolver& resolver) {
     if (text.size() < 16 && text.count(QLatin1Char('.')) >= 3) {
         // Four parts at the first three dots; the last keeps any further dots.
         const qsizetype first = text.indexOf(QLatin1Char('.'));
         const qsizetype second = text.indexOf(QLatin1Char('.'), first + 1);
         const qsizetype third = text.indexOf(QLatin1Char('.'), second + 1);
         const double sum =
-            LeadingNumber(text.left(first)) + LeadingNumber(text.mid(first + 1, second - first - 1)) +
-            LeadingNumber(text.mid(second + 1, third - second - 1)) + LeadingNumber(text.mid(third + 1));
+            leadingNumber(text.left(first)) + leadingNumber(text.mid(first + 1, second - first - 1)) +
+            leadingNumber(text.mid(second + 1, third - second - 1)) + leadingNumber(text.mid(third + 1));
         if (sum != 0)
-            return ParseDottedAddress(text);
+            return parseDottedAddress(text);
     }
-    return ResolveHostName(text, resolver);
+    return resolveHostName(text, resolver);
 }
 
-HostAddress ParseDottedAddress(const QString& text) {
+HostAddress parseDottedAddress(const QString& text) {
     const QStringList parts = text.split(QLatin1Char('.'));
     if (parts.size() != 4)
         return 0;
     quint8 octets[4];
     for (int i = 0; i < 4; ++i) {
-        const qint64 value = LeadingWholeNumber(parts.at(i));
+        const qint64 value = leadingWholeNumber(parts.at(i));
         octets[i] = value < 0 || value > 255 ? 0 : quint8(value);
     }
     HostAddress address;
@@ -111,23 +111,23 @@ HostAddress ParseDottedAddress(const QString& text) {
     return address;
 }
 
-HostAddress ResolveHostName(const QString& name, Resolver& resolver) {
-    const std::optional<quint32> found = resolver.AddressOfName(name.toUtf8());
-    return found ? FromNetworkOrder(*found) : 0;
+HostAddress resolveHostName(const QString& name, Resolver& resolver) {
+    const std::optional<quint32> found = resolver.addressOfName(name.toUtf8());
+    return found ? fromNetworkOrder(*found) : 0;
 }
 
-QString AddressToText(HostAddress address) {
+QString addressToText(HostAddress address) {
     quint8 octets[4];
     std::memcpy(octets, &address, sizeof octets);
     return QStringLiteral("%1.%2.%3.%4").arg(octets[0]).arg(octets[1]).arg(octets[2]).arg(octets[3]);
 }
 
-QString HostNameFromAddress(HostAddress address, Resolver& resolver) {
-    QByteArray name = resolver.NameOfAddress(ToNetworkOrder(address));
+QString hostNameFromAddress(HostAddress address, Resolver& resolver) {
+    QByteArray name = resolver.nameOfAddress(toNetworkOrder(address));
     const qsizetype end = name.indexOf('\0');
     if (end >= 0)
         name.truncate(end);
-    name.truncate(LongestHostName);
+    name.truncate(longestHostName);
     qsizetype first = 0;
     qsizetype last = name.size();
     while (first < last && name.at(first) == ' ')
@@ -137,19 +137,19 @@ QString HostNameFromAddress(HostAddress address, Resolver& resolver) {
     return QString::fromUtf8(name.mid(first, last - first));
 }
 
-QString DottedAddressOf(const QString& hostText, Resolver& resolver) {
-    return AddressToText(AddressFromText(hostText, resolver));
+QString dottedAddressOf(const QString& hostText, Resolver& resolver) {
+    return addressToText(addressFromText(hostText, resolver));
 }
 
-QString HostNameOf(const QString& hostText, Resolver& resolver) {
-    return HostNameFromAddress(AddressFromText(hostText, resolver), resolver);
+QString hostNameOf(const QString& hostText, Resolver& resolver) {
+    return hostNameFromAddress(addressFromText(hostText, resolver), resolver);
 }
 
-int EchoTimeLimit(qint32 timeLimitMs) {
-    return int(std::min<qint64>(qAbs(qint64(timeLimitMs)), LongestTimeLimit));
+int echoTimeLimit(qint32 timeLimitMs) {
+    return int(std::min<qint64>(qAbs(qint64(timeLimitMs)), longestTimeLimit));
 }
 
-qint32 EchoResultOf(quint32 status, quint32 roundTripMs, HostAddress replyAddress, HostAddress& hop) {
+qint32 echoResultOf(quint32 status, quint32 roundTripMs, HostAddress replyAddress, HostAddress& hop) {
     hop = 0;
     const qint32 roundTrip = qint32(std::min<quint32>(roundTripMs, std::numeric_limits<qint32>::max()));
     switch (status) {
@@ -168,46 +168,46 @@ qint32 EchoResultOf(quint32 status, quint32 roundTripMs, HostAddress replyAddres
     }
 }
 
-qint32 EchoProbe(HostAddress destination, qint32 timeLimitMs, qint32 timeToLive, const QByteArray& payload,
+qint32 echoProbe(HostAddress destination, qint32 timeLimitMs, qint32 timeToLive, const QByteArray& payload,
                  HostAddress& hop) {
     hop = 0;
     const std::optional<EchoAnswer> answer =
-        IcmpEcho::Send(ToNetworkOrder(destination), EchoTimeLimit(timeLimitMs), timeToLive, payload);
+        IcmpEcho::send(toNetworkOrder(destination), echoTimeLimit(timeLimitMs), timeToLive, payload);
     if (!answer)
         return -2;
-    return EchoResultOf(answer->status, answer->roundTripMs, FromNetworkOrder(answer->replyAddress), hop);
+    return echoResultOf(answer->status, answer->roundTripMs, fromNetworkOrder(answer->replyAddress), hop);
 }
 
-QString PingTarget(const QString& hostText, Resolver& resolver) {
+QString pingTarget(const QString& hostText, Resolver& resolver) {
     HostAddress hop = 0;
-    const qint32 result = EchoProbe(AddressFromText(hostText, resolver), PingTimeLimit, PingTimeToLive,
-                                    QByteArray(EchoPayload), hop);
-    return TimeText(result, QStringLiteral("Err"));
+    const qint32 result = echoProbe(addressFromText(hostText, resolver), pingTimeLimit, pingTimeToLive,
+                                    QByteArray(echoPayload), hop);
+    return timeText(result, QStringLiteral("Err"));
 }
 
-QString ProbeHop(const QString& hostText, qint32 timeToLive, qint32& echoResult, Resolver& resolver) {
+QString probeHop(const QString& hostText, qint32 timeToLive, qint32& echoResult, Resolver& resolver) {
     HostAddress hop = 0;
-    echoResult = EchoProbe(AddressFromText(hostText, resolver), HopTimeLimit, timeToLive,
-                           QByteArray(EchoPayload), hop);
-    return hop != 0 ? AddressToText(hop) : DottedAddressOf(hostText, resolver);
+    echoResult = echoProbe(addressFromText(hostText, resolver), hopTimeLimit, timeToLive,
+                           QByteArray(echoPayload), hop);
+    return hop != 0 ? addressToText(hop) : dottedAddressOf(hostText, resolver);
 }
 
-QString TraceLine(int hop, qint32 echoResult, const QString& hopText, const QString& hostName) {
+QString traceLine(int hop, qint32 echoResult, const QString& hopText, const QString& hostName) {
     return QString::number(hop).leftJustified(4) +
-           TimeText(echoResult, QStringLiteral("Err!")).leftJustified(8) + hopText.leftJustified(16) +
+           timeText(echoResult, QStringLiteral("Err!")).leftJustified(8) + hopText.leftJustified(16) +
            hostName;
 }
 
-void TraceRoute(const QString& hostText, int mostHops, const std::function<bool(const QString&)>& addLine,
+void traceRoute(const QString& hostText, int mostHops, const std::function<bool(const QString&)>& addLine,
                 Resolver& resolver) {
     for (int hop = 1; hop <= mostHops; ++hop) {
         qint32 result = 0;
-        const QString hopText = ProbeHop(hostText, hop, result, resolver);
-        if (!addLine(TraceLine(hop, result, hopText, HostNameOf(hopText, resolver))))
+        const QString hopText = probeHop(hostText, hop, result, resolver);
+        if (!addLine(traceLine(hop, result, hopText, hostNameOf(hopText, resolver))))
             return;
         // Every answer but an expired time-to-live names the target, so this ends the trace at the
         // first hop that reaches it, times out or fails.
-        if (ParseDottedAddress(hopText) == AddressFromText(hostText, resolver))
+        if (parseDottedAddress(hopText) == addressFromText(hostText, resolver))
             return;
     }
 }

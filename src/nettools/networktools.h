@@ -19,56 +19,56 @@ namespace NetworkTools {
 using HostAddress = qint32;
 
 // The 16 bytes every echo of the ping and the trace route carries.
-inline constexpr char EchoPayload[] = "PINGECHOICMPTEST";
+inline constexpr char echoPayload[] = "PINGECHOICMPTEST";
 // The largest wait for one echo, in milliseconds.
-inline constexpr int LongestTimeLimit = 32767;
+inline constexpr int longestTimeLimit = 32767;
 
 // Entry point for every host the user types: a text under 16 characters with at least three dots
 // whose first four numeric parts do not add up to 0 is read as a dotted address; any other text
 // is looked up as a host name.
-HostAddress AddressFromText(const QString& text, Resolver& resolver = Resolver::System());
+HostAddress addressFromText(const QString& text, Resolver& resolver = Resolver::system());
 // Reads exactly four dot-separated parts; a part's leading whole number (0 when there is none)
 // outside 0..255 counts as 0. Any other number of parts gives 0.
-HostAddress ParseDottedAddress(const QString& text);
+HostAddress parseDottedAddress(const QString& text);
 // The first IPv4 address the resolver lists for name; 0 when there is none.
-HostAddress ResolveHostName(const QString& name, Resolver& resolver = Resolver::System());
+HostAddress resolveHostName(const QString& name, Resolver& resolver = Resolver::system());
 // The four octets as decimal numbers joined by dots; 0 gives 0.0.0.0.
-QString AddressToText(HostAddress address);
+QString addressToText(HostAddress address);
 // The official host name of the address (at most 255 bytes, trimmed); "" when it has none.
-QString HostNameFromAddress(HostAddress address, Resolver& resolver = Resolver::System());
-QString DottedAddressOf(const QString& hostText, Resolver& resolver = Resolver::System());
-QString HostNameOf(const QString& hostText, Resolver& resolver = Resolver::System());
+QString hostNameFromAddress(HostAddress address, Resolver& resolver = Resolver::system());
+QString dottedAddressOf(const QString& hostText, Resolver& resolver = Resolver::system());
+QString hostNameOf(const QString& hostText, Resolver& resolver = Resolver::system());
 
-// The time limit an echo really waits: the absolute value, capped at LongestTimeLimit.
-int EchoTimeLimit(qint32 timeLimitMs);
+// The time limit an echo really waits: the absolute value, capped at longestTimeLimit.
+int echoTimeLimit(qint32 timeLimitMs);
 // Maps the status of an echo to its result: the round trip for a reply (0) and for an expired
 // time-to-live (11013, the only case that sets hop to the replying address), -1 for a time-out
 // (11010), -2 for a too small buffer or a bad option (11001, 11007), and 0 for anything else.
 // hop is 0 in every case but 11013.
-qint32 EchoResultOf(quint32 status, quint32 roundTripMs, HostAddress replyAddress, HostAddress& hop);
+qint32 echoResultOf(quint32 status, quint32 roundTripMs, HostAddress replyAddress, HostAddress& hop);
 
 // Sends one ICMP echo with payload and the time-to-live to destination and maps its first answer
-// with EchoResultOf. Gives -2 when no socket could be had for want of resources. Throws
+// with echoResultOf. Gives -2 when no socket could be had for want of resources. Throws
 // IcmpUnavailable (icmpecho.h) when this user may open no ICMP socket at all.
-qint32 EchoProbe(HostAddress destination, qint32 timeLimitMs, qint32 timeToLive, const QByteArray& payload,
+qint32 echoProbe(HostAddress destination, qint32 timeLimitMs, qint32 timeToLive, const QByteArray& payload,
                  HostAddress& hop);
 
 // One echo (2000 ms, time-to-live 128): "Err", "Timeout", or the round trip followed by " ms".
-QString PingTarget(const QString& hostText, Resolver& resolver = Resolver::System());
+QString pingTarget(const QString& hostText, Resolver& resolver = Resolver::system());
 // One echo (2500 ms) with the given time-to-live. Gives the dotted address of the router whose
 // time-to-live expired, or the target's own dotted address for any other answer; echoResult
 // receives the echo result.
-QString ProbeHop(const QString& hostText, qint32 timeToLive, qint32& echoResult,
-                 Resolver& resolver = Resolver::System());
+QString probeHop(const QString& hostText, qint32 timeToLive, qint32& echoResult,
+                 Resolver& resolver = Resolver::system());
 
 // One line of a trace: hop number, time and hop address left-aligned in columns of 4, 8 and 16
 // characters (a column that is already full gets no space), then the hop's host name.
-QString TraceLine(int hop, qint32 echoResult, const QString& hopText, const QString& hostName);
+QString traceLine(int hop, qint32 echoResult, const QString& hopText, const QString& hostName);
 
 // Probes hop 1, 2, ... up to mostHops and hands each line to addLine as soon as it is known; stops
 // after the first hop that names the target (reached, timed out or failed), or when addLine gives
 // false (the caller went away or started another trace).
-void TraceRoute(const QString& hostText, int mostHops, const std::function<bool(const QString&)>& addLine,
-                Resolver& resolver = Resolver::System());
+void traceRoute(const QString& hostText, int mostHops, const std::function<bool(const QString&)>& addLine,
+                Resolver& resolver = Resolver::system());
 
 } // namespace NetworkTools

@@ -28,15 +28,15 @@
 namespace {
 
 // Positions and sizes of this window are laid out in twips, 15 to a device-independent pixel.
-constexpr int Px(int twips) {
+constexpr int px(int twips) {
     return (twips + 7) / 15;
 }
 
-QRect TwipRect(int left, int top, int width, int height) {
-    return QRect(Px(left), Px(top), Px(width), Px(height));
+QRect twipRect(int left, int top, int width, int height) {
+    return QRect(px(left), px(top), px(width), px(height));
 }
 
-QFont CaptionFont() {
+QFont captionFont() {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
@@ -44,7 +44,7 @@ QFont CaptionFont() {
     return font;
 }
 
-QFont LabelFont() {
+QFont labelFont() {
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
@@ -53,7 +53,7 @@ QFont LabelFont() {
 
 // Shrinks the font of a label until its text fits before the control beside it: the layout was
 // drawn for narrower fonts than most systems have.
-void FitText(QLabel* label, int width) {
+void fitText(QLabel* label, int width) {
     QFont font = label->font();
     while (QFontMetrics(font).horizontalAdvance(label->text()) > width && font.pointSizeF() > 6)
         font.setPointSizeF(font.pointSizeF() - 0.25);
@@ -63,7 +63,7 @@ void FitText(QLabel* label, int width) {
 
 // Any picture of the right size serves as the window's illustration: a small network of hosts with
 // an echo on its way, drawn here instead of shipping an image file.
-QPixmap Illustration(const QSize& size) {
+QPixmap drawIllustration(const QSize& size) {
     QPixmap picture(size);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -90,16 +90,16 @@ QPixmap Illustration(const QSize& size) {
 } // namespace
 
 NetworkToolsWindow::NetworkToolsWindow(Messages& messages, QWidget* parent)
-    : NetworkToolsWindow(messages, Resolver::System(), nullptr, parent) {}
+    : NetworkToolsWindow(messages, Resolver::system(), nullptr, parent) {}
 
 NetworkToolsWindow::NetworkToolsWindow(Messages& messages, Resolver& resolver, QThreadPool* workers,
                                        QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_messages(messages), m_resolver(resolver), m_workers(workers ? *workers : Workers()) {
+      m_messages(messages), m_resolver(resolver), m_workers(workers ? *workers : sharedWorkers()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Internet Tools:"));
-    BuildControls();
+    buildControls();
     // The watchers are children: a closed window takes them along, and answers still on their way
     // reach no one.
     m_ping = new QFutureWatcher<PingOutcome>(this);
@@ -109,11 +109,11 @@ NetworkToolsWindow::NetworkToolsWindow(Messages& messages, Resolver& resolver, Q
     connect(m_convert, &QFutureWatcherBase::finished, this, [this] {
         const QString name = m_convert->future().resultCount() > 0 ? m_convert->result() : QString();
         convertAnswerField->setText(name.isEmpty() ? QStringLiteral("Injoinable...") : name);
-        SetRunning(Convert, false);
+        setRunning(Convert, false);
     });
     connect(m_trace, &QFutureWatcherBase::resultsReadyAt, this, &NetworkToolsWindow::onTraceLines);
     // A restarted trace's watcher drops the old one's events: finished is the last trace's.
-    connect(m_trace, &QFutureWatcherBase::finished, this, [this] { SetRunning(Trace, false); });
+    connect(m_trace, &QFutureWatcherBase::finished, this, [this] { setRunning(Trace, false); });
     connect(pingButton, &QPushButton::clicked, this, &NetworkToolsWindow::onPingClicked);
     connect(traceButton, &QPushButton::clicked, this, &NetworkToolsWindow::onTraceClicked);
     connect(convertButton, &QPushButton::clicked, this, &NetworkToolsWindow::onConvertClicked);
@@ -125,7 +125,7 @@ NetworkToolsWindow::~NetworkToolsWindow() {
     m_trace->cancel();
 }
 
-QThreadPool& NetworkToolsWindow::Workers() {
+QThreadPool& NetworkToolsWindow::sharedWorkers() {
     // Deliberately never deleted, so never waited for at exit (the global pool would be).
     static QThreadPool* const workers = [] {
         auto* pool = new QThreadPool;
@@ -135,7 +135,7 @@ QThreadPool& NetworkToolsWindow::Workers() {
     return *workers;
 }
 
-void NetworkToolsWindow::BuildControls() {
+void NetworkToolsWindow::buildControls() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -144,90 +144,90 @@ void NetworkToolsWindow::BuildControls() {
     closeAction = menu->addAction(QStringLiteral("&Close"));
     outer->setMenuBar(menuBar);
     auto* client = new QWidget(this);
-    client->setFixedSize(Px(9120), Px(4800));
+    client->setFixedSize(px(9120), px(4800));
     outer->addWidget(client);
 
     auto frame = [client](const QString& caption, const QRect& place) {
         auto* box = new QGroupBox(caption, client);
-        box->setFont(CaptionFont());
+        box->setFont(captionFont());
         box->setGeometry(place);
         return box;
     };
     auto label = [](const QString& text, QWidget* in, const QPoint& place, int width = -1) {
         auto* l = new QLabel(text, in);
-        l->setFont(LabelFont());
+        l->setFont(labelFont());
         l->move(place);
         if (width < 0)
             l->adjustSize();
         else
-            l->resize(width, Px(255));
+            l->resize(width, px(255));
         return l;
     };
     auto edit = [](const QString& text, QWidget* in, const QRect& place) {
         auto* e = new QLineEdit(text, in);
-        e->setFont(LabelFont());
+        e->setFont(labelFont());
         e->setGeometry(place);
         return e;
     };
     auto button = [](const QString& text, QWidget* in, const QRect& place) {
         auto* b = new WrappingButton(text, in);
-        b->setFont(LabelFont());
+        b->setFont(labelFont());
         b->setGeometry(place);
         return b;
     };
 
-    pingBox = frame(QStringLiteral("Ping"), TwipRect(120, 120, 3855, 975));
-    pingLabel = label(QStringLiteral("Host to ping:"), pingBox, QPoint(Px(120), Px(240)), Px(1335));
-    pingHostField = edit(QStringLiteral("x.x.x.x"), pingBox, TwipRect(1080, 210, 1695, 285));
-    pingButton = button(QStringLiteral("&Ping now"), pingBox, TwipRect(2880, 240, 855, 615));
-    pingAnswerField = edit(QStringLiteral("Answer time"), pingBox, TwipRect(120, 600, 2655, 285));
+    pingBox = frame(QStringLiteral("Ping"), twipRect(120, 120, 3855, 975));
+    pingLabel = label(QStringLiteral("Host to ping:"), pingBox, QPoint(px(120), px(240)), px(1335));
+    pingHostField = edit(QStringLiteral("x.x.x.x"), pingBox, twipRect(1080, 210, 1695, 285));
+    pingButton = button(QStringLiteral("&Ping now"), pingBox, twipRect(2880, 240, 855, 615));
+    pingAnswerField = edit(QStringLiteral("Answer time"), pingBox, twipRect(120, 600, 2655, 285));
     pingAnswerField->setReadOnly(true); // answers stay readable and can be copied
 
-    convertBox = frame(QStringLiteral("Convert Ip adress into host name"), TwipRect(120, 1200, 3855, 1095));
-    convertLabel = label(QStringLiteral("Ip adress:"), convertBox, QPoint(Px(120), Px(360)));
-    convertAddressField = edit(QStringLiteral("x.x.x.x"), convertBox, TwipRect(960, 330, 1815, 285));
-    convertButton = button(QStringLiteral("&Convert now"), convertBox, TwipRect(2880, 360, 855, 615));
-    convertAnswerField = edit(QStringLiteral("domain name"), convertBox, TwipRect(120, 720, 2655, 285));
+    convertBox = frame(QStringLiteral("Convert Ip adress into host name"), twipRect(120, 1200, 3855, 1095));
+    convertLabel = label(QStringLiteral("Ip adress:"), convertBox, QPoint(px(120), px(360)));
+    convertAddressField = edit(QStringLiteral("x.x.x.x"), convertBox, twipRect(960, 330, 1815, 285));
+    convertButton = button(QStringLiteral("&Convert now"), convertBox, twipRect(2880, 360, 855, 615));
+    convertAnswerField = edit(QStringLiteral("domain name"), convertBox, twipRect(120, 720, 2655, 285));
     convertAnswerField->setReadOnly(true);
 
-    traceBox = frame(QStringLiteral("Trace Route"), TwipRect(4080, 120, 4935, 4575));
-    traceLabel = label(QStringLiteral("Target:"), traceBox, QPoint(Px(120), Px(360)));
-    traceTargetField = edit(QString(), traceBox, TwipRect(720, 330, 4095, 285));
-    traceButton = button(QStringLiteral("&Tracert"), traceBox, TwipRect(120, 720, 4695, 375));
+    traceBox = frame(QStringLiteral("Trace Route"), twipRect(4080, 120, 4935, 4575));
+    traceLabel = label(QStringLiteral("Target:"), traceBox, QPoint(px(120), px(360)));
+    traceTargetField = edit(QString(), traceBox, twipRect(720, 330, 4095, 285));
+    traceButton = button(QStringLiteral("&Tracert"), traceBox, twipRect(120, 720, 4695, 375));
     traceList = new QListWidget(traceBox);
-    traceList->setGeometry(TwipRect(120, 1200, 4695, 3195));
+    traceList->setGeometry(twipRect(120, 1200, 4695, 3195));
     QFont listFont(QStringLiteral("Arial"));
     listFont.setStyleHint(QFont::SansSerif);
     listFont.setPointSizeF(6.75);
     listFont.setBold(true);
     traceList->setFont(listFont);
 
-    FitText(pingLabel, pingHostField->x() - pingLabel->x() - 2);
-    FitText(traceLabel, traceTargetField->x() - traceLabel->x() - 2);
-    FitText(convertLabel, convertAddressField->x() - convertLabel->x() - 2);
+    fitText(pingLabel, pingHostField->x() - pingLabel->x() - 2);
+    fitText(traceLabel, traceTargetField->x() - traceLabel->x() - 2);
+    fitText(convertLabel, convertAddressField->x() - convertLabel->x() - 2);
 
     illustration = new QLabel(client);
-    illustration->setGeometry(TwipRect(120, 2400, 3840, 2295));
+    illustration->setGeometry(twipRect(120, 2400, 3840, 2295));
     illustration->setScaledContents(true);
-    illustration->setPixmap(Illustration(illustration->size()));
+    illustration->setPixmap(drawIllustration(illustration->size()));
     illustrationFrame = new QFrame(client);
-    illustrationFrame->setGeometry(TwipRect(120, 2400, 3855, 2295));
+    illustrationFrame->setGeometry(twipRect(120, 2400, 3855, 2295));
     illustrationFrame->setFrameShape(QFrame::Box);
     illustrationFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     setFixedSize(sizeHint());
 }
 
-bool NetworkToolsWindow::IsBusy() const {
+bool NetworkToolsWindow::isBusy() const {
     return m_running != 0;
 }
 
-void NetworkToolsWindow::SetRunning(Action action, bool running) {
-    const bool wasBusy = IsBusy();
+void NetworkToolsWindow::setRunning(Action action, bool running) {
+    const bool wasBusy = isBusy();
     m_running = running ? (m_running | action) : (m_running & ~unsigned(action));
-    if (IsBusy() == wasBusy)
+    if (isBusy() == wasBusy)
         return;
-    if (IsBusy()) {
+    if (isBusy()) {
         setCursor(Qt::WaitCursor);
     } else {
         unsetCursor();
@@ -240,12 +240,12 @@ void NetworkToolsWindow::onPingClicked() {
     const QString host = pingHostField->text();
     Resolver* resolver = &m_resolver;
     qCInfo(logNetTools) << "ping" << host;
-    SetRunning(Ping, true);
+    setRunning(Ping, true);
     m_ping->setFuture(QtConcurrent::run(&m_workers, [host, resolver] {
         PingOutcome outcome;
         try {
             outcome.answer =
-                NetworkTools::PingTarget(NetworkTools::DottedAddressOf(host, *resolver), *resolver);
+                NetworkTools::pingTarget(NetworkTools::dottedAddressOf(host, *resolver), *resolver);
         } catch (const std::exception& e) {
             qCInfo(logNetTools) << "ping of" << host << "failed:" << e.what();
             outcome.unreachable = true;
@@ -255,13 +255,13 @@ void NetworkToolsWindow::onPingClicked() {
 }
 
 void NetworkToolsWindow::onPingAnswer() {
-    SetRunning(Ping, false);
+    setRunning(Ping, false);
     if (m_ping->future().resultCount() == 0)
         return;
     const PingOutcome outcome = m_ping->result();
     if (outcome.unreachable) {
-        m_messages.Show(this, QStringLiteral("Impossible de joindre la machine distante"),
-                        QStringLiteral("erreur"), Messages::Icon::Critical);
+        m_messages.showMessage(this, QStringLiteral("Impossible de joindre la machine distante"),
+                               QStringLiteral("erreur"), Messages::Icon::Critical);
         return;
     }
     // The echo gives 0 for every failure it has no code for, so "0 ms" is not a real answer.
@@ -280,13 +280,13 @@ void NetworkToolsWindow::onTraceClicked() {
     font.setStyleHint(QFont::TypeWriter);
     traceList->setFont(font);
     qCInfo(logNetTools) << "trace route to" << traceTargetField->text();
-    SetRunning(Trace, true);
+    setRunning(Trace, true);
     m_trace->setFuture(QtConcurrent::run(
         &m_workers,
         [](QPromise<QString>& promise, const QString& target, Resolver* resolver) {
             try {
-                NetworkTools::TraceRoute(
-                    target, MostHops,
+                NetworkTools::traceRoute(
+                    target, mostHops,
                     [&promise](const QString& line) {
                         if (promise.isCanceled())
                             return false;
@@ -312,9 +312,9 @@ void NetworkToolsWindow::onConvertClicked() {
     const QString typed = convertAddressField->text();
     Resolver* resolver = &m_resolver;
     qCInfo(logNetTools) << "name or address of" << typed;
-    SetRunning(Convert, true);
+    setRunning(Convert, true);
     m_convert->setFuture(QtConcurrent::run(
-        &m_workers, [typed, resolver] { return NetworkTools::HostNameOf(typed, *resolver); }));
+        &m_workers, [typed, resolver] { return NetworkTools::hostNameOf(typed, *resolver); }));
 }
 
 void NetworkToolsWindow::showEvent(QShowEvent* event) {

@@ -26,20 +26,20 @@ class NetworkToolsWindow : public QWidget {
 public:
     explicit NetworkToolsWindow(Messages& messages, QWidget* parent = nullptr);
     // The same window with its name lookups going through resolver and its work done on workers;
-    // both must outlive the work (see Workers()).
+    // both must outlive the work (see sharedWorkers()).
     NetworkToolsWindow(Messages& messages, Resolver& resolver, QThreadPool* workers = nullptr,
                        QWidget* parent = nullptr);
     ~NetworkToolsWindow() override;
 
     // The threads every window's work runs on by default. They are never waited for: a lookup that
     // hangs on a silent name server must not hold the program's exit.
-    static QThreadPool& Workers();
+    static QThreadPool& sharedWorkers();
 
     // True from the start of a ping, a conversion or a trace until its answer is shown.
-    bool IsBusy() const;
+    bool isBusy() const;
 
     // The largest number of hops a trace probes.
-    static constexpr int MostHops = 30;
+    static constexpr int mostHops = 30;
 
     QGroupBox* pingBox;
     QLabel* pingLabel;
@@ -83,12 +83,12 @@ private:
         QString answer;
         bool unreachable = false; // no ICMP socket at all
     };
-    void BuildControls();
+    void buildControls();
     // The actions a window runs, as bits of m_running.
     enum Action : unsigned { Ping = 1, Convert = 2, Trace = 4 };
     // Marks an action started (before its work is queued, so the hourglass is up before the work
     // can ask anything) or ended (once its answer is shown). The hourglass stays while any runs.
-    void SetRunning(Action action, bool running);
+    void setRunning(Action action, bool running);
     void onPingAnswer();
     void onTraceLines(int begin, int end);
 

@@ -2,7 +2,7 @@
 
 #include "nettools/systemresolver.h"
 
-Resolver& Resolver::System() {
+Resolver& Resolver::system() {
     // Stateless, so one shared instance is as good as a new one per call.
     static SystemResolver resolver;
     return resolver;

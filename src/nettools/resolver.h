@@ -14,10 +14,10 @@ public:
     virtual ~Resolver() = default;
 
     // The first IPv4 address the resolver lists for name, or nothing when the name is unknown.
-    virtual std::optional<quint32> AddressOfName(const QByteArray& name) = 0;
+    virtual std::optional<quint32> addressOfName(const QByteArray& name) = 0;
     // The official host name of the IPv4 address, or an empty text when it has none.
-    virtual QByteArray NameOfAddress(quint32 networkOrderAddress) = 0;
+    virtual QByteArray nameOfAddress(quint32 networkOrderAddress) = 0;
 
     // The resolver of this machine (getaddrinfo / getnameinfo); it keeps no state between calls.
-    static Resolver& System();
+    static Resolver& system();
 };

@@ -6,7 +6,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-std::optional<quint32> SystemResolver::AddressOfName(const QByteArray& name) {
+std::optional<quint32> SystemResolver::addressOfName(const QByteArray& name) {
     // A NUL inside the text would silently shorten the name the resolver sees.
     if (name.contains('\0'))
         return std::nullopt;
@@ -29,7 +29,7 @@ std::optional<quint32> SystemResolver::AddressOfName(const QByteArray& name) {
     return address;
 }
 
-QByteArray SystemResolver::NameOfAddress(quint32 networkOrderAddress) {
+QByteArray SystemResolver::nameOfAddress(quint32 networkOrderAddress) {
     sockaddr_in in{};
     in.sin_family = AF_INET;
     in.sin_addr.s_addr = networkOrderAddress;

@@ -6,6 +6,6 @@
 // for addresses. Every call asks afresh; nothing is cached.
 class SystemResolver : public Resolver {
 public:
-    std::optional<quint32> AddressOfName(const QByteArray& name) override;
-    QByteArray NameOfAddress(quint32 networkOrderAddress) override;
+    std::optional<quint32> addressOfName(const QByteArray& name) override;
+    QByteArray nameOfAddress(quint32 networkOrderAddress) override;
 };

@@ -4,24 +4,24 @@
 
 namespace PopupSwitch {
 
-State AtSetUp(bool allowedStored) {
+State atSetUp(bool allowedStored) {
     if (allowedStored)
         return {true, 0, QStringLiteral("Authorize Popups")};
     return {false, 1, QStringLiteral("Blocking Popups")};
 }
 
-State AfterSwitch(int checkStateAfterClick) {
+State afterSwitch(int checkStateAfterClick) {
     if (checkStateAfterClick == 1)
         return {false, 1, QStringLiteral("Block Popups")};
     return {true, 0, QStringLiteral("Authorize Popups")};
 }
 
-QString Caption(const QString& title, bool popupsAllowed) {
-    return popupsAllowed ? title : title + Suffix;
+QString caption(const QString& title, bool popupsAllowed) {
+    return popupsAllowed ? title : title + suffix;
 }
 
-QString WithoutSuffix(const QString& caption) {
-    return ReplaceAll(caption, Suffix, QString());
+QString withoutSuffix(const QString& caption) {
+    return replaceAll(caption, suffix, QString());
 }
 
 } // namespace PopupSwitch

@@ -13,18 +13,18 @@ struct State {
 };
 
 // A window being set up from the stored choice.
-State AtSetUp(bool allowedStored);
+State atSetUp(bool allowedStored);
 // The user clicked "&Block Popups"; the menu has flipped the check state to checkStateAfterClick.
-State AfterSwitch(int checkStateAfterClick);
+State afterSwitch(int checkStateAfterClick);
 // A page asks for a new window: refused while the entry is checked.
-inline bool Refuses(int checkState) {
+inline bool refuses(int checkState) {
     return checkState == 1;
 }
 
 // The caption for a page title, and the caption once blocking has been switched off.
-QString Caption(const QString& title, bool popupsAllowed);
-QString WithoutSuffix(const QString& caption);
+QString caption(const QString& title, bool popupsAllowed);
+QString withoutSuffix(const QString& caption);
 
-inline const QString Suffix = QStringLiteral("  (Without Popups)");
+inline const QString suffix = QStringLiteral("  (Without Popups)");
 
 } // namespace PopupSwitch

@@ -47,7 +47,7 @@ QNetworkAccessManager& HttpFetcher::manager() {
     return *m_manager;
 }
 
-void HttpFetcher::SetDeadline(QDeadlineTimer deadline) {
+void HttpFetcher::setDeadline(QDeadlineTimer deadline) {
     m_deadline = deadline;
     if (!m_manager)
         return;
@@ -65,7 +65,7 @@ void HttpFetcher::failLater(const Done& done) {
     });
 }
 
-void HttpFetcher::Get(const QUrl& url, Done done) {
+void HttpFetcher::get(const QUrl& url, Done done) {
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) ||
         m_deadline.hasExpired()) {
         failLater(done);
@@ -84,7 +84,7 @@ void HttpFetcher::Get(const QUrl& url, Done done) {
     auto tooLarge = std::make_shared<bool>(false);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, tooLarge] {
         *body += reply->readAll();
-        if (body->size() > MaxBodyBytes) {
+        if (body->size() > maxBodyBytes) {
             *tooLarge = true;
             reply->abort();
         }
@@ -98,7 +98,7 @@ void HttpFetcher::Get(const QUrl& url, Done done) {
         Result result;
         result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const bool fine = reply->error() == QNetworkReply::NoError && !*tooLarge && result.status >= 200 &&
-                          result.status < 300 && body->size() <= MaxBodyBytes;
+                          result.status < 300 && body->size() <= maxBodyBytes;
         reply->deleteLater();
         if (fine) {
             result.ok = true;
@@ -148,7 +148,7 @@ void OnlineTest::settle(bool online) {
         done(online);
 }
 
-void OnlineTest::WhenKnown(std::function<void(bool)> done) {
+void OnlineTest::whenKnown(std::function<void(bool)> done) {
     if (m_result)
         done(*m_result);
     else

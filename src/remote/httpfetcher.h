@@ -14,7 +14,7 @@ class QTimer;
 
 // Asynchronous GET of a whole document as text. Get() returns at once; the answer is handed to a
 // callback on the fetcher's thread when it is complete or has failed. Any failure gives the empty
-// text: no connection, a time-out, an error status (4xx, 5xx), or a body larger than MaxBodyBytes.
+// text: no connection, a time-out, an error status (4xx, 5xx), or a body larger than maxBodyBytes.
 //
 // Lifetime is the whole contract: a callback never runs after its fetcher is gone, so an object that
 // owns its fetcher may capture itself freely. One fetcher used for several documents keeps its
@@ -23,8 +23,8 @@ class HttpFetcher {
 public:
     enum class Access { Direct, SystemDefault };
 
-    static constexpr int DefaultTimeoutMs = 60000;
-    static constexpr qint64 MaxBodyBytes = 1024 * 1024;
+    static constexpr int defaultTimeoutMs = 60000;
+    static constexpr qint64 maxBodyBytes = 1024 * 1024;
 
     struct Result {
         QString text;    // the body decoded as UTF-8; empty on any failure
@@ -33,21 +33,21 @@ public:
     };
     using Done = std::function<void(const Result&)>;
 
-    explicit HttpFetcher(Access access = Access::Direct, int timeoutMs = DefaultTimeoutMs);
+    explicit HttpFetcher(Access access = Access::Direct, int timeoutMs = defaultTimeoutMs);
     ~HttpFetcher(); // drops every request still running; their callbacks never run
     HttpFetcher(const HttpFetcher&) = delete;
     HttpFetcher& operator=(const HttpFetcher&) = delete;
 
     // Starts a GET of url. done runs exactly once, later (never from inside Get), unless the fetcher
     // is destroyed first.
-    void Get(const QUrl& url, Done done);
+    void get(const QUrl& url, Done done);
 
     // No request of this fetcher runs past deadline: a running one is ended there (its callback runs
     // with the failed result), a later one fails at once.
-    void SetDeadline(QDeadlineTimer deadline);
+    void setDeadline(QDeadlineTimer deadline);
 
     // Requests started and not yet answered.
-    int Running() const { return m_running; }
+    int running() const { return m_running; }
 
 private:
     QNetworkAccessManager& manager();
@@ -61,21 +61,21 @@ private:
 };
 
 // The bound of a connectivity test: name lookup and connection together.
-constexpr int OnlineTestTimeoutMs = 3000;
+constexpr int onlineTestTimeoutMs = 3000;
 
 // A connectivity test that starts at once and is read later: a real TCP connection to the address's
 // host and port (80 when none, 443 for https), tried while the caller does other work. The bound is
 // counted from construction. Callbacks are dropped when the test is destroyed first.
 class OnlineTest {
 public:
-    explicit OnlineTest(const QUrl& address, int timeoutMs = OnlineTestTimeoutMs);
+    explicit OnlineTest(const QUrl& address, int timeoutMs = onlineTestTimeoutMs);
     ~OnlineTest();
     OnlineTest(const OnlineTest&) = delete;
     OnlineTest& operator=(const OnlineTest&) = delete;
 
     // Runs done with the answer: straight away when it is already known, else once the connection is
     // made, has failed or the bound has passed.
-    void WhenKnown(std::function<void(bool)> done);
+    void whenKnown(std::function<void(bool)> done);
 
 private:
     void settle(bool online);

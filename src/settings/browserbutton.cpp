@@ -8,7 +8,7 @@
 
 namespace BrowserButton {
 
-QList<QPair<QString, QString>> BrowserButtonValues(const QString& programFolder,
+QList<QPair<QString, QString>> browserButtonValues(const QString& programFolder,
                                                    const QString& executableName) {
     // Paths are joined with "/": whoever reads this file on this system opens them as local paths.
     // The executable keeps its whole file name; programs here carry no extension for a shell to add.
@@ -25,17 +25,17 @@ QList<QPair<QString, QString>> BrowserButtonValues(const QString& programFolder,
     };
 }
 
-void RegisterBrowserButton(const QString& programFolder, const QString& executableName) {
+void registerBrowserButton(const QString& programFolder, const QString& executableName) {
     // All eight in one rewrite of the file; the result is ignored (most users may not write there).
-    Registry::SetRegistryStrings(Registry::HKEY_LOCAL_MACHINE, BrowserButtonKeyPath,
-                                 BrowserButtonValues(programFolder, executableName));
+    Registry::setRegistryStrings(Registry::HKEY_LOCAL_MACHINE, browserButtonKeyPath,
+                                 browserButtonValues(programFolder, executableName));
 }
 
-void RegisterBrowserButton() {
+void registerBrowserButton() {
     if (!QCoreApplication::instance())
         return;
     const QFileInfo executable(QCoreApplication::applicationFilePath());
-    RegisterBrowserButton(executable.absolutePath(), executable.fileName());
+    registerBrowserButton(executable.absolutePath(), executable.fileName());
 }
 
 } // namespace BrowserButton

@@ -9,19 +9,19 @@
 namespace BrowserButton {
 
 // Key path of the button, relative to the machine-wide root.
-inline const QString BrowserButtonKeyPath = QStringLiteral(
+inline const QString browserButtonKeyPath = QStringLiteral(
     "Software\\Microsoft\\Internet Explorer\\Extensions\\{ECC5777A-6E88-BFCE-13CE-81F134789E7B}");
 
 // The eight values of the button, in the order they are written. programFolder has no trailing
 // separator; executableName is the file name of the program in it.
-QList<QPair<QString, QString>> BrowserButtonValues(const QString& programFolder,
+QList<QPair<QString, QString>> browserButtonValues(const QString& programFolder,
                                                    const QString& executableName);
 
 // Writes the eight values for the running executable (its folder and file name as the system
 // reports them), in one rewrite of the file. Failures (no right to write the machine-wide file) are
 // not reported: start-up goes on. Needs a QCoreApplication; does nothing without.
-void RegisterBrowserButton();
+void registerBrowserButton();
 // The same for a given program folder and executable file name.
-void RegisterBrowserButton(const QString& programFolder, const QString& executableName);
+void registerBrowserButton(const QString& programFolder, const QString& executableName);
 
 } // namespace BrowserButton

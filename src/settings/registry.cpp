@@ -10,7 +10,7 @@
 
 namespace Registry {
 
-QString RegistryFilePath() {
+QString registryFilePath() {
     // Relative entries are invalid in the XDG lists and are skipped, as the base-directory rules say.
     QString folder = QStringLiteral("/etc/xdg");
     const QStringList dirs =
@@ -24,7 +24,7 @@ QString RegistryFilePath() {
     return QDir::cleanPath(folder + QStringLiteral("/Varlo/registry.ini"));
 }
 
-QString TrimKeyPath(const QString& path) {
+QString trimKeyPath(const QString& path) {
     QString trimmed = path;
     if (trimmed.startsWith(QLatin1Char('\\')))
         trimmed.remove(0, 1);
@@ -39,7 +39,7 @@ namespace {
 // would silently land under another key is refused instead.
 QString settingsKey(const QString& path, const QString& name) {
     QStringList parts;
-    const QString keyPath = TrimKeyPath(path);
+    const QString keyPath = trimKeyPath(path);
     if (!keyPath.isEmpty()) {
         parts = keyPath.split(QLatin1Char('\\'));
         for (const QString& key : std::as_const(parts)) {
@@ -48,9 +48,9 @@ QString settingsKey(const QString& path, const QString& name) {
         }
     }
     if (name.isEmpty() || name == QLatin1String("*")) {
-        parts << UnnamedValueName;
+        parts << unnamedValueName;
     } else {
-        if (name == UnnamedValueName || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        if (name == unnamedValueName || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
             return QString();
         parts << name;
     }
@@ -59,11 +59,11 @@ QString settingsKey(const QString& path, const QString& name) {
 
 } // namespace
 
-bool SetRegistryString(quint32 root, const QString& path, const QString& name, const QString& data) {
-    return SetRegistryStrings(root, path, {{name, data}}) == 1;
+bool setRegistryString(quint32 root, const QString& path, const QString& name, const QString& data) {
+    return setRegistryStrings(root, path, {{name, data}}) == 1;
 }
 
-int SetRegistryStrings(quint32 root, const QString& path, const QList<QPair<QString, QString>>& values) {
+int setRegistryStrings(quint32 root, const QString& path, const QList<QPair<QString, QString>>& values) {
     if (root != HKEY_LOCAL_MACHINE)
         return 0;
     QList<QPair<QString, QString>> keyed; // settings key, data
@@ -73,9 +73,9 @@ int SetRegistryStrings(quint32 root, const QString& path, const QList<QPair<QStr
     if (keyed.isEmpty())
         return 0;
 
-    const QString file = RegistryFilePath();
+    const QString file = registryFilePath();
     // A file that cannot be read whole is not rewritten: its other keys would be lost.
-    if (!IniFileReadsWhole(file))
+    if (!iniFileReadsWhole(file))
         return 0;
     QSettings store(file, QSettings::IniFormat);
     if (store.status() != QSettings::NoError)

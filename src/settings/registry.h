@@ -17,14 +17,14 @@ constexpr quint32 HKEY_LOCAL_MACHINE = 0x80000002u;
 
 // Name under which a key's unnamed (default) value is kept in the file, as registry export files
 // write it. A value really called "@" cannot be told apart from it and is refused.
-inline const QString UnnamedValueName = QStringLiteral("@");
+inline const QString unnamedValueName = QStringLiteral("@");
 
 // The file behind HKEY_LOCAL_MACHINE: the first absolute folder of $XDG_CONFIG_DIRS (default
 // /etc/xdg) followed by "/Varlo/registry.ini".
-QString RegistryFilePath();
+QString registryFilePath();
 
 // The path without one leading and without one trailing backslash; at most one of each is removed.
-QString TrimKeyPath(const QString& path);
+QString trimKeyPath(const QString& path);
 
 // Creates the key (and every missing key above it) or opens it, and sets the string value called
 // name to data; "*" and the empty name address the key's unnamed value. True when the value was
@@ -33,10 +33,10 @@ QString TrimKeyPath(const QString& path);
 // the file exists but cannot be read whole, or when the path or name cannot be kept in this store: a
 // key path with an empty key name ("a\\b", or a second leading backslash), a "/" in a key name, a
 // "/" or "\" in a value name, or the value name "@".
-bool SetRegistryString(quint32 root, const QString& path, const QString& name, const QString& data);
+bool setRegistryString(quint32 root, const QString& path, const QString& name, const QString& data);
 
-// Several values of one key, in one rewrite of the file: the names SetRegistryString would refuse
+// Several values of one key, in one rewrite of the file: the names setRegistryString would refuse
 // are skipped and the others written. The number of values that hold their data afterwards.
-int SetRegistryStrings(quint32 root, const QString& path, const QList<QPair<QString, QString>>& values);
+int setRegistryStrings(quint32 root, const QString& path, const QList<QPair<QString, QString>>& values);
 
 } // namespace Registry

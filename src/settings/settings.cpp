@@ -19,7 +19,7 @@ namespace {
 // The private copies below are scratch: QSettings still syncs them to disk when it writes them. The
 // user's runtime folder is memory-backed where there is one, which makes that sync free; without one
 // (no login session), the system's shared memory folder serves, and only then the temporary folder.
-QString ScratchFolder() {
+QString scratchFolder() {
     auto usable = [](const QString& folder) {
         const QFileInfo info(folder);
         return !folder.isEmpty() && info.isDir() && info.isWritable();
@@ -32,11 +32,11 @@ QString ScratchFolder() {
     return folder;
 }
 
-QString ScratchTemplate() {
-    return ScratchFolder() + QStringLiteral("/varlo-settings-XXXXXX");
+QString scratchTemplate() {
+    return scratchFolder() + QStringLiteral("/varlo-settings-XXXXXX");
 }
 
-bool CopyWithoutFlush(const QString& from, const QString& to) {
+bool copyWithoutFlush(const QString& from, const QString& to) {
     QFile source(from);
     QFile target(to);
     if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
@@ -51,17 +51,17 @@ bool CopyWithoutFlush(const QString& from, const QString& to) {
 // to write pending in that cache, so later instances on the same path would read stale values, fail
 // to read at all, or rewrite a damaged file without what they could not parse. A fresh copy is in no
 // cache and shows the file as it is on disk.
-bool UsePrivateCopy(const QString& path, const std::function<void(QSettings&)>& use,
+bool usePrivateCopy(const QString& path, const std::function<void(QSettings&)>& use,
                     QByteArray* changed = nullptr) {
     const QFileInfo file(path);
     if (file.exists() && !file.isFile())
         return false;
-    const QTemporaryDir scratch(ScratchTemplate());
+    const QTemporaryDir scratch(scratchTemplate());
     if (!scratch.isValid())
         return false;
     const QString copy = scratch.filePath(QStringLiteral("copy.ini"));
     // Copied by hand: QFile::copy flushes the copy to disk, which a scratch file never needs.
-    if (file.exists() && !CopyWithoutFlush(path, copy))
+    if (file.exists() && !copyWithoutFlush(path, copy))
         return false;
     {
         QSettings store(copy, QSettings::IniFormat);
@@ -83,12 +83,12 @@ bool UsePrivateCopy(const QString& path, const std::function<void(QSettings&)>& 
 }
 } // namespace
 
-bool IniFileReadsWhole(const QString& path) {
-    return UsePrivateCopy(path, [](QSettings&) {});
+bool iniFileReadsWhole(const QString& path) {
+    return usePrivateCopy(path, [](QSettings&) {});
 }
 
-void RemoveLeftoverSettingsScratch() {
-    QDir folder(ScratchFolder());
+void removeLeftoverSettingsScratch() {
+    QDir folder(scratchFolder());
     const QDateTime old = QDateTime::currentDateTime().addSecs(-60);
     const QStringList found = folder.entryList({QStringLiteral("varlo-settings-??????")}, QDir::Dirs);
     for (const QString& name : found) {
@@ -103,14 +103,14 @@ void RemoveLeftoverSettingsScratch() {
     }
 }
 
-QString SettingsFilePath() {
+QString settingsFilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Varlo/Varlo.ini");
 }
 
-QString ReadSetting(const QString& section, const QString& key, const QString& defaultText) {
+QString readSetting(const QString& section, const QString& key, const QString& defaultText) {
     QString text = defaultText;
-    const bool whole = UsePrivateCopy(SettingsFilePath(), [&](QSettings& store) {
+    const bool whole = usePrivateCopy(settingsFilePath(), [&](QSettings& store) {
         const QVariant value = store.value(section + QLatin1Char('/') + key);
         if (value.isValid())
             text = value.toString();
@@ -121,29 +121,29 @@ QString ReadSetting(const QString& section, const QString& key, const QString& d
 namespace {
 // The change is made on a copy and the file replaced whole, so a damaged store is never rewritten
 // without what it could not parse, and a failed write leaves the file as it was.
-bool ChangeSettings(const std::function<void(QSettings&)>& change, QString* why) {
-    const QString path = SettingsFilePath();
+bool changeSettings(const std::function<void(QSettings&)>& change, QString* why) {
+    const QString path = settingsFilePath();
     QByteArray bytes;
-    if (!UsePrivateCopy(path, change, &bytes)) {
+    if (!usePrivateCopy(path, change, &bytes)) {
         if (why)
             *why =
                 QStringLiteral("the settings file cannot be read whole, or there is no room to work on it");
         return false;
     }
-    return WriteWholeFile(path, bytes, why);
+    return writeWholeFile(path, bytes, why);
 }
 } // namespace
 
-bool WriteSetting(const QString& section, const QString& key, const QString& text, QString* why) {
-    return ChangeSettings([&](QSettings& store) { store.setValue(section + QLatin1Char('/') + key, text); },
+bool writeSetting(const QString& section, const QString& key, const QString& text, QString* why) {
+    return changeSettings([&](QSettings& store) { store.setValue(section + QLatin1Char('/') + key, text); },
                           why);
 }
 
-bool RemoveSetting(const QString& section, const QString& key, QString* why) {
-    return ChangeSettings([&](QSettings& store) { store.remove(section + QLatin1Char('/') + key); }, why);
+bool removeSetting(const QString& section, const QString& key, QString* why) {
+    return changeSettings([&](QSettings& store) { store.remove(section + QLatin1Char('/') + key); }, why);
 }
 
-std::optional<bool> TextToBoolean(const QString& text) {
+std::optional<bool> textToBoolean(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
@@ -156,11 +156,11 @@ std::optional<bool> TextToBoolean(const QString& text) {
     return std::nullopt;
 }
 
-QString BooleanToText(bool value) {
+QString booleanToText(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-std::optional<qint16> TextToInt16(const QString& text) {
+std::optional<qint16> textToInt16(const QString& text) {
     bool ok = false;
     const int number = text.trimmed().toInt(&ok);
     if (!ok || number < std::numeric_limits<qint16>::min() || number > std::numeric_limits<qint16>::max())
@@ -168,7 +168,7 @@ std::optional<qint16> TextToInt16(const QString& text) {
     return static_cast<qint16>(number);
 }
 
-bool ReadBooleanChoice(const QString& key, bool defaultValue) {
-    const QString text = ReadSetting(QStringLiteral("op"), key, BooleanToText(defaultValue));
-    return TextToBoolean(text).value_or(false);
+bool readBooleanChoice(const QString& key, bool defaultValue) {
+    const QString text = readSetting(QStringLiteral("op"), key, booleanToText(defaultValue));
+    return textToBoolean(text).value_or(false);
 }

@@ -8,31 +8,31 @@
 
 // The stored text, or defaultText when the key was never written or the store cannot be read whole
 // (garbled, a folder in its place).
-QString ReadSetting(const QString& section, const QString& key, const QString& defaultText);
+QString readSetting(const QString& section, const QString& key, const QString& defaultText);
 // Stores text, replacing an old value. The file is replaced whole or not at all: a failed write (a
 // full disk) keeps it as it was and gives false, with why in plain words; a store that cannot be read
 // back as a whole (garbled, a folder in its place) is left untouched so no other value is lost.
-bool WriteSetting(const QString& section, const QString& key, const QString& text, QString* why = nullptr);
+bool writeSetting(const QString& section, const QString& key, const QString& text, QString* why = nullptr);
 // Removes key; the rest of the store stays as it was.
-bool RemoveSetting(const QString& section, const QString& key, QString* why = nullptr);
+bool removeSetting(const QString& section, const QString& key, QString* why = nullptr);
 
 // Removes the scratch folders of reads and writes that a killed run left behind.
-void RemoveLeftoverSettingsScratch();
+void removeLeftoverSettingsScratch();
 
 // Where the store lives.
-QString SettingsFilePath();
+QString settingsFilePath();
 
 // True when the INI file at path is missing or parses whole. It reads a private copy, never seen by
 // QSettings's per-process cache, so it answers the same every time (see settings.cpp).
-bool IniFileReadsWhole(const QString& path);
+bool iniFileReadsWhole(const QString& path);
 
 // "True"/"False" in any letter case, or a number (0 False, any other True). Anything else: no value.
-std::optional<bool> TextToBoolean(const QString& text);
-QString BooleanToText(bool value);
+std::optional<bool> textToBoolean(const QString& text);
+QString booleanToText(bool value);
 // A decimal 16-bit integer, or no value.
-std::optional<qint16> TextToInt16(const QString& text);
+std::optional<qint16> textToInt16(const QString& text);
 
 // The readings the program makes of its stored choices.
 // "surf", "popup": stored text converted; a missing key gives the default, a text that does not
 // convert gives False.
-bool ReadBooleanChoice(const QString& key, bool defaultValue);
+bool readBooleanChoice(const QString& key, bool defaultValue);

@@ -32,8 +32,8 @@
 namespace {
 // WebRTC leaves loopback alone: the STUN server sits on a documentation address of a veth
 // interface in this test's own network namespace, set up in main() before any thread exists.
-const QString StunAddress = QStringLiteral("192.0.2.10");
-constexpr quint16 StunPort = 3478;
+const QString stunAddress = QStringLiteral("192.0.2.10");
+constexpr quint16 stunPort = 3478;
 QString g_whyNoStun = QStringLiteral("not set up");
 QString g_whyNoNameServer = QStringLiteral("not set up");
 
@@ -43,7 +43,7 @@ QString g_whyNoNameServer = QStringLiteral("not set up");
 // innerHTML and after a table's caption setter, by name after a text node's after() (its own address
 // still loading), through a closed shadow tree, after the page redefined what its own realm offers, and
 // in a frame's document through this window's own insertion method.
-QByteArray LeakyPage(const QString& site, quint16 port) {
+QByteArray leakyPage(const QString& site, quint16 port) {
     QString page = QStringLiteral(
         "<!doctype html><html><head><title>loading</title>\n"
         "<link rel=\"stylesheet\" href=\"SITE/r/style.css\">\n"
@@ -121,7 +121,7 @@ QByteArray LeakyPage(const QString& site, quint16 port) {
         "</script></body></html>");
     page.replace(QStringLiteral("SITE"), site);
     page.replace(QStringLiteral("PORT"), QString::number(port));
-    page.replace(QStringLiteral("STUN"), StunAddress);
+    page.replace(QStringLiteral("STUN"), stunAddress);
     return page.toUtf8();
 }
 
@@ -131,7 +131,7 @@ QByteArray LeakyPage(const QString& site, quint16 port) {
 // document written by the page, and one parsed apart and adopted), and a new window a link opens.
 // Once the page has loaded, a frame whose address is still loading is reached by index.
 // Each tells the site what it found and tries WebRTC.
-QByteArray JavascriptAddressPage(const QString& site) {
+QByteArray javascriptAddressPage(const QString& site) {
     const QString run = QStringLiteral(
         "javascript:void(fetch('SITE/r/js-NAME-'+typeof RTCPeerConnection,{mode:'no-cors'}));"
         "try{var p=new RTCPeerConnection({iceServers:[{urls:'stun:STUN:3478'}]});"
@@ -222,14 +222,14 @@ QByteArray JavascriptAddressPage(const QString& site) {
     page.replace(QStringLiteral("WRITTEN"), quoted(declared("written")));
     page.replace(QStringLiteral("PARSED"), quoted(declared("parsed")));
     page.replace(QStringLiteral("SITE"), site);
-    page.replace(QStringLiteral("STUN"), StunAddress);
+    page.replace(QStringLiteral("STUN"), stunAddress);
     return page.toUtf8();
 }
 
 // Tries WebTransport in its window and a frame's (towards the STUN place, where its UDP would arrive)
 // and registers a service worker, which, once it controls the page, fetches /r/from-worker for each
 // /r/through-worker the page asks for. The title tells what each found.
-QByteArray WorkerPage() {
+QByteArray workerPage() {
     return QStringLiteral(
                "<!doctype html><html><head><title>loading</title></head><body>\n"
                "<iframe id=\"frame\" srcdoc=\"<p>frame</p>\"></iframe>\n"
@@ -251,11 +251,11 @@ QByteArray WorkerPage() {
                "        done(\"registered\"); });\n"
                "}, function () { done(\"refused\"); });\n"
                "</script></body></html>")
-        .replace(QStringLiteral("STUN"), StunAddress)
+        .replace(QStringLiteral("STUN"), stunAddress)
         .toUtf8();
 }
 
-QByteArray WorkerScript() {
+QByteArray workerScript() {
     return "self.addEventListener('install', function () { self.skipWaiting(); });\n"
            "self.addEventListener('activate', function (e) { e.waitUntil(self.clients.claim()); });\n"
            "self.addEventListener('fetch', function (e) {\n"
@@ -269,7 +269,7 @@ QByteArray WorkerScript() {
 // Everything a page can make the browser look up, each under a name of its own (under .test, which
 // this test's name server answers with loopback): its scripts, images, fetches, links (the engine
 // prefetches their names when asked to), preconnects and explicit name prefetches.
-QByteArray NamedPage(quint16 port) {
+QByteArray namedPage(quint16 port) {
     return QStringLiteral(
                "<!doctype html><html><head><title>loading</title>\n"
                "<link rel=\"dns-prefetch\" href=\"//prefetch.test\">\n"
@@ -293,8 +293,8 @@ struct WorkerVisit {
     VisitedSite visited;
     Navigator* openWorkerPage(bool anonymous) {
         f.runStartup();
-        visited.setPage("/workers.html", WorkerPage());
-        visited.setPage("/worker.js", WorkerScript());
+        visited.setPage("/workers.html", workerPage());
+        visited.setPage("/worker.js", workerScript());
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton : w->normalButton)->click();
         w->addressBar()->box()->setEditText(visited.root().mid(7) + "/workers.html");
@@ -304,12 +304,12 @@ struct WorkerVisit {
 };
 
 // What the page above asks for, each of which must arrive (through the proxy or not).
-const QStringList ExpectedPaths = {"/leaky.html", "/r/style.css", "/r/image.png", "/r/fetch",
+const QStringList expectedPaths = {"/leaky.html", "/r/style.css", "/r/image.png", "/r/fetch",
                                    "/r/xhr",      "/r/beacon",    "/r/events",    "/r/form",
                                    "/r/link",     "/r/popup",     "/r/worker"};
 
 bool hasAll(const QStringList& seen) {
-    for (const QString& path : ExpectedPaths)
+    for (const QString& path : expectedPaths)
         if (!seen.contains(path))
             return false;
     return true;
@@ -334,12 +334,12 @@ void bothModes() {
 class TestAnonymousGuard : public QObject {
     Q_OBJECT
 private slots:
-    void init() { TestProfile::ForgetStoredState(); }
+    void init() { TestProfile::forgetStoredState(); }
 
     // The anonymous windows' page script, kept as a file in the program's resources, compiles in the
     // engine: a slip in it shows here with the engine's words, not as a guard that quietly does nothing.
     void pageScriptCompiles() {
-        const QString source = AnonymousGuard::NoDirectSessionsScript();
+        const QString source = AnonymousGuard::noDirectSessionsScript();
         QVERIFY(source.contains(QLatin1String("WebTransport")));
         QWebEnginePage page;
         QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
@@ -366,8 +366,8 @@ private slots:
         VisitedSite visited;
         QVERIFY(visited.listen());
         const QString port = visited.root().section(':', -1);
-        visited.setPage("/leaky.html", LeakyPage(visited.root(), port.toUShort()));
-        const bool stun = visited.listenUdp(QHostAddress(StunAddress), StunPort);
+        visited.setPage("/leaky.html", leakyPage(visited.root(), port.toUShort()));
+        const bool stun = visited.listenUdp(QHostAddress(stunAddress), stunPort);
         if (!stun)
             qWarning("no STUN server, WebRTC not tried: %s", qPrintable(g_whyNoStun));
 
@@ -383,9 +383,9 @@ private slots:
         Navigator* popup = f.context.windows().at(1);
         QCOMPARE(popup->anonymousSurf, anonymous);
         QCOMPARE(popup->anonymousButton->isChecked(), anonymous);
-        QCOMPARE(popup->PanelText(Navigator::StatusPanel::Mode),
+        QCOMPARE(popup->panelText(Navigator::StatusPanel::Mode),
                  anonymous ? QString("Anonymous Surfing Enabled") : QString("Anonymous Surfing Disabled"));
-        QCOMPARE(popup->pageView->IsGuarded(), anonymous);
+        QCOMPARE(popup->pageView->isGuarded(), anonymous);
 
         if (!anonymous) {
             // The guard is per mode: here everything went straight to the site, WebRTC included.
@@ -418,7 +418,7 @@ private slots:
         WorkerVisit v;
         QVERIFY(v.visited.listen());
         VisitedSite& visited = v.visited;
-        const bool udp = visited.listenUdp(QHostAddress(StunAddress), StunPort);
+        const bool udp = visited.listenUdp(QHostAddress(stunAddress), stunPort);
         if (!udp)
             qWarning("no UDP listener, WebTransport's datagrams not looked for: %s", qPrintable(g_whyNoStun));
         Navigator* w = v.openWorkerPage(anonymous);
@@ -449,7 +449,7 @@ private slots:
         VisitedSite visited;
         QVERIFY(visited.listen());
         const quint16 port = visited.root().section(':', -1).toUShort();
-        visited.setPage("/named.html", NamedPage(port));
+        visited.setPage("/named.html", namedPage(port));
         visited.setPage("/r/script.js", "var scripted = true;");
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton : w->normalButton)->click();
@@ -617,8 +617,8 @@ private slots:
         f.runStartup();
         VisitedSite visited;
         QVERIFY(visited.listen());
-        visited.setPage("/javascript.html", JavascriptAddressPage(visited.root()));
-        const bool stun = visited.listenUdp(QHostAddress(StunAddress), StunPort);
+        visited.setPage("/javascript.html", javascriptAddressPage(visited.root()));
+        const bool stun = visited.listenUdp(QHostAddress(stunAddress), stunPort);
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton : w->normalButton)->click();
         w->addressBar()->box()->setEditText(visited.root() + "/javascript.html");
@@ -660,18 +660,18 @@ private slots:
         QVERIFY(visited.listen());
         Navigator* w = f.openWindow();
         w->normalButton->click();
-        QVERIFY(!w->pageView->IsGuarded());
+        QVERIFY(!w->pageView->isGuarded());
         QVERIFY(BrowserFixture::waitForPage(w));
         const QUrl shown = w->pageView->url();
         w->anonymousButton->click();
-        QVERIFY(w->pageView->IsGuarded());
+        QVERIFY(w->pageView->isGuarded());
         QCOMPARE(w->pageView->url(), shown);
         const QString fetch =
             QStringLiteral("fetch('%1/r/after-switch', {mode: 'no-cors'}); 1").arg(visited.root());
         w->pageView->page()->runJavaScript(fetch);
         QTRY_VERIFY_WITH_TIMEOUT(visited.proxiedPaths().contains("/r/after-switch"), 20000);
         w->normalButton->click();
-        QVERIFY(!w->pageView->IsGuarded());
+        QVERIFY(!w->pageView->isGuarded());
         w->pageView->page()->runJavaScript(fetch);
         QTRY_COMPARE_WITH_TIMEOUT(visited.directVisits().size(), 1, 20000);
     }
@@ -689,7 +689,7 @@ private slots:
         f.site.setAnswer("/jump", jump);
         Navigator* w = f.openWindow();
         w->anonymousButton->click();
-        w->pageView->Navigate(f.site.root() + "/jump");
+        w->pageView->navigate(f.site.root() + "/jump");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("landed"), 20000);
         QCOMPARE(visited.proxiedPaths(), QStringList{"/r/landed"});
         QVERIFY(visited.directVisits().isEmpty());
@@ -705,19 +705,19 @@ private slots:
         f.site.setText("/browser/verif/redirecteng.txt", "data:text/html,<script>alert(1)</script>");
         f.runStartup();
         const StartupValues& v = f.context.values();
-        QCOMPARE(v.ProxyPrefix, Startup::BuiltInProxyPrefix());
-        QVERIFY(v.MessageUrl.isEmpty());
-        QVERIFY(v.RedirectPlain.isEmpty());
+        QCOMPARE(v.proxyPrefix, Startup::builtInProxyPrefix());
+        QVERIFY(v.messageUrl.isEmpty());
+        QVERIFY(v.redirectPlain.isEmpty());
         QVERIFY(!f.messages->texts().contains("update complete!"));
-        QVERIFY(!ShiftText(ReadSetting("op", "proxy", QString()), ProxyShiftKey, 1).contains("javascript"));
+        QVERIFY(!shiftText(readSetting("op", "proxy", QString()), proxyShiftKey, 1).contains("javascript"));
 
         f.site.setAnswer("/plain.html", SiteServer::html("<title>plain</title>"));
         Navigator* w = f.openWindow();
-        w->pageView->Navigate(f.site.root() + "/plain.html");
+        w->pageView->navigate(f.site.root() + "/plain.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("plain"), 20000);
         w->action(Navigator::Command::Message)->trigger();
-        w->pageView->Navigate(QString::fromLatin1(script));
-        w->pageView->Navigate("data:text/html,<title>owned</title>");
+        w->pageView->navigate(QString::fromLatin1(script));
+        w->pageView->navigate("data:text/html,<title>owned</title>");
         // Whatever they did would be done by now: a script the page runs next comes after them.
         QVariant title;
         w->pageView->page()->runJavaScript("document.title", [&](const QVariant& v) { title = v; });
@@ -735,12 +735,12 @@ private slots:
         QVERIFY(visited.listen());
         visited.setPage("/own.html",
                         "<title>own</title><img src='" + visited.root().toUtf8() + "/r/own.png'>");
-        Startup::StoreOwnProxyPrefix(own.proxyPrefix()); // what --proxy-prefix does
+        Startup::storeOwnProxyPrefix(own.proxyPrefix()); // what --proxy-prefix does
         for (int run = 0; run < 2; ++run) {
             BrowserFixture f;
             f.runStartup();
-            QCOMPARE(f.context.values().ProxyPrefix, own.proxyPrefix());
-            QVERIFY(f.context.values().UsesOwnProxy);
+            QCOMPARE(f.context.values().proxyPrefix, own.proxyPrefix());
+            QVERIFY(f.context.values().usesOwnProxy);
             QVERIFY(f.messages->shown.isEmpty()); // the site's different proxy.txt was not taken
             Navigator* w = f.openWindow();
             w->anonymousButton->click();
@@ -752,21 +752,21 @@ private slots:
             for (const SiteServer::Request& r : f.site.requests())
                 QVERIFY2(!r.path.contains("nph-proxy.cgi"), qPrintable(r.path));
             QVERIFY(visited.directVisits().isEmpty());
-            QCOMPARE(ReadSetting("op", "userproxy", QString()), own.proxyPrefix());
+            QCOMPARE(readSetting("op", "userproxy", QString()), own.proxyPrefix());
         }
         const int ownFetches = own.requests().size();
         QVERIFY(ownFetches >= 4);
         // An empty prefix goes back to the maker's proxy.
-        Startup::StoreOwnProxyPrefix(QString());
-        QVERIFY(Startup::ReadOwnProxyPrefix().isEmpty());
+        Startup::storeOwnProxyPrefix(QString());
+        QVERIFY(Startup::readOwnProxyPrefix().isEmpty());
     }
 };
 
 int main(int argc, char** argv) {
     // A network namespace of this test's own, with a veth interface for the STUN server, made before
     // the engine starts any thread or process.
-    g_whyNoStun = EnterOwnNetwork(StunAddress);
-    g_whyNoNameServer = UseOwnNameServer(LoggingNameServer::Address);
+    g_whyNoStun = enterOwnNetwork(stunAddress);
+    g_whyNoNameServer = useOwnNameServer(LoggingNameServer::address);
     QApplication app(argc, argv);
     TestAnonymousGuard test;
     return QTest::qExec(&test, argc, argv);

@@ -16,7 +16,7 @@
 #include "settings/settings.h"
 
 namespace {
-const QByteArray TargetPage = "<html><head><title>Target page</title></head><body>hello</body></html>";
+const QByteArray targetPage = "<html><head><title>Target page</title></head><body>hello</body></html>";
 
 QString decodedOu(const SiteServer::Request& request) {
     return QUrlQuery(request.query).queryItemValue("OU", QUrl::FullyDecoded);
@@ -32,10 +32,10 @@ private:
         SiteServer target;
         Navigator* w = nullptr;
         Surf() {
-            WriteSetting("op", "paub", "False");
+            writeSetting("op", "paub", "False");
             f.runStartup();
             target.listen();
-            target.setAnswer("/some/page.html", SiteServer::html(TargetPage));
+            target.setAnswer("/some/page.html", SiteServer::html(targetPage));
             w = f.openWindow();
         }
         QString typed() const {
@@ -49,14 +49,14 @@ private:
 
 private slots:
     void init() {
-        QFile::remove(SettingsFilePath());
+        QFile::remove(settingsFilePath());
         QFile::remove(AppContext::historyFileName());
     }
 
     void anonymousGoTravelsThroughRedirectAndProxy() {
         Surf s;
         s.w->anonymousButton->click();
-        QCOMPARE(s.w->PanelText(Navigator::StatusPanel::Mode), QString("Anonymous Surfing Enabled"));
+        QCOMPARE(s.w->panelText(Navigator::StatusPanel::Mode), QString("Anonymous Surfing Enabled"));
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(s.w->addressBar()->box()->currentText(), s.typed(), 5000);
@@ -64,13 +64,13 @@ private slots:
         const auto redirects = s.f.site.requestsFor("/browser/verif/go_on_eng_free.php");
         QCOMPARE(redirects.size(), 1);
         QCOMPARE(decodedOu(redirects.first()), s.typed());
-        QVERIFY(s.w->pageView->CurrentAddress().startsWith(s.f.context.values().ProxyPrefix));
+        QVERIFY(s.w->pageView->currentAddress().startsWith(s.f.context.values().proxyPrefix));
         // The visited site hears only from the proxy.
         const auto visits = s.target.requestsFor("/some/page.html");
         QCOMPARE(visits.size(), 1);
         QCOMPARE(visits.first().query, QString("q=a&b=c"));
         QVERIFY(!visits.first().userAgent.contains("QtWebEngine"));
-        QCOMPARE(s.f.context.history.NavigationHistory.at(0), s.typed());
+        QCOMPARE(s.f.context.history.navigationHistory.at(0), s.typed());
         QCOMPARE(s.w->addressBar()->box()->count(), 1);
         QCOMPARE(s.w->shownDocument.title, QString("Target page"));
     }
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(decodedOu(s.f.site.requestsFor("/browser/verif/go_on_eng_free.php").first()),
                  QStringLiteral("127.0.0.1:%1/some/page.html?next=x").arg(s.target.port()));
         // The box and the history keep what was typed.
-        QCOMPARE(s.f.context.history.NavigationHistory.at(0), typed);
+        QCOMPARE(s.f.context.history.navigationHistory.at(0), typed);
     }
 
     void normalGoOpensTheTextDirectly() {
@@ -97,19 +97,19 @@ private slots:
         QVERIFY(s.f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
         QCOMPARE(s.target.requestsFor("/some/page.html").size(), 1);
         QVERIFY(s.target.requestsFor("/some/page.html").first().userAgent.contains("QtWebEngine"));
-        QTRY_COMPARE_WITH_TIMEOUT(s.w->PanelText(Navigator::StatusPanel::Progress), QString(" Complete."),
+        QTRY_COMPARE_WITH_TIMEOUT(s.w->panelText(Navigator::StatusPanel::Progress), QString(" Complete."),
                                   5000); // the title may come first
     }
 
     void captionShowsBlockedPopups() {
-        WriteSetting("op", "popup", "False");
+        writeSetting("op", "popup", "False");
         Surf s;
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page  (Without Popups)"), 20000);
         // Unblocking removes the suffix at once.
         s.w->action(Navigator::Command::BlockPopups)->trigger();
         QCOMPARE(s.w->windowTitle(), QString("Target page"));
-        QCOMPARE(s.w->PanelText(Navigator::StatusPanel::Popups), QString("Authorize Popups"));
+        QCOMPARE(s.w->panelText(Navigator::StatusPanel::Popups), QString("Authorize Popups"));
     }
 
     void switchingModeLeavesThePageInPlace() {
@@ -117,10 +117,10 @@ private slots:
         s.w->anonymousButton->click();
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page"), 20000);
-        const QString location = s.w->pageView->CurrentAddress();
+        const QString location = s.w->pageView->currentAddress();
         s.w->normalButton->click();
-        QCOMPARE(s.w->PanelText(Navigator::StatusPanel::Mode), QString("Anonymous Surfing Disabled"));
-        QCOMPARE(s.w->pageView->CurrentAddress(), location);
+        QCOMPARE(s.w->panelText(Navigator::StatusPanel::Mode), QString("Anonymous Surfing Disabled"));
+        QCOMPARE(s.w->pageView->currentAddress(), location);
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.target.requestsFor("/some/page.html").size(), 2, 20000);
         QVERIFY(s.target.requestsFor("/some/page.html").last().userAgent.contains("QtWebEngine"));
@@ -132,18 +132,18 @@ private slots:
         for (int i = 1; i <= 22; ++i)
             s.go(QStringLiteral("127.0.0.1:%1/n%2").arg(s.target.port()).arg(i));
         const HistoryList& h = s.f.context.history;
-        QCOMPARE(h.NavigationHistory.at(0), QStringLiteral("127.0.0.1:%1/n22").arg(s.target.port()));
-        QCOMPARE(h.NavigationHistory.at(1), QStringLiteral("127.0.0.1:%1/n2").arg(s.target.port()));
+        QCOMPARE(h.navigationHistory.at(0), QStringLiteral("127.0.0.1:%1/n22").arg(s.target.port()));
+        QCOMPARE(h.navigationHistory.at(1), QStringLiteral("127.0.0.1:%1/n2").arg(s.target.port()));
         QCOMPARE(s.w->addressBar()->box()->count(), 22);
-        QTRY_COMPARE(ReadSetting("op", "puba", ""), QString("22"));
-        const QStringList before = h.NavigationHistory;
+        QTRY_COMPARE(readSetting("op", "puba", ""), QString("22"));
+        const QStringList before = h.navigationHistory;
         s.w->close();
         HistoryList back;
-        QVERIFY(back.Load(AppContext::historyFileName()));
-        QCOMPARE(back.NavigationHistory, before);
+        QVERIFY(back.load(AppContext::historyFileName()));
+        QCOMPARE(back.navigationHistory, before);
 
         // A new window lists the recorded slots in its drop-down list.
-        s.f.context.history.HistoryIndex = 3;
+        s.f.context.history.historyIndex = 3;
         Navigator* next = s.f.openWindow();
         QCOMPARE(next->addressBar()->box()->count(), 3);
     }
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(s.f.messages->shown.last().text,
                  QString("Changes will take effect on the next start of Varlo Navigator"));
         QCOMPARE(s.f.messages->shown.last().title, QString("History..."));
-        QCOMPARE(s.f.context.history.HistoryIndex, 0);
+        QCOMPARE(s.f.context.history.historyIndex, 0);
         s.w->action(Navigator::Command::ShowHistory)->trigger();
         QFile page(AppContext::historyPagePath());
         QVERIFY(page.open(QIODevice::ReadOnly));
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(page.open(QIODevice::ReadOnly));
         QVERIFY(page.readAll().contains("evil=&lt;img src=x onerror=document.title='pwned'&gt;"));
         QTest::qWait(500);
-        QCOMPARE(s.w->pageView->ReadDocument().title, QString());
+        QCOMPARE(s.w->pageView->readDocument().title, QString());
     }
 };
 

@@ -8,13 +8,13 @@ namespace {
 // Prefixes shaped like the ones start-up sets; hosts are examples, the functions never resolve them.
 StartupValues sampleValues() {
     StartupValues values;
-    values.AnonRedirectUrl = QStringLiteral("http://www.varlo.example/browser/verif/go_on_eng_free.php?OU=");
-    values.OldProxyPrefix = QStringLiteral("http://www.varlo.example/cgi-bin/proxy/v2/nph-proxy.cgi");
-    values.ProxyPrefix = QStringLiteral("http://proxy.example.net/proxy/nph-proxy.cgi/000000A/http/");
-    values.RedirectPlain = QStringLiteral("http://r1.example.org/cgi/nph.cgi/000000A/http/");
-    values.RedirectSecure = QStringLiteral("http://r1.example.org/cgi/nph.cgi/000000A/https/");
-    values.RedirectFreePlain = QStringLiteral("http://free.example.org/p.cgi/010110A/http/");
-    values.RedirectFreeSecure = QStringLiteral("http://free.example.org/p.cgi/010110A/https/");
+    values.anonRedirectUrl = QStringLiteral("http://www.varlo.example/browser/verif/go_on_eng_free.php?OU=");
+    values.oldProxyPrefix = QStringLiteral("http://www.varlo.example/cgi-bin/proxy/v2/nph-proxy.cgi");
+    values.proxyPrefix = QStringLiteral("http://proxy.example.net/proxy/nph-proxy.cgi/000000A/http/");
+    values.redirectPlain = QStringLiteral("http://r1.example.org/cgi/nph.cgi/000000A/http/");
+    values.redirectSecure = QStringLiteral("http://r1.example.org/cgi/nph.cgi/000000A/https/");
+    values.redirectFreePlain = QStringLiteral("http://free.example.org/p.cgi/010110A/http/");
+    values.redirectFreeSecure = QStringLiteral("http://free.example.org/p.cgi/010110A/https/");
     return values;
 }
 } // namespace
@@ -46,7 +46,7 @@ private slots:
         QFETCH(QString, search);
         QFETCH(QString, replacement);
         QFETCH(QString, expected);
-        QCOMPARE(ReplaceAll(text, search, replacement), expected);
+        QCOMPARE(::replaceAll(text, search, replacement), expected);
     }
 
     void bareAddress_data() {
@@ -64,7 +64,7 @@ private slots:
     void bareAddress() {
         QFETCH(QString, address);
         QFETCH(QString, expected);
-        QCOMPARE(MakeBareAddress(address), expected);
+        QCOMPARE(makeBareAddress(address), expected);
     }
 
     void oldProxyPrefixRemoved_data() {
@@ -79,12 +79,12 @@ private slots:
     void oldProxyPrefixRemoved() {
         QFETCH(QString, typed);
         QFETCH(QString, expected);
-        QCOMPARE(RemoveOldProxyPrefix(sampleValues(), typed), expected);
+        QCOMPARE(removeOldProxyPrefix(sampleValues(), typed), expected);
     }
 
     void oldProxyPrefixEmptyLeavesTyped() {
         StartupValues values;
-        QCOMPARE(RemoveOldProxyPrefix(values, QStringLiteral("www.example.com")), QString("www.example.com"));
+        QCOMPARE(removeOldProxyPrefix(values, QStringLiteral("www.example.com")), QString("www.example.com"));
     }
 
     // The whole road of GO in anonymous mode: old prefix, bare address, redirect form.
@@ -100,7 +100,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, expected);
         const StartupValues values = sampleValues();
-        QCOMPARE(MakeRedirectAddress(values, MakeBareAddress(RemoveOldProxyPrefix(values, typed))), expected);
+        QCOMPARE(makeRedirectAddress(values, makeBareAddress(removeOldProxyPrefix(values, typed))), expected);
     }
 
     void redirectValueDecodesWhole_data() {
@@ -116,9 +116,9 @@ private slots:
     void redirectValueDecodesWhole() {
         QFETCH(QString, bare);
         const StartupValues values = sampleValues();
-        const QString address = MakeRedirectAddress(values, bare);
-        QVERIFY(address.startsWith(values.AnonRedirectUrl));
-        const QString value = address.mid(values.AnonRedirectUrl.size());
+        const QString address = makeRedirectAddress(values, bare);
+        QVERIFY(address.startsWith(values.anonRedirectUrl));
+        const QString value = address.mid(values.anonRedirectUrl.size());
         for (const QChar c : {u'&', u'#', u'+', u' ', u'='})
             QVERIFY2(!value.contains(c), qPrintable(value));
         QCOMPARE(QUrl::fromPercentEncoding(value.toLatin1()), bare);
@@ -135,9 +135,9 @@ private slots:
     void proxyAddressIsUnencoded() {
         const StartupValues values = sampleValues();
         QCOMPARE(
-            MakeProxyAddress(values, QStringLiteral("www.example.com/a b?x=1&y=2")),
+            makeProxyAddress(values, QStringLiteral("www.example.com/a b?x=1&y=2")),
             QString("http://proxy.example.net/proxy/nph-proxy.cgi/000000A/http/www.example.com/a b?x=1&y=2"));
-        QCOMPARE(MakeProxyAddress(values, QString()), values.ProxyPrefix);
+        QCOMPARE(makeProxyAddress(values, QString()), values.proxyPrefix);
     }
 
     // Typed text, the mode and the values give what the box keeps and where the page goes.
@@ -149,13 +149,13 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("address");
         const StartupValues v = sampleValues();
-        const QString redirect = v.AnonRedirectUrl;
+        const QString redirect = v.anonRedirectUrl;
         // clang-format off
         QTest::newRow("normal: as typed")                 << "www.a.example/x" << false << false << false << "www.a.example/x" << "www.a.example/x";
-        QTest::newRow("normal: old prefix taken off")     << v.OldProxyPrefix + "/http/b.example" << false << false << false << "/http/b.example" << "/http/b.example";
+        QTest::newRow("normal: old prefix taken off")     << v.oldProxyPrefix + "/http/b.example" << false << false << false << "/http/b.example" << "/http/b.example";
         QTest::newRow("anonymous: redirect page")         << "http://a.example/?q=1&r=2" << true << false << false << "http://a.example/?q=1&r=2" << redirect + "a.example/%3Fq%3D1%26r%3D2";
-        QTest::newRow("anonymous: proxy prefix asked")    << "http://a.example/x" << true << true << false << "http://a.example/x" << v.ProxyPrefix + "a.example/x";
-        QTest::newRow("anonymous: the user's own proxy")  << "a.example" << true << false << true << "a.example" << v.ProxyPrefix + "a.example";
+        QTest::newRow("anonymous: proxy prefix asked")    << "http://a.example/x" << true << true << false << "http://a.example/x" << v.proxyPrefix + "a.example/x";
+        QTest::newRow("anonymous: the user's own proxy")  << "a.example" << true << false << true << "a.example" << v.proxyPrefix + "a.example";
         QTest::newRow("anonymous: empty text")            << "" << true << false << false << "" << redirect;
         // clang-format on
     }
@@ -167,8 +167,8 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, address);
         StartupValues values = sampleValues();
-        values.UsesOwnProxy = ownProxy;
-        const TypedTarget target = WhatTypedTextOpens(typed, anonymous, viaProxyPrefix, values);
+        values.usesOwnProxy = ownProxy;
+        const TypedTarget target = ::whatTypedTextOpens(typed, anonymous, viaProxyPrefix, values);
         QCOMPARE(target.shown, shown);
         QCOMPARE(target.address, address);
     }
@@ -178,22 +178,22 @@ private slots:
         QTest::addColumn<QString>("expected");
         const StartupValues v = sampleValues();
         // clang-format off
-        QTest::newRow("through the proxy prefix") << v.ProxyPrefix + "www.example.com/a" << "www.example.com/a";
-        QTest::newRow("plain redirect") << v.RedirectPlain + "www.example.com/b" << "www.example.com/b";
-        QTest::newRow("free plain redirect") << v.RedirectFreePlain + "www.example.com/c" << "www.example.com/c";
-        QTest::newRow("secure redirect") << v.RedirectSecure + "www.example.com/d" << "https://www.example.com/d";
-        QTest::newRow("free secure redirect") << v.RedirectFreeSecure + "www.example.com/e" << "https://www.example.com/e";
+        QTest::newRow("through the proxy prefix") << v.proxyPrefix + "www.example.com/a" << "www.example.com/a";
+        QTest::newRow("plain redirect") << v.redirectPlain + "www.example.com/b" << "www.example.com/b";
+        QTest::newRow("free plain redirect") << v.redirectFreePlain + "www.example.com/c" << "www.example.com/c";
+        QTest::newRow("secure redirect") << v.redirectSecure + "www.example.com/d" << "https://www.example.com/d";
+        QTest::newRow("free secure redirect") << v.redirectFreeSecure + "www.example.com/e" << "https://www.example.com/e";
         QTest::newRow("plain page") << "http://www.example.com/f" << "www.example.com/f";
         QTest::newRow("secure page") << "https://www.example.com/g" << "https://www.example.com/g";
         QTest::newRow("local file") << "file:///home/u/page.html" << "-> Local: home/u/page.html";
-        QTest::newRow("prefix in another case") << v.ProxyPrefix.toUpper() + "www.example.com/h" << "www.example.com/h";
+        QTest::newRow("prefix in another case") << v.proxyPrefix.toUpper() + "www.example.com/h" << "www.example.com/h";
         QTest::newRow("empty") << "" << "";
         // clang-format on
     }
     void displayAddress() {
         QFETCH(QString, location);
         QFETCH(QString, expected);
-        QCOMPARE(MakeDisplayAddress(sampleValues(), location), expected);
+        QCOMPARE(makeDisplayAddress(sampleValues(), location), expected);
     }
 
     // Start-up without a connection leaves the four redirect texts empty: their steps are skipped.
@@ -215,8 +215,8 @@ private slots:
         QFETCH(QString, expected);
         StartupValues values;
         if (withProxyPrefix)
-            values.ProxyPrefix = sampleValues().ProxyPrefix;
-        QCOMPARE(MakeDisplayAddress(values, location), expected);
+            values.proxyPrefix = sampleValues().proxyPrefix;
+        QCOMPARE(makeDisplayAddress(values, location), expected);
     }
 };
 

@@ -27,19 +27,19 @@
 #include "visitedsite.h"
 
 namespace {
-const QString ProxyAddress = QStringLiteral("192.0.2.10");
+const QString proxyAddress = QStringLiteral("192.0.2.10");
 QString g_whyNoNetwork = QStringLiteral("not set up");
 RedirectRelay* g_relay = nullptr; // the one the engine was pointed at, made in main()
 
-const QString Prefix = QStringLiteral("http://192.0.2.10:8080/proxy/nph-proxy.cgi/000000A/");
+const QString prefix = QStringLiteral("http://192.0.2.10:8080/proxy/nph-proxy.cgi/000000A/");
 
-std::shared_ptr<const RequestGuard> SampleGuard(const QString& prefix = Prefix + "http/") {
+std::shared_ptr<const RequestGuard> sampleGuard(const QString& prefix = prefix + "http/") {
     StartupValues values;
-    values.ProxyPrefix = prefix;
+    values.proxyPrefix = prefix;
     return std::make_shared<const RequestGuard>(values, QStringLiteral("http://www.varlo.example"));
 }
 
-QByteArray HeaderOf(const QByteArray& head, const QByteArray& name) {
+QByteArray headerOf(const QByteArray& head, const QByteArray& name) {
     for (const QByteArray& line : head.split('\n'))
         if (line.toLower().startsWith(name.toLower() + ':'))
             return line.mid(name.size() + 1).trimmed();
@@ -53,12 +53,12 @@ struct RelayedAnswer {
     QByteArray body;
 };
 // Reads one answer (head and a Content-Length body) from socket.
-QByteArray ReadAnswer(QTcpSocket& socket) {
+QByteArray readAnswer(QTcpSocket& socket) {
     QByteArray answer;
     QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
         const int end = answer.indexOf("\r\n\r\n");
-        if (end >= 0 && answer.size() >= end + 4 + HeaderOf(answer.left(end), "Content-Length").toInt())
+        if (end >= 0 && answer.size() >= end + 4 + headerOf(answer.left(end), "Content-Length").toInt())
             return answer;
         if (socket.bytesAvailable() == 0)
             QTest::qWait(5); // the stand-in answers on this thread
@@ -67,13 +67,13 @@ QByteArray ReadAnswer(QTcpSocket& socket) {
     return answer;
 }
 
-RelayedAnswer ThroughRelay(quint16 port, const QUrl& url, bool marked, const QByteArray& postBody = {}) {
+RelayedAnswer throughRelay(quint16 port, const QUrl& url, bool marked, const QByteArray& postBody = {}) {
     QNetworkAccessManager access;
     access.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (marked)
-        request.setRawHeader(RedirectRelay::MarkHeader, "1");
+        request.setRawHeader(RedirectRelay::markHeader, "1");
     QNetworkReply* reply = postBody.isNull() ? access.get(request) : access.post(request, postBody);
     QSignalSpy done(reply, &QNetworkReply::finished);
     done.wait(10000);
@@ -90,7 +90,7 @@ struct HostileHead {
     QByteArray head;
     QByteArray expectedLocation;
 };
-QList<HostileHead> HostileHeads(const QByteArray& other, const QByteArray& proxyAuthority,
+QList<HostileHead> hostileHeads(const QByteArray& other, const QByteArray& proxyAuthority,
                                 const QByteArray& prefix, const QByteArray& path) {
     const QByteArray to = "http://" + other + path;
     const QByteArray proxied = prefix + other + path;
@@ -127,13 +127,13 @@ struct ProxiedVisit {
     SiteServer proxy;
     VisitedSite visited;
     bool listen() {
-        return proxy.listen(QHostAddress(ProxyAddress)) && visited.listen(QHostAddress(ProxyAddress));
+        return proxy.listen(QHostAddress(proxyAddress)) && visited.listen(QHostAddress(proxyAddress));
     }
     void startBrowser(BrowserFixture& f) {
-        Startup::StoreOwnProxyPrefix(proxy.proxyPrefix());
+        Startup::storeOwnProxyPrefix(proxy.proxyPrefix());
         f.context.redirectRelay = g_relay;
         f.runStartup();
-        Startup::StoreOwnProxyPrefix(QString());
+        Startup::storeOwnProxyPrefix(QString());
     }
 };
 } // namespace
@@ -141,7 +141,7 @@ struct ProxiedVisit {
 class TestRedirectRelay : public QObject {
     Q_OBJECT
 private slots:
-    void init() { TestProfile::ForgetStoredState(); }
+    void init() { TestProfile::forgetStoredState(); }
 
     // The rule on answer heads, without sockets.
     void answerHeads_data() {
@@ -150,11 +150,11 @@ private slots:
         QTest::addColumn<bool>("marked");
         QTest::addColumn<QByteArray>("expectedStatusLine");
         QTest::addColumn<QByteArray>("expectedLocation");
-        const QByteArray proxied = (Prefix + "http/").toLatin1();
+        const QByteArray proxied = (prefix + "http/").toLatin1();
         // clang-format off
         QTest::newRow("outside host goes to the proxy") << QByteArray("HTTP/1.1 302 Found") << QByteArray("http://203.0.113.5/x?y=1") << true << QByteArray("HTTP/1.1 302 Found") << proxied + "203.0.113.5/x?y=1";
         QTest::newRow("every redirect status") << QByteArray("HTTP/1.1 308 Permanent Redirect") << QByteArray("http://203.0.113.5/") << true << QByteArray("HTTP/1.1 308 Permanent Redirect") << proxied + "203.0.113.5/";
-        QTest::newRow("secure outside host, https form") << QByteArray("HTTP/1.1 307 Temporary Redirect") << QByteArray("https://203.0.113.5/s") << true << QByteArray("HTTP/1.1 307 Temporary Redirect") << (Prefix + "https/203.0.113.5/s").toLatin1();
+        QTest::newRow("secure outside host, https form") << QByteArray("HTTP/1.1 307 Temporary Redirect") << QByteArray("https://203.0.113.5/s") << true << QByteArray("HTTP/1.1 307 Temporary Redirect") << (prefix + "https/203.0.113.5/s").toLatin1();
         QTest::newRow("upper-case scheme") << QByteArray("HTTP/1.1 301 Moved") << QByteArray("HTTP://EXAMPLE.COM/A") << true << QByteArray("HTTP/1.1 301 Moved") << proxied + "example.com/A";
         QTest::newRow("user info left out") << QByteArray("HTTP/1.1 302 Found") << QByteArray("http://user:pw@203.0.113.5/p") << true << QByteArray("HTTP/1.1 302 Found") << proxied + "203.0.113.5/p";
         QTest::newRow("IPv6 literal") << QByteArray("HTTP/1.1 302 Found") << QByteArray("http://[2001:db8::1]:81/v6") << true << QByteArray("HTTP/1.1 302 Found") << proxied + "[2001:db8::1]:81/v6";
@@ -173,19 +173,19 @@ private slots:
         QFETCH(bool, marked);
         QFETCH(QByteArray, expectedStatusLine);
         QFETCH(QByteArray, expectedLocation);
-        const auto guard = SampleGuard();
+        const auto guard = sampleGuard();
         const QByteArray head =
             statusLine + "\r\nLocation: " + location +
             "\r\nConnection: keep-alive\r\nKeep-Alive: timeout=5\r\nContent-Length: 0\r\n\r\n";
-        const QByteArray out = RedirectRelay::RewriteResponseHead(head, QUrl(Prefix + "http/127.0.0.1/page"),
+        const QByteArray out = RedirectRelay::rewriteResponseHead(head, QUrl(prefix + "http/127.0.0.1/page"),
                                                                   marked ? guard.get() : nullptr);
         QVERIFY(out.endsWith("\r\n\r\n"));
         QCOMPARE(out.left(out.indexOf("\r\n")), expectedStatusLine);
-        QCOMPARE(HeaderOf(out, "Location"), expectedLocation);
+        QCOMPARE(headerOf(out, "Location"), expectedLocation);
         // The upstream connection's own fields stay with it.
-        QVERIFY(HeaderOf(out, "Connection").isEmpty());
-        QVERIFY(HeaderOf(out, "Keep-Alive").isEmpty());
-        QCOMPARE(HeaderOf(out, "Content-Length"), QByteArray("0"));
+        QVERIFY(headerOf(out, "Connection").isEmpty());
+        QVERIFY(headerOf(out, "Keep-Alive").isEmpty());
+        QCOMPARE(headerOf(out, "Content-Length"), QByteArray("0"));
     }
 
     // Heads that a browser reads otherwise than a lenient reader: each is refused, or sent on in a form
@@ -195,27 +195,27 @@ private slots:
         QTest::addColumn<QByteArray>("head");
         QTest::addColumn<QByteArray>("expectedLocation"); // empty: refused
         for (const HostileHead& row :
-             HostileHeads("203.0.113.5", "192.0.2.10:8080", (Prefix + "http/").toLatin1(), "/x"))
+             ::hostileHeads("203.0.113.5", "192.0.2.10:8080", (prefix + "http/").toLatin1(), "/x"))
             QTest::newRow(row.name) << row.head << row.expectedLocation;
     }
     void hostileHeads() {
         QFETCH(QByteArray, head);
         QFETCH(QByteArray, expectedLocation);
-        const auto guard = SampleGuard();
-        const QUrl requestUrl(Prefix + "http/127.0.0.1/page");
-        const QByteArray out = RedirectRelay::RewriteResponseHead(head + "\r\n", requestUrl, guard.get());
+        const auto guard = sampleGuard();
+        const QUrl requestUrl(prefix + "http/127.0.0.1/page");
+        const QByteArray out = RedirectRelay::rewriteResponseHead(head + "\r\n", requestUrl, guard.get());
         if (expectedLocation.isEmpty()) {
             QVERIFY2(out.isEmpty(), out.constData());
             return;
         }
         // What goes on parses strictly to the status and the Location that were decided.
-        const std::optional<HttpHead> sent = HttpHead::ParseAnswer(out.chopped(4));
+        const std::optional<HttpHead> sent = HttpHead::parseAnswer(out.chopped(4));
         QVERIFY2(sent, out.constData());
-        QCOMPARE(sent->Status(), 302);
-        QCOMPARE(sent->Value("Location"), expectedLocation);
-        const QUrl target = HttpHead::LocationTarget(sent->Value("Location"), requestUrl);
+        QCOMPARE(sent->status(), 302);
+        QCOMPARE(sent->value("Location"), expectedLocation);
+        const QUrl target = HttpHead::locationTarget(sent->value("Location"), requestUrl);
         QCOMPARE(target.toEncoded(), expectedLocation);
-        QVERIFY(guard->Decide(target).verdict == RequestGuard::Verdict::Pass);
+        QVERIFY(guard->decide(target).verdict == RequestGuard::Verdict::Pass);
     }
 
     // Where a message's body ends, so that the next request can follow on the same connections. Fed
@@ -242,7 +242,7 @@ private slots:
         QTest::newRow("chunked over length") << ok + "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n" << QByteArray("GET") << QByteArray("1\r\na\r\n0\r\n\r\n") << 11 << true << false;
         QTest::newRow("chunk size not hex") << chunked << QByteArray("GET") << QByteArray("zz\r\nabc") << 4 << false << true;
         QTest::newRow("chunk without its line break") << chunked << QByteArray("GET") << QByteArray("3\r\nabcX\r\n") << 9 << false << true;
-        QTest::newRow("chunk size line too long") << chunked << QByteArray("GET") << QByteArray(BodyFrame::MaxLineBytes + 10, '1') << int(BodyFrame::MaxLineBytes + 1) << false << true;
+        QTest::newRow("chunk size line too long") << chunked << QByteArray("GET") << QByteArray(BodyFrame::maxLineBytes + 10, '1') << int(BodyFrame::maxLineBytes + 1) << false << true;
         QTest::newRow("length") << ok + "Content-Length: 4\r\n" << QByteArray("GET") << QByteArray("bodyNEXT") << 4 << true << false;
         QTest::newRow("answer to HEAD") << ok + "Content-Length: 4\r\n" << QByteArray("HEAD") << QByteArray("NEXT") << 0 << true << false;
         QTest::newRow("no content") << QByteArray("HTTP/1.1 204 No Content\r\n") << QByteArray("GET") << QByteArray("NEXT") << 0 << true << false;
@@ -257,30 +257,30 @@ private slots:
         QFETCH(int, used);
         QFETCH(bool, done);
         QFETCH(bool, failed);
-        const HttpHead parsed = HttpHead::Parse(head);
+        const HttpHead parsed = HttpHead::parse(head);
         for (const bool byteAtATime : {false, true}) {
             BodyFrame frame =
-                method.isEmpty() ? BodyFrame::ForRequest(parsed) : BodyFrame::ForResponse(parsed, method);
+                method.isEmpty() ? BodyFrame::forRequest(parsed) : BodyFrame::forResponse(parsed, method);
             qsizetype taken = 0;
             if (byteAtATime) {
                 for (qsizetype i = 0; i < bytes.size(); ++i) {
-                    const qsizetype one = frame.Take(bytes.constData() + i, 1);
+                    const qsizetype one = frame.take(bytes.constData() + i, 1);
                     taken += one;
                     if (one == 0)
                         break;
                 }
             } else {
-                taken = frame.Take(bytes.constData(), bytes.size());
+                taken = frame.take(bytes.constData(), bytes.size());
             }
             QCOMPARE(taken, qsizetype(used));
             QCOMPARE(frame.done(), done);
             QCOMPARE(frame.failed(), failed);
-            QCOMPARE(frame.Reusable(), frame.kind() != BodyFrame::Kind::UntilClose);
+            QCOMPARE(frame.reusable(), frame.kind() != BodyFrame::Kind::UntilClose);
         }
     }
 
     void proxyScriptNamesOnlyHosts() {
-        const QByteArray script = RedirectRelay::ProxyScript({{"192.0.2.10", 8080},
+        const QByteArray script = RedirectRelay::proxyScript({{"192.0.2.10", 8080},
                                                               {"proxy.example.net", 80},
                                                               {"bad\"); return \"DIRECT", 80},
                                                               {"2001:db8::1", 81}},
@@ -290,7 +290,7 @@ private slots:
         QVERIFY(script.contains("(host == \"2001:db8::1\" && port == \"81\")"));
         QVERIFY(!script.contains("bad"));
         QVERIFY(script.contains("\"PROXY 127.0.0.1:4321\""));
-        QVERIFY(RedirectRelay::ProxyScript({}, 1).contains("(false)"));
+        QVERIFY(RedirectRelay::proxyScript({}, 1).contains("(false)"));
     }
 
     // The relay over real sockets: the script waits for the rule; marked redirects are decided,
@@ -299,16 +299,16 @@ private slots:
     void relaysOverSockets() {
         LogCapture log;
         RedirectRelay relay;
-        QVERIFY(relay.Start());
+        QVERIFY(relay.start());
         QNetworkAccessManager direct;
         direct.setProxy(QNetworkProxy::NoProxy);
         QNetworkReply* script = direct.get(
-            QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/proxy.pac").arg(relay.Port()))));
+            QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/proxy.pac").arg(relay.port()))));
         QTest::qWait(300);
         QVERIFY(!script->isFinished()); // no rule yet: the engine would learn no host
         SiteServer proxy;
         QVERIFY(proxy.listen());
-        relay.SetGuard(SampleGuard(proxy.proxyPrefix()));
+        relay.setGuard(sampleGuard(proxy.proxyPrefix()));
         QTRY_VERIFY_WITH_TIMEOUT(script->isFinished(), 5000);
         QVERIFY(script->readAll().contains("host == \"127.0.0.1\" && port == \"" +
                                            QByteArray::number(proxy.port()) + '"'));
@@ -318,7 +318,7 @@ private slots:
         jump.headers = {{"Location", "http://203.0.113.5/elsewhere"}};
         proxy.setAnswer("/jump", jump);
         const QUrl jumpUrl(proxy.root() + "/jump");
-        const RelayedAnswer anonymous = ThroughRelay(relay.Port(), jumpUrl, true);
+        const RelayedAnswer anonymous = throughRelay(relay.port(), jumpUrl, true);
         QCOMPARE(anonymous.status, 302);
         QCOMPARE(anonymous.location, (proxy.proxyPrefix() + "203.0.113.5/elsewhere").toLatin1());
         QCOMPARE(anonymous.body, QByteArray("moved"));
@@ -326,63 +326,63 @@ private slots:
         const SiteServer::Request received = proxy.requestsFor("/jump").first();
         for (const auto& header : received.headers)
             QVERIFY2(header.first.toLower() != "x-varlo-guarded", header.first.constData());
-        QCOMPARE(ThroughRelay(relay.Port(), jumpUrl, false).location,
+        QCOMPARE(throughRelay(relay.port(), jumpUrl, false).location,
                  QByteArray("http://203.0.113.5/elsewhere"));
         QCOMPARE(log.lines("varlo.relay").filter("203.0.113.5/elsewhere\") sent through the proxy").size(),
                  1);
 
         // A body larger than the relay holds at once, both ways.
-        const QByteArray big(3 * RedirectRelay::MaxBufferedBytes + 17, 'b');
+        const QByteArray big(3 * RedirectRelay::maxBufferedBytes + 17, 'b');
         proxy.setAnswer("/big", SiteServer::text(big));
-        QCOMPARE(ThroughRelay(relay.Port(), QUrl(proxy.root() + "/big"), true).body, big);
+        QCOMPARE(throughRelay(relay.port(), QUrl(proxy.root() + "/big"), true).body, big);
         proxy.setAnswer("/form", SiteServer::text("taken"));
-        QCOMPARE(ThroughRelay(relay.Port(), QUrl(proxy.root() + "/form"), true, "a=b&c=d").body,
+        QCOMPARE(throughRelay(relay.port(), QUrl(proxy.root() + "/form"), true, "a=b&c=d").body,
                  QByteArray("taken"));
         QCOMPARE(proxy.requestsFor("/form").first().method, QByteArray("POST"));
 
         // One connection of the engine carries request after request, each answer framed as it came.
         QTcpSocket engine;
-        engine.connectToHost(QHostAddress::LocalHost, relay.Port());
+        engine.connectToHost(QHostAddress::LocalHost, relay.port());
         QTRY_COMPARE_WITH_TIMEOUT(engine.state(), QAbstractSocket::ConnectedState, 5000);
         const QByteArray host = proxy.root().mid(7).toLatin1();
         for (const char* path : {"/form", "/jump", "/form"}) {
             engine.write("GET http://" + host + path + " HTTP/1.1\r\nHost: " + host +
-                         "\r\nProxy-Connection: keep-alive\r\n" + RedirectRelay::MarkHeader + ": 1\r\n\r\n");
-            const QByteArray answer = ReadAnswer(engine);
+                         "\r\nProxy-Connection: keep-alive\r\n" + RedirectRelay::markHeader + ": 1\r\n\r\n");
+            const QByteArray answer = readAnswer(engine);
             QVERIFY2(answer.contains(path == QByteArray("/jump") ? "moved" : "taken"), answer.constData());
-            QCOMPARE(HeaderOf(answer, "Connection"), QByteArray("keep-alive"));
+            QCOMPARE(headerOf(answer, "Connection"), QByteArray("keep-alive"));
             QCOMPARE(engine.state(), QAbstractSocket::ConnectedState);
         }
 
         // A head longer than any real one is refused, not held.
         QTcpSocket flood;
-        flood.connectToHost(QHostAddress::LocalHost, relay.Port());
+        flood.connectToHost(QHostAddress::LocalHost, relay.port());
         QTRY_COMPARE_WITH_TIMEOUT(flood.state(), QAbstractSocket::ConnectedState, 5000);
         flood.write("GET http://" + host +
-                    "/form HTTP/1.1\r\nX-Long: " + QByteArray(RedirectRelay::MaxHeadBytes + 10, 'a'));
-        QVERIFY(ReadAnswer(flood).startsWith("HTTP/1.1 431"));
+                    "/form HTTP/1.1\r\nX-Long: " + QByteArray(RedirectRelay::maxHeadBytes + 10, 'a'));
+        QVERIFY(readAnswer(flood).startsWith("HTTP/1.1 431"));
 
         // Nowhere but the trusted hosts: the relay is no open proxy for other programs.
-        QCOMPARE(ThroughRelay(relay.Port(), QUrl(QStringLiteral("http://192.0.2.77/x")), false).status, 403);
+        QCOMPARE(throughRelay(relay.port(), QUrl(QStringLiteral("http://192.0.2.77/x")), false).status, 403);
         // A trusted host on another port is another place: neither relayed nor tunnelled.
-        const QUrl otherPort(QStringLiteral("http://127.0.0.1:%1/x").arg(TestProfile::ClosedPort().port()));
-        QCOMPARE(ThroughRelay(relay.Port(), otherPort, true).status, 403);
+        const QUrl otherPort(QStringLiteral("http://127.0.0.1:%1/x").arg(TestProfile::closedPort().port()));
+        QCOMPARE(throughRelay(relay.port(), otherPort, true).status, 403);
         QTcpSocket tunnel;
-        tunnel.connectToHost(QHostAddress::LocalHost, relay.Port());
+        tunnel.connectToHost(QHostAddress::LocalHost, relay.port());
         QTRY_COMPARE_WITH_TIMEOUT(tunnel.state(), QAbstractSocket::ConnectedState, 5000);
         tunnel.write(
             QStringLiteral("CONNECT 127.0.0.1:%1 HTTP/1.1\r\n\r\n").arg(otherPort.port()).toLatin1());
-        QVERIFY(ReadAnswer(tunnel).startsWith("HTTP/1.1 403"));
+        QVERIFY(readAnswer(tunnel).startsWith("HTTP/1.1 403"));
 
         // Heads ending in bare line feeds both ways, as the engine takes them.
         QTcpSocket bare;
-        bare.connectToHost(QHostAddress::LocalHost, relay.Port());
+        bare.connectToHost(QHostAddress::LocalHost, relay.port());
         QTRY_COMPARE_WITH_TIMEOUT(bare.state(), QAbstractSocket::ConnectedState, 5000);
         bare.write("GET http://" + host + "/form HTTP/1.1\nHost: " + host + "\n\n");
-        QVERIFY(ReadAnswer(bare).endsWith("taken"));
+        QVERIFY(readAnswer(bare).endsWith("taken"));
 
         // A trusted place that cannot be reached (no name service here) is a bad gateway.
-        QCOMPARE(ThroughRelay(relay.Port(), QUrl(QStringLiteral("http://www.varlo.example/x")), true).status,
+        QCOMPARE(throughRelay(relay.port(), QUrl(QStringLiteral("http://www.varlo.example/x")), true).status,
                  502);
     }
 
@@ -416,7 +416,7 @@ private slots:
         road.startBrowser(f);
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton : w->normalButton)->click();
-        w->pageView->Navigate(proxy.root() + "/hop.html");
+        w->pageView->navigate(proxy.root() + "/hop.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("fetched"), 20000);
         const QString through = "/proxy/nph-proxy.cgi/000000A/http/" + visited.root().mid(7) + "/r/";
         for (const char* kind : {"image", "fetch"}) {
@@ -443,21 +443,21 @@ private slots:
         if (files.rlim_cur < 5000)
             QSKIP("too few file descriptors for the flood");
         RedirectRelay relay;
-        QVERIFY(relay.Start());
+        QVERIFY(relay.start());
         SiteServer proxy;
         QVERIFY(proxy.listen());
-        relay.SetGuard(SampleGuard(proxy.proxyPrefix()));
+        relay.setGuard(sampleGuard(proxy.proxyPrefix()));
         proxy.setAnswer("/page", SiteServer::text("served"));
         const QUrl page(proxy.root() + "/page");
 
         QTcpSocket half;
-        half.connectToHost(QHostAddress::LocalHost, relay.Port());
+        half.connectToHost(QHostAddress::LocalHost, relay.port());
         QVERIFY(half.waitForConnected(5000));
         half.write("GET http://127.0.0.1/");
         QList<QTcpSocket*> flood;
         for (int i = 0; i < 3000; ++i) {
             auto* socket = new QTcpSocket(this);
-            socket->connectToHost(QHostAddress::LocalHost, relay.Port());
+            socket->connectToHost(QHostAddress::LocalHost, relay.port());
             flood.append(socket);
             if (i % 100 == 0)
                 QTest::qWait(10); // the relay's thread takes them meanwhile
@@ -471,22 +471,22 @@ private slots:
         // Connected as this side sees it: the relay's, and those the system has accepted for it in the
         // listening queue (50 long) that it has not taken yet; the relay drops the silent ones it must
         // as fast as it can take the new ones.
-        QTRY_VERIFY2_WITH_TIMEOUT(connected() <= RedirectRelay::MaxClients + 50,
+        QTRY_VERIFY2_WITH_TIMEOUT(connected() <= RedirectRelay::maxClients + 50,
                                   qPrintable(QString::number(connected())), 20000);
         const int descriptors =
             QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
         QVERIFY2(descriptors < 3000 + 1500, qPrintable(QString::number(descriptors))); // ours + the relay's
         // The engine's next request is served all the same.
-        const RelayedAnswer answer = ThroughRelay(relay.Port(), page, false);
+        const RelayedAnswer answer = throughRelay(relay.port(), page, false);
         QCOMPARE(answer.status, 200);
         QCOMPARE(answer.body, QByteArray("served"));
         qDeleteAll(flood);
 
         QTcpSocket silent;
-        silent.connectToHost(QHostAddress::LocalHost, relay.Port());
+        silent.connectToHost(QHostAddress::LocalHost, relay.port());
         QVERIFY(silent.waitForConnected(5000));
         QTRY_VERIFY_WITH_TIMEOUT(silent.state() == QAbstractSocket::UnconnectedState,
-                                 RedirectRelay::HeadTimeoutMs + 3000);
+                                 RedirectRelay::headTimeoutMs + 3000);
         QCOMPARE(half.state(), QAbstractSocket::UnconnectedState);
     }
 
@@ -519,8 +519,8 @@ private slots:
             }
         });
         RedirectRelay relay;
-        QVERIFY(relay.Start());
-        relay.SetGuard(SampleGuard(
+        QVERIFY(relay.start());
+        relay.setGuard(sampleGuard(
             QStringLiteral("http://127.0.0.1:%1/proxy/nph-proxy.cgi/000000A/http/").arg(big.serverPort())));
         auto residentBytes = [] {
             QFile status("/proc/self/status");
@@ -535,7 +535,7 @@ private slots:
         for (int i = 0; i < 200; ++i) {
             auto* client = new QTcpSocket(this);
             client->setReadBufferSize(1024); // reads nothing beyond this
-            client->connectToHost(QHostAddress::LocalHost, relay.Port());
+            client->connectToHost(QHostAddress::LocalHost, relay.port());
             client->write(QStringLiteral("GET http://127.0.0.1:%1/large HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
                               .arg(big.serverPort())
                               .toLatin1());
@@ -560,7 +560,8 @@ private slots:
         const QByteArray other = visited.root().mid(7).toLatin1();
         const QByteArray prefix = proxy.proxyPrefix().toLatin1();
         QByteArray page = "<title>loading</title>";
-        QList<HostileHead> heads = HostileHeads(other, proxy.root().mid(7).toLatin1(), prefix, "/r/image-N");
+        QList<HostileHead> heads =
+            ::hostileHeads(other, proxy.root().mid(7).toLatin1(), prefix, "/r/image-N");
         for (int i = 0; i < heads.size(); ++i) {
             const QByteArray image = "image-" + QByteArray::number(i);
             heads[i].head.replace("image-N", image);
@@ -576,7 +577,7 @@ private slots:
         road.startBrowser(f);
         Navigator* w = f.openWindow();
         w->anonymousButton->click();
-        w->pageView->Navigate(proxy.root() + "/hostile.html");
+        w->pageView->navigate(proxy.root() + "/hostile.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("loaded"), 20000);
         // What the relay turned into the proxy's form reached the site through the proxy.
         const QString through = QUrl(QString::fromLatin1(prefix + other)).path() + "/r/image-";
@@ -589,11 +590,11 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    g_whyNoNetwork = EnterOwnNetwork(ProxyAddress);
+    g_whyNoNetwork = enterOwnNetwork(proxyAddress);
     QApplication app(argc, argv);
     // The engine reads its proxy flag once, when it starts: the relay comes first.
     RedirectRelay relay;
-    relay.StartForEngine();
+    relay.startForEngine();
     g_relay = &relay;
     TestRedirectRelay test;
     return QTest::qExec(&test, argc, argv);

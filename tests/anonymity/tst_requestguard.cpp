@@ -7,14 +7,14 @@ Q_DECLARE_METATYPE(RequestGuard::Verdict)
 Q_DECLARE_METATYPE(RequestGuard::Kind)
 
 namespace {
-const QString Site = QStringLiteral("http://www.varlo.example");
+const QString site = QStringLiteral("http://www.varlo.example");
 
 StartupValues sampleValues() {
     StartupValues values;
-    values.ProxyPrefix = QStringLiteral("http://proxy.example.net:8080/proxy/nph-proxy.cgi/000000A/http/");
-    values.RedirectPlain = QStringLiteral("http://r1.example.org/cgi/nph.cgi/000000A/http/");
-    values.RedirectSecure = QStringLiteral("https://r1.example.org/cgi/nph.cgi/000000A/https/");
-    values.RedirectFreePlain = QStringLiteral("javascript:alert(1)"); // not an address: ignored
+    values.proxyPrefix = QStringLiteral("http://proxy.example.net:8080/proxy/nph-proxy.cgi/000000A/http/");
+    values.redirectPlain = QStringLiteral("http://r1.example.org/cgi/nph.cgi/000000A/http/");
+    values.redirectSecure = QStringLiteral("https://r1.example.org/cgi/nph.cgi/000000A/https/");
+    values.redirectFreePlain = QStringLiteral("javascript:alert(1)"); // not an address: ignored
     return values;
 }
 } // namespace
@@ -65,42 +65,42 @@ private slots:
         QFETCH(RequestGuard::Kind, kind);
         QFETCH(RequestGuard::Verdict, verdict);
         QFETCH(QString, proxied);
-        const RequestGuard guard(sampleValues(), Site);
-        const RequestGuard::Decision decision = guard.Decide(QUrl(url), kind);
+        const RequestGuard guard(sampleValues(), site);
+        const RequestGuard::Decision decision = guard.decide(QUrl(url), kind);
         QCOMPARE(decision.verdict, verdict);
         QCOMPARE(decision.proxied.toString(QUrl::FullyEncoded), proxied);
         // What goes through the proxy is then passed: the guard never loops.
         if (verdict == RequestGuard::Verdict::ThroughProxy)
-            QCOMPARE(guard.Decide(decision.proxied).verdict, RequestGuard::Verdict::Pass);
+            QCOMPARE(guard.decide(decision.proxied).verdict, RequestGuard::Verdict::Pass);
     }
 
     // A prefix that is not an http(s) address leaves nothing to route through: every outside web
     // request is blocked rather than sent directly.
     void withoutUsablePrefixOutsideRequestsAreBlocked() {
         StartupValues values;
-        values.ProxyPrefix = QStringLiteral("javascript:alert(1)//");
-        const RequestGuard guard(values, Site);
-        QCOMPARE(guard.Decide(QUrl("http://target.example.com/")).verdict, RequestGuard::Verdict::Block);
-        QCOMPARE(guard.Decide(QUrl(Site + "/")).verdict, RequestGuard::Verdict::Pass);
+        values.proxyPrefix = QStringLiteral("javascript:alert(1)//");
+        const RequestGuard guard(values, site);
+        QCOMPARE(guard.decide(QUrl("http://target.example.com/")).verdict, RequestGuard::Verdict::Block);
+        QCOMPARE(guard.decide(QUrl(site + "/")).verdict, RequestGuard::Verdict::Pass);
     }
 
     // A prefix without the usual scheme segment takes the whole address after it.
     void prefixOfAnotherShape() {
         StartupValues values;
-        values.ProxyPrefix = QStringLiteral("http://own.example/cgi-bin/go?u=");
-        const RequestGuard guard(values, Site);
-        QCOMPARE(guard.Decide(QUrl("https://t.example/a")).proxied.toString(),
+        values.proxyPrefix = QStringLiteral("http://own.example/cgi-bin/go?u=");
+        const RequestGuard guard(values, site);
+        QCOMPARE(guard.decide(QUrl("https://t.example/a")).proxied.toString(),
                  QString("http://own.example/cgi-bin/go?u=https://t.example/a"));
-        QCOMPARE(guard.Decide(QUrl("http://t.example/a")).proxied.toString(),
+        QCOMPARE(guard.decide(QUrl("http://t.example/a")).proxied.toString(),
                  QString("http://own.example/cgi-bin/go?u=t.example/a"));
     }
 
     // Many requests, one rule: decisions stay the same whatever came before.
     void thousandsOfRequests() {
-        const RequestGuard guard(sampleValues(), Site);
+        const RequestGuard guard(sampleValues(), site);
         for (int i = 0; i < 5000; ++i) {
             const QUrl url(QStringLiteral("http://h%1.example/r%2").arg(i % 7).arg(i));
-            const RequestGuard::Decision d = guard.Decide(url);
+            const RequestGuard::Decision d = guard.decide(url);
             QCOMPARE(d.verdict, RequestGuard::Verdict::ThroughProxy);
             QVERIFY(d.proxied.toString().endsWith(QStringLiteral("/r%1").arg(i)));
         }
@@ -126,7 +126,7 @@ private slots:
     void webAddress() {
         QFETCH(QString, text);
         QFETCH(bool, accepted);
-        QCOMPARE(IsWebAddress(text), accepted);
+        QCOMPARE(isWebAddress(text), accepted);
     }
 };
 

@@ -22,7 +22,7 @@
 #include "visitedsite.h"
 
 namespace {
-const QString OwnAddress = QStringLiteral("192.0.2.10");
+const QString ownAddress = QStringLiteral("192.0.2.10");
 QString g_whyNoNetwork = QStringLiteral("not set up");
 RedirectRelay* g_relay = nullptr;
 
@@ -81,7 +81,7 @@ class TestSystemProxy : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        TestProfile::ForgetStoredState();
+        TestProfile::forgetStoredState();
         g_proxy->login.clear();
         g_proxy->requests.clear();
         g_proxy->heads.clear();
@@ -115,11 +115,11 @@ private slots:
         QProcessEnvironment environment;
         for (const QString& variable : variables)
             environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
-        const SystemProxy proxy = SystemProxy::FromEnvironment(environment);
-        const SystemProxy::Place place = proxy.For(scheme, host);
+        const SystemProxy proxy = SystemProxy::fromEnvironment(environment);
+        const SystemProxy::Place place = proxy.placeFor(scheme, host);
         QCOMPARE(place.isSet() ? QStringLiteral("%1:%2").arg(place.host).arg(place.port) : QString(),
                  expected);
-        QVERIFY(!proxy.ScriptRules().contains("alert"));
+        QVERIFY(!proxy.scriptRules().contains("alert"));
     }
 
     // A page in Normal Surf on a host of this network goes through the computer's proxy, never direct.
@@ -127,13 +127,13 @@ private slots:
         if (!g_whyNoNetwork.isEmpty())
             QSKIP(qPrintable(g_whyNoNetwork));
         VisitedSite visited;
-        QVERIFY(visited.listen(QHostAddress(OwnAddress)));
+        QVERIFY(visited.listen(QHostAddress(ownAddress)));
         BrowserFixture f;
         f.context.redirectRelay = g_relay;
         f.runStartup();
         Navigator* w = f.openWindow();
         w->normalButton->click();
-        w->pageView->Navigate(visited.root() + "/page.html");
+        w->pageView->navigate(visited.root() + "/page.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), QString("via proxy"), 20000);
         QVERIFY(g_proxy->requests.contains("GET " + visited.root().toLatin1() + "/page.html HTTP/1.1"));
         QVERIFY(visited.visits().isEmpty());
@@ -158,7 +158,7 @@ private slots:
             f.pageDialogs->loginAnswers.append(Login{QStringLiteral("bob"), QStringLiteral("office words")});
         Navigator* w = f.openWindow();
         w->normalButton->click();
-        w->pageView->Navigate(QStringLiteral("http://%1:81/office.html").arg(OwnAddress));
+        w->pageView->navigate(QStringLiteral("http://%1:81/office.html").arg(ownAddress));
         const QString expected = given ? QStringLiteral("via proxy") : QStringLiteral("proxy login refused");
         QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), expected, 20000);
         QTest::qWait(500);
@@ -179,12 +179,12 @@ private slots:
         if (!g_whyNoNetwork.isEmpty())
             QSKIP(qPrintable(g_whyNoNetwork));
         const QString prefix =
-            QStringLiteral("http://%1:8080/proxy/nph-proxy.cgi/000000A/http/").arg(OwnAddress);
-        Startup::StoreOwnProxyPrefix(prefix);
+            QStringLiteral("http://%1:8080/proxy/nph-proxy.cgi/000000A/http/").arg(ownAddress);
+        Startup::storeOwnProxyPrefix(prefix);
         BrowserFixture f;
         f.context.redirectRelay = g_relay;
         f.runStartup();
-        Startup::StoreOwnProxyPrefix(QString());
+        Startup::storeOwnProxyPrefix(QString());
         Navigator* w = f.openWindow();
         w->anonymousButton->click();
         w->addressBar()->box()->setEditText(QStringLiteral("visited.test/x"));
@@ -193,12 +193,12 @@ private slots:
         QVERIFY2(g_proxy->requests.contains("GET " + prefix.toLatin1() + "visited.test/x HTTP/1.1"),
                  g_proxy->requests.join('\n').constData());
         for (const QByteArray& head : g_proxy->heads)
-            QVERIFY(!head.contains(RedirectRelay::MarkHeader));
+            QVERIFY(!head.contains(RedirectRelay::markHeader));
     }
 };
 
 int main(int argc, char** argv) {
-    g_whyNoNetwork = EnterOwnNetwork(OwnAddress);
+    g_whyNoNetwork = enterOwnNetwork(ownAddress);
     QApplication app(argc, argv);
     ProxyStandIn proxy;
     if (!proxy.listen())
@@ -207,8 +207,8 @@ int main(int argc, char** argv) {
     // The computer's proxy as its users set it, read the way the program reads it at start.
     qputenv("http_proxy", QByteArray("http://127.0.0.1:") + QByteArray::number(proxy.port()));
     RedirectRelay relay;
-    relay.SetSystemProxy(SystemProxy::OfThisSystem());
-    relay.StartForEngine();
+    relay.setSystemProxy(SystemProxy::ofThisSystem());
+    relay.startForEngine();
     g_relay = &relay;
     TestSystemProxy test;
     return QTest::qExec(&test, argc, argv);

@@ -76,38 +76,38 @@ private:
     bool m_immutable = false;
 };
 
-const QByteArray StoredValues = "[op]\npaub=False\nsurf=True\npopup=False\n";
+const QByteArray storedValues = "[op]\npaub=False\nsurf=True\npopup=False\n";
 } // namespace
 
 class TestFaults : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        QFile::remove(SettingsFilePath());
-        QDir(SettingsFilePath()).removeRecursively();
+        QFile::remove(settingsFilePath());
+        QDir(settingsFilePath()).removeRecursively();
     }
 
     // A settings file the program may not write: reads still work, writes are dropped quietly, the
     // file stays as it was, and start-up goes on.
     void readOnlySettings() {
-        writeFile(SettingsFilePath(), StoredValues);
-        ReadOnlyFile guard(SettingsFilePath());
+        writeFile(settingsFilePath(), storedValues);
+        ReadOnlyFile guard(settingsFilePath());
         if (!guard.holds())
             QSKIP("cannot make the settings file read-only here (chattr +i needs CAP_LINUX_IMMUTABLE "
                   "and a file system with attributes)");
-        QCOMPARE(ReadSetting("op", "surf", "x"), QString("True"));
-        WriteSetting("op", "surf", "False");
-        WriteSetting("op", "newkey", "1");
+        QCOMPARE(readSetting("op", "surf", "x"), QString("True"));
+        writeSetting("op", "surf", "False");
+        writeSetting("op", "newkey", "1");
         // The failed write is not held back in memory either: what is read is what the file says.
-        QCOMPARE(ReadSetting("op", "surf", "x"), QString("True"));
-        QCOMPARE(ReadSetting("op", "newkey", "x"), QString("x"));
-        QCOMPARE(fileBytes(SettingsFilePath()), StoredValues);
+        QCOMPARE(readSetting("op", "surf", "x"), QString("True"));
+        QCOMPARE(readSetting("op", "newkey", "x"), QString("x"));
+        QCOMPARE(fileBytes(settingsFilePath()), storedValues);
 
         BrowserFixture f;
         f.runStartup();
-        QVERIFY(f.context.values().ProxyPrefix.startsWith(f.site.root()));
+        QVERIFY(f.context.values().proxyPrefix.startsWith(f.site.root()));
         QCOMPARE(errorBoxes(*f.messages), QStringList());
-        QCOMPARE(fileBytes(SettingsFilePath()), StoredValues);
+        QCOMPARE(fileBytes(settingsFilePath()), storedValues);
     }
 
     // A damaged settings file: no crash, no error box. What can be read is read; what cannot be read
@@ -127,38 +127,38 @@ private slots:
     void garbledSettings() {
         QFETCH(QByteArray, content);
         QFETCH(bool, readable);
-        writeFile(SettingsFilePath(), content);
-        QCOMPARE(ReadSetting("op", "surf", "<default>"), readable ? QString("True") : QString("<default>"));
-        WriteSetting("op", "paub", "False");
+        writeFile(settingsFilePath(), content);
+        QCOMPARE(readSetting("op", "surf", "<default>"), readable ? QString("True") : QString("<default>"));
+        writeSetting("op", "paub", "False");
         // Read a second time: QSettings's own cache must not change the answer.
-        QCOMPARE(ReadSetting("op", "surf", "<default>"), readable ? QString("True") : QString("<default>"));
-        QCOMPARE(ReadSetting("op", "paub", "<default>"), readable ? QString("False") : QString("<default>"));
+        QCOMPARE(readSetting("op", "surf", "<default>"), readable ? QString("True") : QString("<default>"));
+        QCOMPARE(readSetting("op", "paub", "<default>"), readable ? QString("False") : QString("<default>"));
         if (!readable)
-            QCOMPARE(fileBytes(SettingsFilePath()), content);
+            QCOMPARE(fileBytes(settingsFilePath()), content);
 
         runSession();
         if (QTest::currentTestFailed())
             return;
         if (readable)
-            QCOMPARE(ReadSetting("op", "surf", "<default>"), QString("True"));
+            QCOMPARE(readSetting("op", "surf", "<default>"), QString("True"));
         else
-            QCOMPARE(fileBytes(SettingsFilePath()), content);
+            QCOMPARE(fileBytes(settingsFilePath()), content);
     }
 
     // A folder where the settings file should be: defaults are used, and the folder and what it
     // holds are left alone.
     void settingsReplacedByFolder() {
-        QVERIFY(QDir().mkpath(SettingsFilePath()));
-        writeFile(SettingsFilePath() + "/keep.txt", "mine");
-        QCOMPARE(ReadSetting("op", "surf", "<default>"), QString("<default>"));
-        WriteSetting("op", "surf", "True");
-        QCOMPARE(ReadSetting("op", "surf", "<default>"), QString("<default>"));
+        QVERIFY(QDir().mkpath(settingsFilePath()));
+        writeFile(settingsFilePath() + "/keep.txt", "mine");
+        QCOMPARE(readSetting("op", "surf", "<default>"), QString("<default>"));
+        writeSetting("op", "surf", "True");
+        QCOMPARE(readSetting("op", "surf", "<default>"), QString("<default>"));
 
         runSession();
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(QFileInfo(SettingsFilePath()).isDir());
-        QCOMPARE(fileBytes(SettingsFilePath() + "/keep.txt"), QByteArray("mine"));
+        QVERIFY(QFileInfo(settingsFilePath()).isDir());
+        QCOMPARE(fileBytes(settingsFilePath() + "/keep.txt"), QByteArray("mine"));
     }
 
     // A site that answers one byte a second: start-up waits for the whole text (each fetch is bounded
@@ -173,7 +173,7 @@ private slots:
         f.runStartup();
         QVERIFY(clock.elapsed() >= 2000);
         QVERIFY(clock.elapsed() < 20000);
-        QCOMPARE(f.context.values().MessageText, QString("Hi!"));
+        QCOMPARE(f.context.values().messageText, QString("Hi!"));
         QCOMPARE(f.site.requests().size(), 8);
         QCOMPARE(errorBoxes(*f.messages), QStringList());
     }
@@ -194,8 +194,8 @@ private slots:
             .removeRecursively();
         BrowserFixture f;
         if (!network) {
-            f.context.site = SiteAddress(TestProfile::ClosedPort());
-            f.context.onlineProbe = TestProfile::ClosedPort();
+            f.context.site = SiteAddress(TestProfile::closedPort());
+            f.context.onlineProbe = TestProfile::closedPort();
         }
         QElapsedTimer clock;
         clock.start();

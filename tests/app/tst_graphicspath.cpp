@@ -30,7 +30,7 @@ private slots:
         QFETCH(bool, renderNode);
         QFETCH(bool, softwareGl);
         QFETCH(bool, software);
-        QCOMPARE(GraphicsPath::UseSoftwarePath(choice, {renderNode, softwareGl}), software);
+        QCOMPARE(GraphicsPath::useSoftwarePath(choice, {renderNode, softwareGl}), software);
     }
 
     void words_data() {
@@ -47,33 +47,33 @@ private slots:
     void words() {
         QFETCH(QString, word);
         QFETCH(int, choice);
-        const std::optional<Choice> parsed = GraphicsPath::ParseChoice(word);
+        const std::optional<Choice> parsed = GraphicsPath::parseChoice(word);
         QCOMPARE(parsed ? int(*parsed) : -1, choice);
     }
 
     // A render node that can be opened counts; a folder without one, or none at all, does not.
     void renderNodeIsLookedForWithoutGl() {
         QTemporaryDir dri;
-        QVERIFY(!GraphicsPath::ProbeFacts(dri.filePath("missing")).renderNodeUsable);
-        QVERIFY(!GraphicsPath::ProbeFacts(dri.path()).renderNodeUsable);
+        QVERIFY(!GraphicsPath::probeFacts(dri.filePath("missing")).renderNodeUsable);
+        QVERIFY(!GraphicsPath::probeFacts(dri.path()).renderNodeUsable);
         QFile card(dri.filePath("card0"));
         QVERIFY(card.open(QIODevice::WriteOnly));
         card.close();
-        QVERIFY(!GraphicsPath::ProbeFacts(dri.path()).renderNodeUsable);
+        QVERIFY(!GraphicsPath::probeFacts(dri.path()).renderNodeUsable);
         QFile node(dri.filePath("renderD128"));
         QVERIFY(node.open(QIODevice::WriteOnly));
         node.close();
-        QVERIFY(GraphicsPath::ProbeFacts(dri.path()).renderNodeUsable);
+        QVERIFY(GraphicsPath::probeFacts(dri.path()).renderNodeUsable);
     }
 
     void softwareGlFromTheEnvironment() {
         qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
-        QVERIFY(GraphicsPath::ProbeFacts().softwareGlForced);
+        QVERIFY(GraphicsPath::probeFacts().softwareGlForced);
         qunsetenv("LIBGL_ALWAYS_SOFTWARE");
         qputenv("GALLIUM_DRIVER", "llvmpipe");
-        QVERIFY(GraphicsPath::ProbeFacts().softwareGlForced);
+        QVERIFY(GraphicsPath::probeFacts().softwareGlForced);
         qunsetenv("GALLIUM_DRIVER");
-        QVERIFY(!GraphicsPath::ProbeFacts().softwareGlForced);
+        QVERIFY(!GraphicsPath::probeFacts().softwareGlForced);
     }
 
     // The software path keeps flags already given and adds its own once.
@@ -81,7 +81,7 @@ private slots:
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-first-run --disable-gpu");
         qunsetenv("QT_QUICK_BACKEND");
         qunsetenv("QT_XCB_GL_INTEGRATION");
-        GraphicsPath::ApplySoftwarePath();
+        GraphicsPath::applySoftwarePath();
         QCOMPARE(qgetenv("QT_QUICK_BACKEND"), QByteArray("software"));
         QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("none"));
         QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),

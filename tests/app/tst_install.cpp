@@ -19,8 +19,8 @@
 
 namespace {
 QString registryValue(const QString& name) {
-    QSettings registry(Registry::RegistryFilePath(), QSettings::IniFormat);
-    QString group = BrowserButton::BrowserButtonKeyPath;
+    QSettings registry(Registry::registryFilePath(), QSettings::IniFormat);
+    QString group = BrowserButton::browserButtonKeyPath;
     group.replace(QLatin1Char('\\'), QLatin1Char('/'));
     registry.beginGroup(group);
     return registry.value(name).toString();
@@ -35,7 +35,7 @@ private slots:
         QProcess install;
         install.setProcessChannelMode(QProcess::MergedChannels);
         install.start(QStringLiteral("cmake"),
-                      {"--install", TestProfile::BuildDir(), "--prefix", m_prefix.path()});
+                      {"--install", TestProfile::buildDir(), "--prefix", m_prefix.path()});
         QVERIFY(install.waitForFinished(120000));
         QVERIFY2(install.exitCode() == 0, install.readAll().constData());
     }
@@ -128,21 +128,21 @@ private slots:
     // start-up completes, the button it registers points at the pictures installed beside it, the
     // history kept in the data folder is there after it, and the folder stays empty.
     void startsFromAnotherFolder() {
-        QFile::remove(SettingsFilePath());
-        QFile::remove(Registry::RegistryFilePath());
+        QFile::remove(settingsFilePath());
+        QFile::remove(Registry::registryFilePath());
         HistoryList history;
-        QVERIFY(history.Load(AppContext::historyFileName()));
-        history.BeginRecord();
-        history.FinishRecord("http://kept.example/");
-        QVERIFY(history.Save(AppContext::historyFileName()));
+        QVERIFY(history.load(AppContext::historyFileName()));
+        history.beginRecord();
+        history.finishRecord("http://kept.example/");
+        QVERIFY(history.save(AppContext::historyFileName()));
         const QTemporaryDir elsewhere;
-        const QString nowhere = TestProfile::ClosedPort().toString();
+        const QString nowhere = TestProfile::closedPort().toString();
         QProcess varlo;
         varlo.setWorkingDirectory(elsewhere.path());
         varlo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         varlo.start(m_prefix.filePath("bin/varlo"), {"--site", nowhere, "--online-probe", nowhere});
         QVERIFY(varlo.waitForStarted(10000));
-        QTRY_COMPARE_WITH_TIMEOUT(ReadSetting("op", "paub", ""), QString("False"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(readSetting("op", "paub", ""), QString("False"), 20000);
         const QString icon = registryValue("Icon");
         QCOMPARE(icon, m_prefix.filePath("bin/Icon.ico"));
         QVERIFY(QFileInfo(icon).isFile());

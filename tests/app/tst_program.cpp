@@ -20,7 +20,7 @@
 
 namespace {
 QString program() {
-    return TestProfile::BuildDir() + QStringLiteral("/varlo");
+    return TestProfile::buildDir() + QStringLiteral("/varlo");
 }
 
 // Starts the program and gives it back running; the caller ends it.
@@ -41,18 +41,18 @@ void terminate(QProcess& process) {
 
 // The stand-in with two pages, a.html and b.html; its prefix is stored (so no "update complete!" box
 // waits for a person), the mode is the one given, and the welcome page was seen already.
-void ServeTwoPages(SiteServer& site, bool anonymous) {
+void serveTwoPages(SiteServer& site, bool anonymous) {
     QVERIFY(site.listen());
-    WriteSetting("op", "proxy", ShiftText(site.proxyPrefix(), ProxyShiftKey, 0));
-    WriteSetting("op", "surf", anonymous ? "True" : "False");
-    WriteSetting("op", "paub", "False");
+    writeSetting("op", "proxy", shiftText(site.proxyPrefix(), proxyShiftKey, 0));
+    writeSetting("op", "surf", anonymous ? "True" : "False");
+    writeSetting("op", "paub", "False");
     site.setAnswer("/a.html", SiteServer::html("<title>a</title>"));
     site.setAnswer("/b.html", SiteServer::html("<title>b</title>"));
 }
 
 QStringList registryValues() {
-    QSettings registry(Registry::RegistryFilePath(), QSettings::IniFormat);
-    QString group = BrowserButton::BrowserButtonKeyPath;
+    QSettings registry(Registry::registryFilePath(), QSettings::IniFormat);
+    QString group = BrowserButton::browserButtonKeyPath;
     group.replace(QLatin1Char('\\'), QLatin1Char('/'));
     registry.beginGroup(group);
     return registry.childKeys();
@@ -63,8 +63,8 @@ class TestProgram : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        QFile::remove(SettingsFilePath());
-        QFile::remove(Registry::RegistryFilePath());
+        QFile::remove(settingsFilePath());
+        QFile::remove(Registry::registryFilePath());
     }
 
     void helpAndVersion() {
@@ -88,7 +88,7 @@ private slots:
         QVERIFY(version.waitForFinished(20000));
         QVERIFY(QString::fromUtf8(version.readAllStandardOutput()).contains(QStringLiteral(VARLO_VERSION)));
 
-        QCOMPARE(ReadSetting("op", "userproxy", "none"), QString("none"));
+        QCOMPARE(readSetting("op", "userproxy", "none"), QString("none"));
     }
 
     // Addresses that are not http(s) addresses, options it does not know and options without their
@@ -124,7 +124,7 @@ private slots:
             QCOMPARE(lines.size(), 1);
             QVERIFY2(lines.first().startsWith("varlo: " + said), qPrintable(lines.first()));
         }
-        QCOMPARE(ReadSetting("op", "userproxy", "none"), QString("none"));
+        QCOMPARE(readSetting("op", "userproxy", "none"), QString("none"));
     }
 
     // Addresses on the command line, as a desktop hands over a clicked link: the first replaces the start
@@ -132,7 +132,7 @@ private slots:
     // site's redirect page), and a word that is no address opens nothing.
     void addressesOnTheCommandLine() {
         SiteServer site;
-        ServeTwoPages(site, true);
+        serveTwoPages(site, true);
         QProcess varlo;
         start(varlo, {"--site", site.root(), "--online-probe", site.root(), site.root() + "/a.html",
                       "notaword", site.root() + "/b.html"});
@@ -153,7 +153,7 @@ private slots:
     // program that was killed is replaced by the next one to start.
     void secondStartHandsOver() {
         SiteServer site;
-        ServeTwoPages(site, false);
+        serveTwoPages(site, false);
         const QStringList common{"--site", site.root(), "--online-probe", site.root()};
         QProcess killed;
         start(killed, common + QStringList{site.root() + "/a.html"});
@@ -187,15 +187,15 @@ private slots:
     void historyOutlivesAKill() {
         SiteServer site;
         QVERIFY(site.listen());
-        WriteSetting("op", "proxy", ShiftText(site.proxyPrefix(), ProxyShiftKey, 0));
-        WriteSetting("op", "surf", "False");
-        WriteSetting("op", "paub", "False");
+        writeSetting("op", "proxy", shiftText(site.proxyPrefix(), proxyShiftKey, 0));
+        writeSetting("op", "surf", "False");
+        writeSetting("op", "paub", "False");
         QFile::remove(AppContext::historyFileName());
         site.setAnswer("/kept.html", SiteServer::html("<title>kept</title>"));
         QProcess varlo;
         start(varlo, {"--site", site.root(), "--online-probe", site.root(), site.root() + "/kept.html"});
         QTRY_COMPARE_WITH_TIMEOUT(site.requestsFor("/kept.html").size(), 1, 30000);
-        QTest::qWait(AppContext::HistorySaveDelayMs + 2000);
+        QTest::qWait(AppContext::historySaveDelayMs + 2000);
         ::kill(pid_t(varlo.processId()), SIGKILL);
         QVERIFY(varlo.waitForFinished(10000));
         QFile history(AppContext::historyFileName());
@@ -209,7 +209,7 @@ private slots:
         SiteServer site;
         QVERIFY(site.listen());
         // The site's prefix is known already, so no "update complete!" box waits for a person.
-        WriteSetting("op", "proxy", ShiftText(site.proxyPrefix(), ProxyShiftKey, 0));
+        writeSetting("op", "proxy", shiftText(site.proxyPrefix(), proxyShiftKey, 0));
         QProcess varlo;
         start(varlo, {"--site", site.root(), "--online-probe", site.root()});
         QTRY_COMPARE_WITH_TIMEOUT(site.requestsFor("/browser/eng/pub.html").size(), 1, 30000);
@@ -222,9 +222,9 @@ private slots:
                               "/browser/eng/version.txt", "/browser/eng/proxy.txt",
                               "/browser/eng/message.txt", "/browser/eng/pub_url.txt"}));
         terminate(varlo);
-        QCOMPARE(ReadSetting("op", "paub", ""), QString("False"));
-        QCOMPARE(ReadSetting("op", "surf", ""), QString("False"));
-        QCOMPARE(ReadSetting("op", "popup", ""), QString("True"));
+        QCOMPARE(readSetting("op", "paub", ""), QString("False"));
+        QCOMPARE(readSetting("op", "surf", ""), QString("False"));
+        QCOMPARE(readSetting("op", "popup", ""), QString("True"));
         QVERIFY(QFile::exists(AppContext::historyFileName()));
         QCOMPARE(registryValues().size(), 8);
 
@@ -241,12 +241,12 @@ private slots:
 
     // The site cannot be reached: no fetch, and the window is up within a few seconds.
     void unreachableSite() {
-        const QString nowhere = TestProfile::ClosedPort().toString();
+        const QString nowhere = TestProfile::closedPort().toString();
         QProcess varlo;
         QElapsedTimer clock;
         clock.start();
         start(varlo, {"--site", nowhere, "--online-probe", nowhere});
-        QTRY_COMPARE_WITH_TIMEOUT(ReadSetting("op", "paub", ""), QString("False"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(readSetting("op", "paub", ""), QString("False"), 15000);
         QVERIFY(clock.elapsed() < 15000);
         terminate(varlo);
     }
@@ -260,10 +260,10 @@ private slots:
         QFile blocker(machine + "/Varlo");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const QString nowhere = TestProfile::ClosedPort().toString();
+        const QString nowhere = TestProfile::closedPort().toString();
         QProcess varlo;
         start(varlo, {"--site", nowhere, "--online-probe", nowhere});
-        QTRY_COMPARE_WITH_TIMEOUT(ReadSetting("op", "paub", ""), QString("False"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(readSetting("op", "paub", ""), QString("False"), 15000);
         terminate(varlo);
         QVERIFY(QFileInfo(machine + "/Varlo").isFile());
         QVERIFY(registryValues().isEmpty());
@@ -289,9 +289,9 @@ private slots:
             site.setAnswer("/browser/eng/message.txt", silent);
         }
         // A stored prefix other than the site's: the site's one is new, and announced.
-        WriteSetting("op", "proxy",
-                     ShiftText("http://192.0.2.1/nph-proxy.cgi/000000A/http/", ProxyShiftKey, 0));
-        WriteSetting("op", "keep", "this value");
+        writeSetting("op", "proxy",
+                     shiftText("http://192.0.2.1/nph-proxy.cgi/000000A/http/", proxyShiftKey, 0));
+        writeSetting("op", "keep", "this value");
         QProcess varlo;
         start(varlo, {"--site", site.root(), "--online-probe", site.root()});
         if (duringFetches)
@@ -306,10 +306,10 @@ private slots:
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(varlo.exitStatus(), QProcess::NormalExit);
         QCOMPARE(varlo.exitCode(), 0);
-        QCOMPARE(ReadSetting("op", "keep", ""), QString("this value"));
+        QCOMPARE(readSetting("op", "keep", ""), QString("this value"));
         if (!duringFetches) {
-            QCOMPARE(ReadSetting("op", "proxy", ""), ShiftText(site.proxyPrefix(), ProxyShiftKey, 0));
-            QCOMPARE(ReadSetting("op", "paub", ""), QString("False"));
+            QCOMPARE(readSetting("op", "proxy", ""), shiftText(site.proxyPrefix(), proxyShiftKey, 0));
+            QCOMPARE(readSetting("op", "paub", ""), QString("False"));
         }
     }
 };

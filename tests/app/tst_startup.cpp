@@ -22,7 +22,7 @@
 #include <QLabel>
 
 namespace {
-const QStringList StartupPaths = {"/browser/verif/redirecteng.txt",   "/browser/verif/redirectseng.txt",
+const QStringList startupPaths = {"/browser/verif/redirecteng.txt",   "/browser/verif/redirectseng.txt",
                                   "/browser/verif/redirect_free.txt", "/browser/verif/redirects_free.txt",
                                   "/browser/eng/version.txt",         "/browser/eng/proxy.txt",
                                   "/browser/eng/message.txt",         "/browser/eng/pub_url.txt"};
@@ -55,11 +55,11 @@ private slots:
                                    "data:text/html,x",
                                    "ftp://d.example/",
                                    ""};
-        QCOMPARE(Startup::AddressesToOpen(words),
+        QCOMPARE(Startup::addressesToOpen(words),
                  (QStringList{"http://a.example/x", "HTTPS://b.example/", "file:///tmp/c.html", here}));
     }
 
-    void init() { QFile::remove(SettingsFilePath()); }
+    void init() { QFile::remove(settingsFilePath()); }
 
     void commandLineWords_data() {
         QTest::addColumn<QString>("text");
@@ -81,9 +81,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, words);
         QFETCH(bool, reduced);
-        const QStringList got = Startup::CommandLineWords(text);
+        const QStringList got = Startup::commandLineWords(text);
         QCOMPARE(got, words);
-        QCOMPARE(Startup::WantsReducedStart(got), reduced);
+        QCOMPARE(Startup::wantsReducedStart(got), reduced);
     }
 
     void versionRule_data() {
@@ -104,16 +104,16 @@ private slots:
     void versionRule() {
         QFETCH(QString, text);
         QFETCH(bool, newer);
-        QCOMPARE(Startup::IsNewerVersion(text, 9), newer);
+        QCOMPARE(Startup::isNewerVersion(text, 9), newer);
     }
 
     void storedProxyPrefix_data() {
         QTest::addColumn<QString>("stored"); // "<missing>" leaves the key out
         QTest::addColumn<QString>("expected");
-        const QString builtIn = Startup::BuiltInProxyPrefix();
+        const QString builtIn = Startup::builtInProxyPrefix();
         // clang-format off
         QTest::newRow("nothing stored") << "<missing>" << builtIn;
-        QTest::newRow("stored prefix") << ShiftText("http://p.example/proxy/nph-proxy.cgi/000000A/http/", ProxyShiftKey, 0) << "http://p.example/proxy/nph-proxy.cgi/000000A/http/";
+        QTest::newRow("stored prefix") << shiftText("http://p.example/proxy/nph-proxy.cgi/000000A/http/", proxyShiftKey, 0) << "http://p.example/proxy/nph-proxy.cgi/000000A/http/";
         QTest::newRow("damaged: beyond 8 bits") << QString(QChar(0x4e2d)) << builtIn;
         QTest::newRow("damaged: too long") << QString(20001, QLatin1Char('a')) << builtIn;
         // clang-format on
@@ -122,8 +122,8 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, expected);
         if (stored != QLatin1String("<missing>"))
-            WriteSetting("op", "proxy", stored);
-        QCOMPARE(Startup::ReadStoredProxyPrefix(), expected);
+            writeSetting("op", "proxy", stored);
+        QCOMPARE(Startup::readStoredProxyPrefix(), expected);
     }
 
     // The loading window's label blinks red and black, starting with red, every 500 ms.
@@ -149,13 +149,13 @@ private slots:
         f.site.setText("/browser/eng/message.txt", "Hello from the site");
         f.site.setText("/browser/eng/version.txt", "10");
         f.runStartup();
-        QCOMPARE(paths(f.site.requests()), StartupPaths);
+        QCOMPARE(paths(f.site.requests()), startupPaths);
         const StartupValues& v = f.context.values();
-        QCOMPARE(v.RedirectPlain, f.site.root() + "/proxy/nph-proxy.cgi/000000A/http/");
-        QCOMPARE(v.RedirectSecure, f.site.root() + "/proxy/nph-proxy.cgi/000000A/https/");
-        QCOMPARE(v.MessageText, QString("Hello from the site"));
-        QVERIFY(v.NewVersion);
-        QCOMPARE(v.AnonRedirectUrl, f.site.root() + "/browser/verif/go_on_eng_free.php?OU=");
+        QCOMPARE(v.redirectPlain, f.site.root() + "/proxy/nph-proxy.cgi/000000A/http/");
+        QCOMPARE(v.redirectSecure, f.site.root() + "/proxy/nph-proxy.cgi/000000A/https/");
+        QCOMPARE(v.messageText, QString("Hello from the site"));
+        QVERIFY(v.newVersion);
+        QCOMPARE(v.anonRedirectUrl, f.site.root() + "/browser/verif/go_on_eng_free.php?OU=");
         QVERIFY(QFile::exists(AppContext::historyFileName()));
         const QStringList logged = log.lines("varlo.startup");
         QCOMPARE(logged.filter("fetched").size(), 8);
@@ -172,16 +172,16 @@ private slots:
         QStringList steps;
         connect(&sequence, &StartupSequence::step, this, [&](const QString& label) {
             steps.append(label);
-            QVERIFY(f.context.values().RedirectPlain.isEmpty()); // nothing is handed over early
+            QVERIFY(f.context.values().redirectPlain.isEmpty()); // nothing is handed over early
         });
         QSignalSpy finished(&sequence, &StartupSequence::finished);
         sequence.start(QString());
-        QVERIFY(finished.wait(StartupSequence::BudgetMs + 5000));
+        QVERIFY(finished.wait(StartupSequence::budgetMs + 5000));
         QCOMPARE(steps, (QStringList{"checking for new version", "downloading connection informations...",
                                      "downloading menus", "done."}));
         QVERIFY(sequence.isFinished());
-        QCOMPARE(f.context.values().RedirectPlain, f.site.root() + "/proxy/nph-proxy.cgi/000000A/http/");
-        QVERIFY(f.context.values().MessageText.isEmpty()); // the menu bar shows "." for it
+        QCOMPARE(f.context.values().redirectPlain, f.site.root() + "/proxy/nph-proxy.cgi/000000A/http/");
+        QVERIFY(f.context.values().messageText.isEmpty()); // the menu bar shows "." for it
         QCOMPARE(f.context.requestGuard(), f.context.requestGuard());
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
@@ -191,7 +191,7 @@ private slots:
     // taken in order once it is free. The site is a process of its own here, so that it can answer.
     void fetchesGoOnWhileTheWindowsThreadIsBusy() {
         QProcess site;
-        site.start(TestProfile::BuildDir() + "/varlo-site", {"--log"});
+        site.start(TestProfile::buildDir() + "/varlo-site", {"--log"});
         QVERIFY(site.waitForStarted(10000));
         QVERIFY(site.waitForReadyRead(10000));
         const QByteArray banner = site.readLine().trimmed();
@@ -208,9 +208,9 @@ private slots:
         loading.start(QString());
         QThread::msleep(1500); // busy: no event of this thread is handled
         QByteArray log;
-        while (log.count("GET /browser/") < StartupPaths.size() && site.waitForReadyRead(3000))
+        while (log.count("GET /browser/") < startupPaths.size() && site.waitForReadyRead(3000))
             log += site.readAll();
-        for (const QString& path : StartupPaths)
+        for (const QString& path : startupPaths)
             QVERIFY2(log.contains("GET " + path.toLatin1()), qPrintable(path));
         QThread::msleep(1000); // the last answers travel back to the fetch thread and are posted here
         QVERIFY(labels.isEmpty() && done.isEmpty());
@@ -224,8 +224,8 @@ private slots:
         QVERIFY(!shown && !loading.isVisible());
         QCOMPARE(labels, (QStringList{"checking for new version", "downloading connection informations...",
                                       "downloading menus", "done."}));
-        QVERIFY(context.values().RedirectPlain.startsWith(root.toString()));
-        QVERIFY(!context.values().MessageText.isEmpty());
+        QVERIFY(context.values().redirectPlain.startsWith(root.toString()));
+        QVERIFY(!context.values().messageText.isEmpty());
         site.kill();
         site.waitForFinished(5000);
     }
@@ -234,24 +234,24 @@ private slots:
         BrowserFixture f;
         const QString remote = f.site.root() + "/proxy/nph-proxy.cgi/000000A/http/";
         f.runStartup();
-        QCOMPARE(f.context.values().ProxyPrefix, remote);
+        QCOMPARE(f.context.values().proxyPrefix, remote);
         QCOMPARE(f.messages->texts(), QStringList{"update complete!"});
         QCOMPARE(f.messages->shown.first().title, QString("..."));
-        const QString stored = ReadSetting("op", "proxy", "");
-        QCOMPARE(stored, ShiftText(remote, ProxyShiftKey, 0));
+        const QString stored = readSetting("op", "proxy", "");
+        QCOMPARE(stored, shiftText(remote, proxyShiftKey, 0));
         QVERIFY(stored != remote);
 
         BrowserFixture again;
         again.site.setText("/browser/eng/proxy.txt", remote.toUtf8());
         again.runStartup();
-        QCOMPARE(again.context.values().ProxyPrefix, remote);
+        QCOMPARE(again.context.values().proxyPrefix, remote);
         QVERIFY(again.messages->shown.isEmpty());
 
         // A prefix that differs only in letter case is a new one.
         BrowserFixture upper;
         upper.site.setText("/browser/eng/proxy.txt", remote.toUpper().toUtf8());
         upper.runStartup();
-        QCOMPARE(upper.context.values().ProxyPrefix, remote.toUpper());
+        QCOMPARE(upper.context.values().proxyPrefix, remote.toUpper());
         QCOMPARE(upper.messages->texts(), QStringList{"update complete!"});
     }
 
@@ -265,29 +265,29 @@ private slots:
         f.site.setAnswer("/browser/verif/redirecteng.txt", SiteServer::dropped());
         f.runStartup();
         const StartupValues& v = f.context.values();
-        QCOMPARE(v.ProxyPrefix, Startup::BuiltInProxyPrefix());
-        QVERIFY(v.MessageText.isEmpty());
-        QVERIFY(v.MessageUrl.isEmpty());
-        QVERIFY(v.RedirectPlain.isEmpty());
-        QVERIFY(!v.NewVersion);
+        QCOMPARE(v.proxyPrefix, Startup::builtInProxyPrefix());
+        QVERIFY(v.messageText.isEmpty());
+        QVERIFY(v.messageUrl.isEmpty());
+        QVERIFY(v.redirectPlain.isEmpty());
+        QVERIFY(!v.newVersion);
         QVERIFY(f.messages->shown.isEmpty());
-        QCOMPARE(ReadSetting("op", "proxy", "<none>"), QString("<none>"));
+        QCOMPARE(readSetting("op", "proxy", "<none>"), QString("<none>"));
     }
 
     void offlineStartFetchesNothing() {
         BrowserFixture f;
-        f.context.onlineProbe = TestProfile::ClosedPort();
+        f.context.onlineProbe = TestProfile::closedPort();
         QElapsedTimer clock;
         clock.start();
         f.runStartup();
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(f.site.requests().isEmpty());
         const StartupValues& v = f.context.values();
-        QCOMPARE(v.VersionText, QString("0"));
-        QCOMPARE(v.ProxyPrefix, Startup::BuiltInProxyPrefix());
-        QVERIFY(!v.NewVersion);
-        QVERIFY(v.MessageText.isEmpty());
-        QCOMPARE(ReadSetting("op", "proxy", "<none>"), QString("<none>"));
+        QCOMPARE(v.versionText, QString("0"));
+        QCOMPARE(v.proxyPrefix, Startup::builtInProxyPrefix());
+        QVERIFY(!v.newVersion);
+        QVERIFY(v.messageText.isEmpty());
+        QCOMPARE(readSetting("op", "proxy", "<none>"), QString("<none>"));
     }
 
     // A site that stops answering in the middle of start-up: each fetch gives up, start-up goes on.
@@ -300,10 +300,10 @@ private slots:
         // Qt's network stack sends a GET once more when the connection closed without an answer.
         QStringList asked = paths(f.site.requests());
         asked.removeDuplicates();
-        QCOMPARE(asked, StartupPaths);
-        QVERIFY(f.context.values().StartReduced);
-        QCOMPARE(f.context.values().ProxyPrefix, Startup::BuiltInProxyPrefix());
-        QVERIFY(!f.context.values().RedirectPlain.isEmpty());
+        QCOMPARE(asked, startupPaths);
+        QVERIFY(f.context.values().startReduced);
+        QCOMPARE(f.context.values().proxyPrefix, Startup::builtInProxyPrefix());
+        QVERIFY(!f.context.values().redirectPlain.isEmpty());
     }
 
     // A site that trickles, stalls after the headers or never answers holds start-up for the budget at
@@ -319,12 +319,12 @@ private slots:
     void slowSiteIsBoundedByTheBudget() {
         QFETCH(QString, kind);
         BrowserFixture f;
-        f.site.setText(StartupPaths.first(), (f.site.root() + "/proxy/nph-proxy.cgi/000000A/http/").toUtf8());
+        f.site.setText(startupPaths.first(), (f.site.root() + "/proxy/nph-proxy.cgi/000000A/http/").toUtf8());
         SiteServer::Answer slow = SiteServer::text(QByteArray(200, 'x'));
         slow.trickle = kind == "trickle";
         slow.stallAfterHeaders = kind == "stall";
         slow.delayMs = kind == "silent" ? 600000 : 0;
-        for (const QString& path : StartupPaths.mid(1))
+        for (const QString& path : startupPaths.mid(1))
             f.site.setAnswer(path, slow);
 
         InputProbe probe;
@@ -334,19 +334,19 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         loading.start(QString());
-        QVERIFY(done.wait(LoadingWindow::StartupBudgetMs + 5000));
+        QVERIFY(done.wait(LoadingWindow::startupBudgetMs + 5000));
         const qint64 took = clock.elapsed();
         probe.stop();
-        QVERIFY2(took >= LoadingWindow::StartupBudgetMs - 500 && took < LoadingWindow::StartupBudgetMs + 1500,
+        QVERIFY2(took >= LoadingWindow::startupBudgetMs - 500 && took < LoadingWindow::startupBudgetMs + 1500,
                  qPrintable(QString::number(took)));
         QVERIFY2(probe.handled() > 100, qPrintable(QString::number(probe.handled())));
         QVERIFY2(probe.longestWaitMs() < 100, qPrintable(QString::number(probe.longestWaitMs())));
         const StartupValues& v = f.context.values();
-        QCOMPARE(v.RedirectPlain, f.site.root() + "/proxy/nph-proxy.cgi/000000A/http/");
-        QVERIFY(v.RedirectSecure.isEmpty());
-        QVERIFY(v.MessageText.isEmpty());
-        QCOMPARE(v.ProxyPrefix, Startup::BuiltInProxyPrefix());
-        QVERIFY(!v.NewVersion);
+        QCOMPARE(v.redirectPlain, f.site.root() + "/proxy/nph-proxy.cgi/000000A/http/");
+        QVERIFY(v.redirectSecure.isEmpty());
+        QVERIFY(v.messageText.isEmpty());
+        QCOMPARE(v.proxyPrefix, Startup::builtInProxyPrefix());
+        QVERIFY(!v.newVersion);
         QVERIFY(f.messages->shown.isEmpty());
     }
 };

@@ -26,7 +26,7 @@
 #include "testprofile.h"
 
 namespace {
-const QString RestartText = QStringLiteral("Redemarrez Varlo pour les changements prennent effet");
+const QString restartText = QStringLiteral("Redemarrez Varlo pour les changements prennent effet");
 
 QString folder() {
     return AppContext::dataFolder();
@@ -57,12 +57,12 @@ QString servePage(SiteServer& site, const QString& path, const QString& title) {
 
 // Opens address in window and waits until its title event has been handled.
 bool openPage(Navigator* window, const QString& address, const QString& title) {
-    window->pageView->Navigate(address);
+    window->pageView->navigate(address);
     return QTest::qWaitFor([&] { return window->windowTitle() == title; }, 20000);
 }
 
 AddBookmarkWindow* showForm(AppContext& context) {
-    ShowAddBookmarkWindow(context);
+    showAddBookmarkWindow(context);
     return qobject_cast<AddBookmarkWindow*>(context.addBookmarkWindow.data());
 }
 
@@ -87,7 +87,7 @@ public:
 class SmallDisk {
 public:
     SmallDisk() {
-        if (!TestProfile::IsRoot()) {
+        if (!TestProfile::isRoot()) {
             m_problem = QStringLiteral("mounting a small tmpfs needs root");
             return;
         }
@@ -126,8 +126,8 @@ class TestBookmarks : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        QFile::remove(SettingsFilePath());
-        WriteSetting("op", "paub", "False"); // no welcome page: the tests open their own pages
+        QFile::remove(settingsFilePath());
+        writeSetting("op", "paub", "False"); // no welcome page: the tests open their own pages
         QDir(folder()).removeRecursively();
         QDir().mkpath(folder());
     }
@@ -164,7 +164,7 @@ private slots:
         const QString path = bookmarkPath("test.url");
         if (content != "<missing>")
             writeBytes(path, content);
-        const std::optional<QString> address = BookmarkFile::Address(path);
+        const std::optional<QString> address = BookmarkFile::address(path);
         QCOMPARE(address.value_or(QStringLiteral("<none>")), expected);
     }
 
@@ -190,10 +190,10 @@ private slots:
     void nameProblem() {
         QFETCH(QString, name);
         QFETCH(bool, refused);
-        const QString problem = BookmarkFile::NameProblem(name);
+        const QString problem = BookmarkFile::nameProblem(name);
         QCOMPARE(!problem.isEmpty(), refused);
         // A refused name writes nothing, anywhere.
-        const QString appended = BookmarkFile::Append(folder(), name, "http://127.0.0.1/");
+        const QString appended = BookmarkFile::append(folder(), name, "http://127.0.0.1/");
         QCOMPARE(appended, problem);
         const QStringList written =
             QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -204,12 +204,12 @@ private slots:
     }
 
     void appendTwiceGivesFourLines() {
-        QVERIFY(BookmarkFile::Append(folder(), "twice", "http://127.0.0.1/old").isEmpty());
-        QVERIFY(BookmarkFile::Append(folder(), "twice", "http://127.0.0.1/new").isEmpty());
+        QVERIFY(BookmarkFile::append(folder(), "twice", "http://127.0.0.1/old").isEmpty());
+        QVERIFY(BookmarkFile::append(folder(), "twice", "http://127.0.0.1/new").isEmpty());
         QCOMPARE(readBytes(bookmarkPath("twice.url")),
                  QByteArray("[InternetShortcut]\r\nURL=http://127.0.0.1/old\r\n"
                             "[InternetShortcut]\r\nURL=http://127.0.0.1/new\r\n"));
-        QCOMPARE(BookmarkFile::Address(bookmarkPath("twice.url")).value_or(QString()),
+        QCOMPARE(BookmarkFile::address(bookmarkPath("twice.url")).value_or(QString()),
                  QString("http://127.0.0.1/old"));
     }
 
@@ -229,9 +229,9 @@ private slots:
             target = folder() + "/blocked";
             writeBytes(target, "a file where the folder should be");
         }
-        const QString problem = BookmarkFile::Append(target, name, "http://127.0.0.1/");
+        const QString problem = BookmarkFile::append(target, name, "http://127.0.0.1/");
         QVERIFY(!problem.isEmpty());
-        QCOMPARE(BookmarkFile::List(folder()), QStringList());
+        QCOMPARE(BookmarkFile::list(folder()), QStringList());
         if (folderIsAFile)
             QCOMPARE(readBytes(target), QByteArray("a file where the folder should be"));
     }
@@ -240,7 +240,7 @@ private slots:
         for (const char* name : {"b.url", ".url", ".secret.url", "notes.txt", "a.url.bak", "a.url"})
             writeBytes(bookmarkPath(name), "[InternetShortcut]\r\nURL=http://127.0.0.1/\r\n");
         QDir().mkpath(bookmarkPath("folder.url"));
-        QCOMPARE(BookmarkFile::List(folder()), (QStringList{".secret.url", ".url", "a.url", "b.url"}));
+        QCOMPARE(BookmarkFile::list(folder()), (QStringList{".secret.url", ".url", "a.url", "b.url"}));
     }
 
     // ------------------------------------------------------------------------------------------
@@ -258,7 +258,7 @@ private slots:
         w->action(Navigator::Command::ToggleBookmarks)->trigger();
         QVERIFY(w->bookmarkList->isVisible());
         QCOMPARE(w->bookmarkList->geometry(),
-                 QRect(w->pageView->x(), w->pageView->y(), Twips(2895), w->pageFrame->height() - 1));
+                 QRect(w->pageView->x(), w->pageView->y(), twips(2895), w->pageFrame->height() - 1));
         QStringList listed;
         for (int i = 0; i < w->bookmarkList->count(); ++i)
             listed << w->bookmarkList->item(i)->text();
@@ -270,7 +270,7 @@ private slots:
         // The list follows the page area when the window changes size.
         w->resize(700, 500);
         QCOMPARE(w->bookmarkList->height(), w->pageFrame->height() - 1);
-        QCOMPARE(w->bookmarkList->width(), Twips(2895));
+        QCOMPARE(w->bookmarkList->width(), twips(2895));
 
         w->action(Navigator::Command::ToggleBookmarks)->trigger();
         QVERIFY(!w->bookmarkList->isVisible());
@@ -300,16 +300,16 @@ private slots:
         SingleClickStyle singleClick; // outlives the window
         BrowserFixture f;
         f.changeValues([&](StartupValues& v) {
-            v.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
+            v.anonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
         });
-        f.changeValues([&](StartupValues& v) { v.ProxyPrefix = f.site.proxyPrefix(); });
+        f.changeValues([&](StartupValues& v) { v.proxyPrefix = f.site.proxyPrefix(); });
         const QString page = servePage(f.site, "/bm-page.html", "Bookmarked");
         writeBytes(bookmarkPath("page.url"), "[InternetShortcut]\r\nURL=" + page.toUtf8() + "\r\n");
         Navigator* w = f.openWindow();
         if (anonymous)
             w->anonymousButton->click();
         QCOMPARE(w->anonymousSurf, anonymous);
-        w->ToggleBookmarks();
+        w->toggleBookmarks();
         QCOMPARE(w->bookmarkList->count(), 1);
         QListWidgetItem* item = w->bookmarkList->item(0);
         const QString before = w->addressBar()->box()->currentText();
@@ -353,7 +353,7 @@ private slots:
         writeBytes(bookmarkPath("odd.url"), content);
         BrowserFixture f;
         Navigator* w = f.openWindow();
-        w->ToggleBookmarks();
+        w->toggleBookmarks();
         QCOMPARE(w->bookmarkList->count(), 1);
         if (content == "<missing>")
             QVERIFY(QFile::remove(bookmarkPath("odd.url")));
@@ -375,7 +375,7 @@ private slots:
         QVERIFY(form->isVisible());
         QVERIFY(!form->isModal());
         QCOMPARE(form->windowTitle(), QString("Bookmark"));
-        QCOMPARE(form->size(), QSize(Twips(7800), Twips(1800)));
+        QCOMPARE(form->size(), QSize(twips(7800), twips(1800)));
         QCOMPARE(form->minimumSize(), form->maximumSize());
         QVERIFY(!(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(form->addressLabel->text(), QString("URL:"));
@@ -398,7 +398,7 @@ private slots:
         Navigator* w = f.openWindow();
         const QString pageA = servePage(f.site, "/bm-a.html", "Page A");
         QVERIFY(openPage(w, pageA, "Page A"));
-        w->ToggleBookmarks(); // open during the addition: the refresh leaves it hidden
+        w->toggleBookmarks(); // open during the addition: the refresh leaves it hidden
         QCOMPARE(w->bookmarkList->count(), 0);
 
         AddBookmarkWindow* form = showForm(f.context);
@@ -414,7 +414,7 @@ private slots:
         QSignalSpy fired(&form->refreshDelay, &QTimer::timeout);
         QVERIFY(fired.wait(5000));
         QCOMPARE(f.messages->shown.size(), 1);
-        QCOMPARE(f.messages->shown.first().text, RestartText);
+        QCOMPARE(f.messages->shown.first().text, restartText);
         QCOMPARE(f.messages->shown.first().title, QString("favoris"));
         QCOMPARE(f.messages->shown.first().icon, Messages::Icon::Information);
         QTRY_VERIFY(formGone(f.context));
@@ -435,7 +435,7 @@ private slots:
         QSignalSpy fired(&form->refreshDelay, &QTimer::timeout);
         QVERIFY(fired.wait(5000));
         QCOMPARE(fired.size(), 1);
-        QCOMPARE(f.messages->texts(), QStringList{RestartText});
+        QCOMPARE(f.messages->texts(), QStringList{restartText});
     }
 
     // Added twice under one name: four lines, and opening it goes to the older page.
@@ -456,7 +456,7 @@ private slots:
         QCOMPARE(readBytes(bookmarkPath("same.url")), "[InternetShortcut]\r\nURL=" + pageA.toUtf8() +
                                                           "\r\n[InternetShortcut]\r\nURL=" + pageB.toUtf8() +
                                                           "\r\n");
-        w->ToggleBookmarks();
+        w->toggleBookmarks();
         w->openBookmark("same.url");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Page A"), 20000);
     }
@@ -471,7 +471,7 @@ private slots:
         QVERIFY(f.messages->shown.isEmpty());
         form->onRefreshDelayEnded();
         QCOMPARE(readBytes(bookmarkPath(".url")), "[InternetShortcut]\r\nURL=" + page.toUtf8() + "\r\n");
-        w->ToggleBookmarks();
+        w->toggleBookmarks();
         QCOMPARE(w->bookmarkList->count(), 1);
         QCOMPARE(w->bookmarkList->item(0)->text(), QString(".url"));
     }
@@ -480,9 +480,9 @@ private slots:
     void anonymousBookmarkKeepsTheProxiedAddress() {
         BrowserFixture f;
         f.changeValues([&](StartupValues& v) {
-            v.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
+            v.anonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
         });
-        f.changeValues([&](StartupValues& v) { v.ProxyPrefix = f.site.proxyPrefix(); });
+        f.changeValues([&](StartupValues& v) { v.proxyPrefix = f.site.proxyPrefix(); });
         servePage(f.site, "/bm-secret.html", "Secret");
         Navigator* w = f.openWindow();
         w->anonymousButton->click();
@@ -491,7 +491,7 @@ private slots:
         w->addressBar()->goButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Secret"), 20000);
         const QString proxied = f.site.proxyPrefix() + typed;
-        QCOMPARE(w->pageView->CurrentAddress(), proxied);
+        QCOMPARE(w->pageView->currentAddress(), proxied);
 
         AddBookmarkWindow* form = showForm(f.context);
         QCOMPARE(form->addressField->text(), proxied);
@@ -505,7 +505,7 @@ private slots:
         w->normalButton->click();
         QVERIFY(openPage(w, servePage(f.site, "/bm-other.html", "Other"), "Other"));
         f.site.clearRequests();
-        w->ToggleBookmarks();
+        w->toggleBookmarks();
         w->openBookmark("secret.url");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Secret"), 20000);
         QCOMPARE(w->pageView->url().toString(), proxied);
@@ -520,7 +520,7 @@ private slots:
         form->nameField->setText("never");
         QTest::mouseClick(form->cancelButton, Qt::LeftButton);
         QTRY_VERIFY(formGone(f.context));
-        QCOMPARE(BookmarkFile::List(folder()), QStringList());
+        QCOMPARE(BookmarkFile::list(folder()), QStringList());
         QVERIFY(f.messages->shown.isEmpty());
     }
 
@@ -541,7 +541,7 @@ private slots:
         form->nameField->setText(name);
         form->okButton->click();
         QCOMPARE(f.messages->shown.size(), 1);
-        QCOMPARE(f.messages->shown.first().text, BookmarkFile::NameProblem(name));
+        QCOMPARE(f.messages->shown.first().text, BookmarkFile::nameProblem(name));
         QCOMPARE(f.messages->shown.first().icon, Messages::Icon::Critical);
         QVERIFY(!form->refreshDelay.isActive());
         QVERIFY(form->updatingLabel->isHidden());
@@ -579,7 +579,7 @@ private slots:
         QVERIFY(openPage(second, servePage(f.site, "/bm-b.html", "Page B"), "Page B"));
         QVERIFY(openPage(third, servePage(f.site, "/bm-c.html", "Page C"), "Page C"));
         first->close();
-        QCOMPARE(f.context.FirstMainWindow(), second);
+        QCOMPARE(f.context.firstMainWindow(), second);
         AddBookmarkWindow* form = showForm(f.context);
         QCOMPARE(form->addressField->text(), f.site.root() + "/bm-b.html");
         form->nameField->setText("b");
@@ -590,13 +590,13 @@ private slots:
         QCOMPARE(third->bookmarkList->count(), 0);
 
         f.closeAll();
-        QCOMPARE(f.context.FirstMainWindow(), nullptr);
+        QCOMPARE(f.context.firstMainWindow(), nullptr);
         form = showForm(f.context);
         QVERIFY(form->addressField->text().isEmpty());
         form->nameField->setText("nothing open");
         form->okButton->click();
         form->onRefreshDelayEnded();
-        QCOMPARE(f.messages->texts(), (QStringList{RestartText, RestartText}));
+        QCOMPARE(f.messages->texts(), (QStringList{restartText, restartText}));
         QTRY_VERIFY(formGone(f.context));
         QCOMPARE(readBytes(bookmarkPath("nothing open.url")), QByteArray("[InternetShortcut]\r\nURL=\r\n"));
     }

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool IsInteractive(QAccessible::Role role) {
+bool isInteractive(QAccessible::Role role) {
     switch (role) {
     case QAccessible::PushButton:
     case QAccessible::CheckBox:
@@ -36,25 +36,25 @@ bool IsInteractive(QAccessible::Role role) {
 // Every interactive interface without a name, and every name that still carries a key text, below
 // interface (depth-first, bounded). The interfaces are Qt's own internal classes, whose type
 // information the sanitizer's vptr check cannot see from here: it is left out for this walk alone.
-__attribute__((no_sanitize("vptr"))) void Walk(QAccessibleInterface* interface, const QString& path,
+__attribute__((no_sanitize("vptr"))) void walk(QAccessibleInterface* interface, const QString& path,
                                                QStringList& faults, int depth = 0) {
     if (!interface || depth > 40)
         return;
     const QString name = interface->text(QAccessible::Name);
     const QString here = path + "/" + QString::number(int(interface->role()), 16) + ":" + name;
-    if (IsInteractive(interface->role()) && !interface->state().invisible) {
+    if (isInteractive(interface->role()) && !interface->state().invisible) {
         if (name.trimmed().isEmpty())
             faults << "unnamed: " + here;
         if (name.contains('\t'))
             faults << "key text in the name: " + here;
     }
     for (int i = 0; i < interface->childCount() && i < 500; ++i)
-        Walk(interface->child(i), here, faults, depth + 1);
+        walk(interface->child(i), here, faults, depth + 1);
 }
 
-QStringList FaultsOf(QWidget* window) {
+QStringList faultsOf(QWidget* window) {
     QStringList faults;
-    Walk(QAccessible::queryAccessibleInterface(window), window->objectName(), faults);
+    walk(QAccessible::queryAccessibleInterface(window), window->objectName(), faults);
     return faults;
 }
 
@@ -65,16 +65,16 @@ class TestAccessibility : public QObject {
 private slots:
     void everyWindowNamesItsControls() {
         BrowserFixture f;
-        f.changeValues([&](StartupValues& v) { v.NewVersion = true; });
+        f.changeValues([&](StartupValues& v) { v.newVersion = true; });
         Navigator* w = f.openWindow();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        ShowOpenUrlDialog(f.context, w);
-        ShowNetworkTools(f.context, w);
-        ShowContactWindow(f.context, w);
-        ShowUpdateWindow(f.context, w);
-        ShowAddBookmarkWindow(f.context);
-        ShowAboutBox(f.context, w);
-        ShowPageInformation(f.context, w);
+        showOpenUrlDialog(f.context, w);
+        showNetworkTools(f.context, w);
+        showContactWindow(f.context, w);
+        showUpdateWindow(f.context, w);
+        showAddBookmarkWindow(f.context);
+        showAboutBox(f.context, w);
+        showPageInformation(f.context, w);
         const QList<QWidget*> windows{w,
                                       f.context.openUrlDialog,
                                       f.context.networkToolsWindow,
@@ -86,11 +86,11 @@ private slots:
         QStringList faults;
         for (QWidget* window : windows) {
             QVERIFY(window);
-            faults += FaultsOf(window);
+            faults += faultsOf(window);
         }
         // The menus' entries, opened or not.
         for (QMenu* menu : w->findChildren<QMenu*>())
-            faults += FaultsOf(menu);
+            faults += faultsOf(menu);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
@@ -106,7 +106,7 @@ private slots:
 
     // The mode toggled through accessibility (not clicked) changes the status text and is stored.
     void modeFollowsTheAccessibilityToggle() {
-        WriteSetting("op", "surf", "False");
+        writeSetting("op", "surf", "False");
         BrowserFixture f;
         Navigator* w = f.openWindow();
         QAccessibleInterface* anonymous = QAccessible::queryAccessibleInterface(w->anonymousButton);
@@ -114,9 +114,9 @@ private slots:
         anonymous->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         QTRY_VERIFY(w->anonymousButton->isChecked());
         QVERIFY(w->anonymousSurf);
-        QVERIFY(w->PanelText(Navigator::StatusPanel::Mode) != QString("Anonymous Surfing Disabled"));
+        QVERIFY(w->panelText(Navigator::StatusPanel::Mode) != QString("Anonymous Surfing Disabled"));
         w->close();
-        QCOMPARE(ReadSetting("op", "surf", ""), QString("True"));
+        QCOMPARE(readSetting("op", "surf", ""), QString("True"));
     }
 };
 

@@ -33,7 +33,7 @@
 #include <QMessageBox>
 
 namespace {
-const QByteArray CommandPage = R"(<!DOCTYPE html>
+const QByteArray commandPage = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>Command page</title></head>
 <body><p id="words">alpha beta gamma</p>
 <p>needle one, needle two, needle three</p>
@@ -41,7 +41,7 @@ const QByteArray CommandPage = R"(<!DOCTYPE html>
 </body></html>
 )";
 
-const QString Untouched = QStringLiteral("untouched clipboard");
+const QString untouched = QStringLiteral("untouched clipboard");
 
 // What a command may change; a row states which of these its entry changes, the rest must stay.
 struct Snapshot {
@@ -61,11 +61,11 @@ struct Snapshot {
         s.messages = int(f.messages->shown.size());
         s.dialogs = f.pageDialogs->names();
         s.chooserAsked = int(f.fileChooser->asked.size());
-        s.url = w->pageView->CurrentAddress();
-        s.findBarShown = w->pageView->FindBar() && w->pageView->FindBar()->isVisible();
+        s.url = w->pageView->currentAddress();
+        s.findBarShown = w->pageView->findBar() && w->pageView->findBar()->isVisible();
         s.aboutShown = f.context.aboutBox && f.context.aboutBox->isVisible();
         s.popupCheck = int(w->action(Navigator::Command::BlockPopups)->isChecked());
-        s.popupPanel = w->PanelText(Navigator::StatusPanel::Popups);
+        s.popupPanel = w->panelText(Navigator::StatusPanel::Popups);
         return s;
     }
 };
@@ -73,17 +73,17 @@ struct Snapshot {
 // Opens a window on its first page (the welcome page), then on the command page, active and with
 // the page view focused, as a user who clicked into the page has it.
 Navigator* openOnCommandPage(BrowserFixture& f) {
-    f.site.setAnswer(QStringLiteral("/commands.html"), SiteServer::html(CommandPage));
+    f.site.setAnswer(QStringLiteral("/commands.html"), SiteServer::html(commandPage));
     Navigator* w = f.openWindow();
     if (!BrowserFixture::waitForPage(w))
         return nullptr;
-    w->pageView->Navigate(f.site.root() + QStringLiteral("/commands.html"));
+    w->pageView->navigate(f.site.root() + QStringLiteral("/commands.html"));
     // A late title of the welcome page may come first: wait for this page's own. (Short waits in a
     // bounded loop: a long qWaitFor keeps processing the engine's events well past the answer.)
     const QDeadlineTimer deadline(20000);
     while (w->shownDocument.title != QLatin1String("Command page") ||
            w->windowTitle() != QLatin1String("Command page") ||
-           w->PanelText(Navigator::StatusPanel::Progress) != QLatin1String(" Complete.")) {
+           w->panelText(Navigator::StatusPanel::Progress) != QLatin1String(" Complete.")) {
         if (deadline.hasExpired())
             return nullptr;
         QTest::qWait(20);
@@ -97,7 +97,7 @@ Navigator* openOnCommandPage(BrowserFixture& f) {
 
 // One round trip to the page: whatever a command started synchronously has been reported by then.
 void settle(Navigator* w) {
-    w->pageView->EvaluateNow(QStringLiteral("1"));
+    w->pageView->evaluateNow(QStringLiteral("1"));
 }
 
 QToolButton* toolButton(Navigator* w, const QString& key) {
@@ -110,8 +110,8 @@ class TestCommands : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        QFile::remove(SettingsFilePath());
-        QGuiApplication::clipboard()->setText(Untouched);
+        QFile::remove(settingsFilePath());
+        QGuiApplication::clipboard()->setText(untouched);
     }
 
     // Every position number of the menu, clicked as the menu control reports it.
@@ -128,7 +128,7 @@ private slots:
         auto row = [&](const char* name, int number, const QString& effect,
                        const QString& detail = QString()) {
             // clang-format off
-            QTest::newRow(name) << number << Untouched << none << effect << detail << none << none;
+            QTest::newRow(name) << number << untouched << none << effect << detail << none << none;
         };
         row("1 File title", 1, "nothing");
         row("2 New", 2, "newWindow");
@@ -147,11 +147,11 @@ private slots:
         row("13 Forget anonymous visits", 13, "nothing");
         row("14 Quit", 14, "closed");
         row("15 Edit title", 15, "nothing");
-        QTest::newRow("16 Copy") << 16 << Untouched << "window.getSelection().selectAllChildren(document.getElementById('words'))" << "clipboard" << "alpha beta gamma" << none << none;
-        QTest::newRow("17 Cut") << 17 << Untouched << "var b = document.getElementById('box'); b.focus(); b.select();" << "clipboard" << "cut me" << "document.getElementById('box').value" << "";
+        QTest::newRow("16 Copy") << 16 << untouched << "window.getSelection().selectAllChildren(document.getElementById('words'))" << "clipboard" << "alpha beta gamma" << none << none;
+        QTest::newRow("17 Cut") << 17 << untouched << "var b = document.getElementById('box'); b.focus(); b.select();" << "clipboard" << "cut me" << "document.getElementById('box').value" << "";
         QTest::newRow("18 Paste") << 18 << "pasted words" << "var b = document.getElementById('box'); b.value = ''; b.focus();" << "engine" << none << "document.getElementById('box').value" << "pasted words";
         row("19 separator", 19, "nothing");
-        QTest::newRow("20 Select All") << 20 << Untouched << none << "engine" << none << "window.getSelection().toString().indexOf('alpha beta gamma') >= 0" << "true";
+        QTest::newRow("20 Select All") << 20 << untouched << none << "engine" << none << "window.getSelection().toString().indexOf('alpha beta gamma') >= 0" << "true";
         row("21 Find on this page", 21, "findBar");
         row("22 Tools title", 22, "nothing");
         row("23 Lan Tools", 23, "callPoint");
@@ -185,17 +185,17 @@ private slots:
         QPointer<Navigator> guard(w);
         QGuiApplication::clipboard()->setText(clipboard);
         if (!prepare.isEmpty())
-            w->pageView->EvaluateNow(prepare);
+            w->pageView->evaluateNow(prepare);
         settle(w);
         const Snapshot before = Snapshot::of(f, w);
         QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
 
-        w->menus->Trigger(number);
+        w->menus->trigger(number);
 
         if (effect == QLatin1String("closed")) {
             QVERIFY(!w->isVisible());
             QTRY_VERIFY(guard.isNull());
-            QCOMPARE(ReadSetting("op", "surf", ""), QString("False"));
+            QCOMPARE(readSetting("op", "surf", ""), QString("False"));
             QCOMPARE(f.context.windows().size(), before.windows - 1);
             return;
         }
@@ -227,8 +227,8 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), detail, 10000);
         } else if (effect == QLatin1String("findBar")) {
             expected.findBarShown = true;
-            QVERIFY(w->pageView->FindBar());
-            QTRY_COMPARE(QApplication::focusWidget(), w->pageView->FindBar());
+            QVERIFY(w->pageView->findBar());
+            QTRY_COMPARE(QApplication::focusWidget(), w->pageView->findBar());
         } else if (effect == QLatin1String("pageInfo")) {
             QCOMPARE(f.context.pageInfo.domain, QString("127.0.0.1"));
             QCOMPARE(f.context.pageInfo.protocol, QString("HyperText Transfer Protocol"));
@@ -241,7 +241,7 @@ private slots:
                                                                     : AppContext::historyPagePath();
             QVERIFY(QFile::exists(path));
             expected.url = QUrl::fromLocalFile(path).toString();
-            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->CurrentAddress(), expected.url, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->currentAddress(), expected.url, 10000);
         } else if (effect == QLatin1String("message")) {
             expected.messages += 1;
             QCOMPARE(f.messages->shown.size(), 1);
@@ -261,7 +261,7 @@ private slots:
                      qPrintable(effect));
         }
         if (!checkScript.isEmpty())
-            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->EvaluateNow(checkScript).toString(), checkValue, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->evaluateNow(checkScript).toString(), checkValue, 10000);
 
         // Nothing else happened.
         if (effect != QLatin1String("clipboard"))
@@ -302,11 +302,11 @@ private slots:
         BrowserFixture f;
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
-        QSignalSpy clicks(w->menus, &MenuBar::Click);
+        QSignalSpy clicks(w->menus, &MenuBar::clicked);
         QTest::keyClick(w->pageView->focusProxy() ? w->pageView->focusProxy() : w, Qt::Key_P,
                         Qt::ControlModifier);
         QCOMPARE(clicks.count(), 1);
-        QCOMPARE(clicks.constFirst().constFirst().toInt(), w->menus->Number("print"));
+        QCOMPARE(clicks.constFirst().constFirst().toInt(), w->menus->number("print"));
         QCOMPARE(f.pageDialogs->names(), QStringList{"Print"});
         QVERIFY(!f.context.aboutBox);
         QCOMPARE(w->action(Navigator::Command::About)->text(), QString("&About"));
@@ -358,7 +358,7 @@ private slots:
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
         w->action(Navigator::Command::Find)->trigger();
-        auto* bar = qobject_cast<QLineEdit*>(w->pageView->FindBar());
+        auto* bar = qobject_cast<QLineEdit*>(w->pageView->findBar());
         QVERIFY(bar);
         auto* count = w->pageView->findChild<QLabel*>("findCount");
         auto* next = w->pageView->findChild<QToolButton*>("findNext");
@@ -385,15 +385,15 @@ private slots:
         QWidget* page = w->pageView->focusProxy();
         QVERIFY(page);
         page->setFocus();
-        QSignalSpy clicks(w->menus, &MenuBar::Click);
+        QSignalSpy clicks(w->menus, &MenuBar::clicked);
         QList<int> matches;
         connect(w->pageView->page(), &QWebEnginePage::findTextFinished, this,
                 [&matches](const QWebEngineFindTextResult& result) { matches << result.numberOfMatches(); });
 
         QTest::keyClick(page, Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(clicks.count(), 1);
-        QCOMPARE(clicks.constFirst().constFirst().toInt(), w->menus->Number("search"));
-        auto* bar = qobject_cast<QLineEdit*>(w->pageView->FindBar());
+        QCOMPARE(clicks.constFirst().constFirst().toInt(), w->menus->number("search"));
+        auto* bar = qobject_cast<QLineEdit*>(w->pageView->findBar());
         QVERIFY(bar);
         QVERIFY(bar->isVisible());
         QTRY_COMPARE(QApplication::focusWidget(), bar);
@@ -434,14 +434,14 @@ private slots:
         BrowserFixture f;
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
-        w->pageView->EvaluateNow("window.getSelection().removeAllRanges(); document.activeElement.blur();");
+        w->pageView->evaluateNow("window.getSelection().removeAllRanges(); document.activeElement.blur();");
         QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
         w->action(command)->trigger();
         settle(w);
         // Let the engine finish whatever the command started, then check what it left.
-        QCOMPARE(w->pageView->EvaluateNow("document.getElementById('box').value").toString(),
+        QCOMPARE(w->pageView->evaluateNow("document.getElementById('box').value").toString(),
                  QString("cut me"));
-        QCOMPARE(QGuiApplication::clipboard()->text(), Untouched);
+        QCOMPARE(QGuiApplication::clipboard()->text(), untouched);
         QVERIFY(f.messages->shown.isEmpty());
         QCOMPARE(loads.count(), 0);
     }
@@ -473,9 +473,9 @@ private slots:
     // A view with no dialog handler, or an unknown command, answers false and does nothing.
     void execWBWithoutHandlerFails() {
         PageView view(nullptr);
-        QVERIFY(!view.RunCommand(PageView::Command::SaveAs));
-        QVERIFY(!view.RunCommand(PageView::Command::Print));
-        QVERIFY(view.RunCommand(PageView::Command::Copy));
+        QVERIFY(!view.runCommand(PageView::Command::SaveAs));
+        QVERIFY(!view.runCommand(PageView::Command::Print));
+        QVERIFY(view.runCommand(PageView::Command::Copy));
     }
 
     void messageAndVersionTitles_data() {
@@ -503,15 +503,15 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, request);
         BrowserFixture f;
-        f.changeValues([&](StartupValues& v) { v.MessageText = messageText; });
+        f.changeValues([&](StartupValues& v) { v.messageText = messageText; });
         f.changeValues([&](StartupValues& v) {
-            v.MessageUrl = messageUrlPath.isEmpty() ? QString() : f.site.root() + messageUrlPath;
+            v.messageUrl = messageUrlPath.isEmpty() ? QString() : f.site.root() + messageUrlPath;
         });
-        f.changeValues([&](StartupValues& v) { v.NewVersion = newVersion; });
+        f.changeValues([&](StartupValues& v) { v.newVersion = newVersion; });
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
         QCOMPARE(w->action(command)->text(), caption);
-        const QString before = w->pageView->CurrentAddress();
+        const QString before = w->pageView->currentAddress();
         QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
 
         w->action(command)->trigger();
@@ -526,10 +526,10 @@ private slots:
         }
         if (request.isEmpty()) {
             QCOMPARE(loads.count(), 0);
-            QCOMPARE(w->pageView->CurrentAddress(), before);
+            QCOMPARE(w->pageView->currentAddress(), before);
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(request).size(), 1, 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->CurrentAddress(), f.site.root() + request, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->currentAddress(), f.site.root() + request, 10000);
         }
     }
 
@@ -549,7 +549,7 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         QVERIFY(BrowserFixture::waitForPage(w));
-        const QString first = w->pageView->CurrentAddress();
+        const QString first = w->pageView->currentAddress();
         QCOMPARE(first, f.site.root() + "/browser/eng/pub.html");
         QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
         QToolButton* button = toolButton(w, key);
@@ -561,7 +561,7 @@ private slots:
         QCOMPARE(f.messages->shown.constFirst().icon, Messages::Icon::None);
         settle(w);
         QCOMPARE(loads.count(), 0);
-        QCOMPARE(w->pageView->CurrentAddress(), first);
+        QCOMPARE(w->pageView->currentAddress(), first);
     }
 
     void backAndForwardMoveBetweenPages() {
@@ -571,9 +571,9 @@ private slots:
         const QString welcome = f.site.root() + "/browser/eng/pub.html";
         const QString commands = f.site.root() + "/commands.html";
         QTest::mouseClick(toolButton(w, "back"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->CurrentAddress(), welcome, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->currentAddress(), welcome, 10000);
         QTest::mouseClick(toolButton(w, "forward"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->CurrentAddress(), commands, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->currentAddress(), commands, 10000);
         QVERIFY(f.messages->shown.isEmpty());
     }
 
@@ -597,9 +597,9 @@ private slots:
         QFETCH(QString, query);
         BrowserFixture f;
         f.changeValues([&](StartupValues& v) {
-            v.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
+            v.anonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
         });
-        f.changeValues([&](StartupValues& v) { v.ProxyPrefix = f.site.proxyPrefix(); });
+        f.changeValues([&](StartupValues& v) { v.proxyPrefix = f.site.proxyPrefix(); });
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
         (anonymous ? w->anonymousButton : w->normalButton)->click();
@@ -612,7 +612,7 @@ private slots:
         QCOMPARE(w->addressBar()->box()->currentText(), address);
         QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(path).size(), 1, 10000);
         QCOMPARE(f.site.requestsFor(path).constFirst().query, query);
-        QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(Navigator::StatusPanel::Progress), QString(" Complete."),
+        QTRY_COMPARE_WITH_TIMEOUT(w->panelText(Navigator::StatusPanel::Progress), QString(" Complete."),
                                   10000);
         QCOMPARE(w->pageView->url(), QUrl(address));
         for (const SiteServer::Request& r : f.site.requests()) {
@@ -641,12 +641,12 @@ private slots:
         slow.delayMs = 15000;
         f.site.setAnswer("/slow.html", slow);
         QSignalSpy finished(w->pageView, &QWebEngineView::loadFinished);
-        w->pageView->Navigate(f.site.root() + "/slow.html");
+        w->pageView->navigate(f.site.root() + "/slow.html");
         QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/slow.html").size(), 1, 10000);
         QTest::mouseClick(toolButton(w, "stop"), Qt::LeftButton);
         QVERIFY(finished.count() > 0 || finished.wait(5000));
         QCOMPARE(finished.constLast().constFirst().toBool(), false);
-        QCOMPARE(w->PanelText(Navigator::StatusPanel::Progress), QString(" Complete."));
+        QCOMPARE(w->panelText(Navigator::StatusPanel::Progress), QString(" Complete."));
         QVERIFY(f.messages->shown.isEmpty());
     }
 
@@ -690,7 +690,7 @@ private slots:
     void openFileThenCancel() {
         BrowserFixture f;
         f.changeValues([&](StartupValues& v) {
-            v.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
+            v.anonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
         });
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
@@ -704,14 +704,14 @@ private slots:
 
         w->action(Navigator::Command::OpenFile)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Local file"), 20000);
-        QCOMPARE(w->pageView->CurrentAddress(), QUrl::fromLocalFile(path).toString());
+        QCOMPARE(w->pageView->currentAddress(), QUrl::fromLocalFile(path).toString());
 
         QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
         w->action(Navigator::Command::OpenFile)->trigger();
         settle(w);
         QCOMPARE(f.fileChooser->asked.size(), 2);
         QCOMPARE(loads.count(), 0);
-        QCOMPARE(w->pageView->CurrentAddress(), QUrl::fromLocalFile(path).toString());
+        QCOMPARE(w->pageView->currentAddress(), QUrl::fromLocalFile(path).toString());
         QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
         QVERIFY(f.messages->shown.isEmpty());
     }
@@ -723,8 +723,8 @@ private slots:
         first->action(Navigator::Command::NewWindow)->trigger();
         Navigator* second = f.context.windows().constLast();
         QVERIFY(second != first);
-        QVERIFY(second->pageView->RunCommand(PageView::Command::PrintPreview));
-        QVERIFY(first->pageView->RunCommand(PageView::Command::SaveAs));
+        QVERIFY(second->pageView->runCommand(PageView::Command::PrintPreview));
+        QVERIFY(first->pageView->runCommand(PageView::Command::SaveAs));
         QCOMPARE(f.pageDialogs->names(), (QStringList{"PrintPreview", "SaveAs"}));
         QCOMPARE(f.pageDialogs->calls.at(0).view.data(), second->pageView);
         QCOMPARE(f.pageDialogs->calls.at(1).view.data(), first->pageView);

@@ -27,7 +27,7 @@
 class TestNavigator : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QFile::remove(SettingsFilePath()); }
+    void init() { QFile::remove(settingsFilePath()); }
 
     void setUpFromStoredChoices_data() {
         QTest::addColumn<QString>("surf"); // "<missing>": key left out
@@ -59,15 +59,15 @@ private slots:
         const QStringList values{surf, popup, paub};
         for (int i = 0; i < keys.size(); ++i)
             if (values.at(i) != QLatin1String("<missing>"))
-                WriteSetting("op", keys.at(i), values.at(i));
+                writeSetting("op", keys.at(i), values.at(i));
 
         BrowserFixture f;
         Navigator* w = f.openWindow();
         QCOMPARE(w->anonymousSurf, anonymous);
         QCOMPARE(w->anonymousButton->isChecked(), anonymous);
         QCOMPARE(w->normalButton->isChecked(), !anonymous);
-        QCOMPARE(w->PanelText(Navigator::StatusPanel::Mode), modePanel);
-        QCOMPARE(w->PanelText(Navigator::StatusPanel::Popups), popupPanel);
+        QCOMPARE(w->panelText(Navigator::StatusPanel::Mode), modePanel);
+        QCOMPARE(w->panelText(Navigator::StatusPanel::Popups), popupPanel);
         QCOMPARE(int(w->action(Navigator::Command::BlockPopups)->isChecked()), checkState);
         QCOMPARE(w->windowTitle(), QString("Varlo"));
         QCOMPARE(w->action(Navigator::Command::Message)->text(), QString("."));
@@ -75,10 +75,10 @@ private slots:
         QCOMPARE(w->addressBar()->box()->count(), 0);
         if (welcomePage) {
             QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/browser/eng/pub.html").size(), 1, 20000);
-            QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(Navigator::StatusPanel::Progress), QString(" Complete."),
+            QTRY_COMPARE_WITH_TIMEOUT(w->panelText(Navigator::StatusPanel::Progress), QString(" Complete."),
                                       20000);
             QTRY_VERIFY_WITH_TIMEOUT(w->windowTitle() != QLatin1String("Varlo"), 20000);
-            QCOMPARE(ReadSetting("op", "paub", ""), QString("False"));
+            QCOMPARE(readSetting("op", "paub", ""), QString("False"));
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(w->pageView->url().host(), QString("news.google.com"), 20000);
             QVERIFY(f.site.requestsFor("/browser/eng/pub.html").isEmpty());
@@ -101,12 +101,12 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         w->anonymousButton->click();
-        QCOMPARE(w->PanelText(Navigator::StatusPanel::Mode), QString("Anonymous Surfing Enabled"));
+        QCOMPARE(w->panelText(Navigator::StatusPanel::Mode), QString("Anonymous Surfing Enabled"));
         w->action(Navigator::Command::BlockPopups)->trigger();
-        QCOMPARE(w->PanelText(Navigator::StatusPanel::Popups), QString("Block Popups"));
+        QCOMPARE(w->panelText(Navigator::StatusPanel::Popups), QString("Block Popups"));
         w->close();
-        QCOMPARE(ReadSetting("op", "surf", ""), QString("True"));
-        QCOMPARE(ReadSetting("op", "popup", ""), QString("False"));
+        QCOMPARE(readSetting("op", "surf", ""), QString("True"));
+        QCOMPARE(readSetting("op", "popup", ""), QString("False"));
         QVERIFY(QFile::exists(AppContext::historyFileName()));
     }
 
@@ -127,18 +127,18 @@ private slots:
     // menu bar shows its start, the tool tip more.
     void longMessageOfTheDay() {
         BrowserFixture f;
-        f.changeValues([&](StartupValues& v) { v.MessageText = "News " + QString(1024 * 1024, 'n'); });
+        f.changeValues([&](StartupValues& v) { v.messageText = "News " + QString(1024 * 1024, 'n'); });
         Navigator* w = f.openWindow();
         const QAction* message = w->action(Navigator::Command::Message);
-        QCOMPARE(message->text().size(), Navigator::MessageTitleChars);
+        QCOMPARE(message->text().size(), Navigator::messageTitleChars);
         QVERIFY(message->text().startsWith("News nnn"));
-        QCOMPARE(message->toolTip().size(), Navigator::MessageToolTipChars);
+        QCOMPARE(message->toolTip().size(), Navigator::messageToolTipChars);
     }
 
     void menuIsBuiltInOrder() {
         BrowserFixture f;
-        f.changeValues([&](StartupValues& v) { v.MessageText = "News of the day"; });
-        f.changeValues([&](StartupValues& v) { v.NewVersion = true; });
+        f.changeValues([&](StartupValues& v) { v.messageText = "News of the day"; });
+        f.changeValues([&](StartupValues& v) { v.newVersion = true; });
         Navigator* w = f.openWindow();
         QCOMPARE(w->menus->count(), 35);
         const QStringList keys{"file",
@@ -177,7 +177,7 @@ private slots:
                                "message",
                                "version"};
         for (int i = 0; i < keys.size(); ++i)
-            QCOMPARE(w->menus->Key(i + 1), keys.at(i));
+            QCOMPARE(w->menus->key(i + 1), keys.at(i));
         QCOMPARE(w->action(Navigator::Command::Message)->text(), QString("News of the day"));
         QCOMPARE(w->action(Navigator::Command::Version)->text(), QString("A new version is available here"));
         QCOMPARE(w->action(Navigator::Command::Print)->shortcut(), QKeySequence("Ctrl+P"));
@@ -188,11 +188,11 @@ private slots:
     }
 
     void enterStartsFlashingButOpensNothing() {
-        WriteSetting("op", "paub", "False");
+        writeSetting("op", "paub", "False");
         BrowserFixture f;
         Navigator* w = f.openWindow();
         // Let the start page settle: its title event would replace what is typed.
-        QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(Navigator::StatusPanel::Progress), QString(" Complete."),
+        QTRY_COMPARE_WITH_TIMEOUT(w->panelText(Navigator::StatusPanel::Progress), QString(" Complete."),
                                   20000);
         QTRY_COMPARE_WITH_TIMEOUT(w->addressBar()->box()->currentText(), QString("https://news.google.com/"),
                                   20000);
@@ -215,7 +215,7 @@ private slots:
 
     // Typed as a user types: the keys go to the box that has the focus, not to its inner line.
     void typingInTheBoxFlashesGo() {
-        WriteSetting("op", "paub", "False");
+        writeSetting("op", "paub", "False");
         BrowserFixture f;
         Navigator* w = f.openWindow();
         w->activateWindow();
@@ -229,12 +229,12 @@ private slots:
     // A title that arrives while the user types leaves the box alone; GO opens what was typed, and
     // Escape gives the page's address back.
     void aTitleDoesNotOverwriteWhatIsTyped() {
-        WriteSetting("op", "paub", "False");
+        writeSetting("op", "paub", "False");
         BrowserFixture f;
         f.site.setAnswer("/typed.html", SiteServer::html("<title>typed</title>"));
         f.site.setAnswer("/other.html", SiteServer::html("<title>other</title>"));
         Navigator* w = f.openWindow();
-        w->pageView->Navigate(f.site.root() + "/other.html");
+        w->pageView->navigate(f.site.root() + "/other.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("other"), 20000);
         const QString pageAddress = w->addressBar()->box()->currentText();
         w->addressBar()->box()->setFocus();
@@ -250,7 +250,7 @@ private slots:
         w->addressBar()->box()->setEditText(typed);
         w->addressBar()->goButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("typed"), 20000);
-        QCOMPARE(f.context.history.NavigationHistory.at(0), typed);
+        QCOMPARE(f.context.history.navigationHistory.at(0), typed);
     }
 
     // The engine names an untitled page after its address; such a name is never taken for a title.
@@ -293,7 +293,7 @@ private slots:
         warned.clear();
         const QtMessageHandler before = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString& text) { warned << text; });
-        const bool answer = PageView::MayBeAddressTitle(title, QUrl(url));
+        const bool answer = PageView::mayBeAddressTitle(title, QUrl(url));
         qInstallMessageHandler(before);
         QCOMPARE(warned, QStringList());
         QCOMPARE(answer, mayBeAddress);
@@ -315,7 +315,7 @@ private slots:
     void captionIsTheDocumentsTitle() {
         QFETCH(QByteArray, page);
         QFETCH(QString, caption);
-        WriteSetting("op", "paub", "False");
+        writeSetting("op", "paub", "False");
         BrowserFixture f;
         // The page before is still loading (a picture that takes its time) when its title shows and
         // the next page is asked for: the engine then starts that one without a second loadStarted.
@@ -325,9 +325,9 @@ private slots:
         f.site.setAnswer("/slow.png", slow);
         f.site.setAnswer("/page.html", SiteServer::html(page));
         Navigator* w = f.openWindow();
-        w->pageView->Navigate(f.site.root() + "/before.html");
+        w->pageView->navigate(f.site.root() + "/before.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("before"), 20000);
-        w->pageView->Navigate(f.site.root() + "/page.html");
+        w->pageView->navigate(f.site.root() + "/page.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), caption, 20000);
         QTest::qWait(400); // nothing later (a late read, the engine's own name) replaces it
         QCOMPARE(w->windowTitle(), caption);
@@ -353,7 +353,7 @@ private slots:
         // line inside, where the typing happens, carries the name.
         QCOMPARE(name(w->addressBar()->box()->lineEdit()), QString("Address"));
         QCOMPARE(w->addressBar()->label()->buddy(), w->addressBar()->box());
-        ShowAddBookmarkWindow(f.context);
+        showAddBookmarkWindow(f.context);
         auto* add = qobject_cast<AddBookmarkWindow*>(f.context.addBookmarkWindow.data());
         QVERIFY(add);
         QCOMPARE(name(add->addressField), QString("Address"));
@@ -365,10 +365,10 @@ private slots:
     // Menu and toolbar pictures are looked up when first drawn; each draws, an unknown key has none.
     void picturesDrawWhenAsked() {
         QList<QIcon> pictures;
-        for (const QString& key : MenuIconKeys())
-            pictures << GetMenuIcon(key.toUpper());
+        for (const QString& key : menuIconKeys())
+            pictures << getMenuIcon(key.toUpper());
         for (int index = 1; index <= 7; ++index)
-            pictures << ToolbarImage(index);
+            pictures << toolbarImage(index);
         for (const QIcon& picture : std::as_const(pictures)) {
             QVERIFY(!picture.isNull());
             const QImage drawn = picture.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -378,13 +378,13 @@ private slots:
                     anything = qAlpha(drawn.pixel(x, y)) > 0;
             QVERIFY2(anything, "nothing drawn");
         }
-        QVERIFY(GetMenuIcon("no such picture").isNull());
-        QVERIFY(ToolbarImage(0).isNull() && ToolbarImage(8).isNull());
+        QVERIFY(getMenuIcon("no such picture").isNull());
+        QVERIFY(toolbarImage(0).isNull() && toolbarImage(8).isNull());
     }
 
     // The usual browser keys act on this window only.
     void keyboardShortcuts() {
-        WriteSetting("op", "paub", "False");
+        writeSetting("op", "paub", "False");
         BrowserFixture f;
         f.site.setAnswer("/one.html", SiteServer::html("<title>one</title>"));
         f.site.setAnswer("/two.html", SiteServer::html("<title>two</title>"));
@@ -392,9 +392,9 @@ private slots:
         Navigator* other = f.openWindow();
         w->activateWindow();
         QTRY_VERIFY(w->isActiveWindow());
-        w->pageView->Navigate(f.site.root() + "/one.html");
+        w->pageView->navigate(f.site.root() + "/one.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("one"), 20000);
-        w->pageView->Navigate(f.site.root() + "/two.html");
+        w->pageView->navigate(f.site.root() + "/two.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("two"), 20000);
         w->pageView->setFocus();
 
@@ -407,7 +407,7 @@ private slots:
         QTest::keyClick(w, Qt::Key_Right, Qt::AltModifier);
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("two"), 20000);
         // The title may come before the load's end; a reload is asked of a page that has loaded.
-        QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(Navigator::StatusPanel::Progress), QString(" Complete."),
+        QTRY_COMPARE_WITH_TIMEOUT(w->panelText(Navigator::StatusPanel::Progress), QString(" Complete."),
                                   20000);
         QSignalSpy reloads(w->pageView, &QWebEngineView::loadStarted);
         QTest::keyClick(w, Qt::Key_F5);
@@ -424,7 +424,7 @@ private slots:
         slow.delayMs = 3000;
         f.site.setAnswer("/slow.html", slow);
         QSignalSpy finished(w->pageView, &QWebEngineView::loadFinished);
-        w->pageView->Navigate(f.site.root() + "/slow.html");
+        w->pageView->navigate(f.site.root() + "/slow.html");
         QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/slow.html").size(), 1, 10000);
         w->pageView->setFocus();
         QTest::keyClick(w, Qt::Key_Escape);
@@ -435,7 +435,7 @@ private slots:
 
     // The drop-down list keeps the latest hundred addresses and never the same one twice in a row.
     void dropDownListKeepsTheLatestHundred() {
-        WriteSetting("op", "surf", "False");
+        writeSetting("op", "surf", "False");
         BrowserFixture f;
         Navigator* w = f.openWindow();
         auto go = [&](const QString& address) {
@@ -446,12 +446,12 @@ private slots:
         go(root + "/same.html");
         go(root + "/same.html");
         QCOMPARE(w->addressBar()->box()->count(), 1);
-        for (int i = 1; i <= AddressBar::MostListedAddresses + 5; ++i)
+        for (int i = 1; i <= AddressBar::mostListedAddresses + 5; ++i)
             go(root + QString("/n%1.html").arg(i));
-        QCOMPARE(w->addressBar()->box()->count(), AddressBar::MostListedAddresses);
+        QCOMPARE(w->addressBar()->box()->count(), AddressBar::mostListedAddresses);
         QCOMPARE(w->addressBar()->box()->itemText(0), root + "/n6.html");
-        QCOMPARE(w->addressBar()->box()->itemText(AddressBar::MostListedAddresses - 1),
-                 root + QString("/n%1.html").arg(AddressBar::MostListedAddresses + 5));
+        QCOMPARE(w->addressBar()->box()->itemText(AddressBar::mostListedAddresses - 1),
+                 root + QString("/n%1.html").arg(AddressBar::mostListedAddresses + 5));
     }
 
     // GO flashes in its two colours, each window's on its own.
@@ -480,17 +480,17 @@ private slots:
             QVERIFY(w);
         StatusClock& clock = f.context.statusClock();
         QStringList turnedAt;
-        connect(&clock, &StatusClock::Ticked, this,
+        connect(&clock, &StatusClock::ticked, this,
                 [&] { turnedAt << QTime::currentTime().toString(QStringLiteral("ss.zzz")); });
         QTest::qWait(2300); // two or three turns of the second, one tick each
         QVERIFY2(turnedAt.size() == 2 || turnedAt.size() == 3, qPrintable(turnedAt.join(' ')));
         for (const QString& at : turnedAt)
             QVERIFY2(at.mid(3).toInt() < 100, qPrintable(at)); // within 0.1 s of the second's turn
         for (Navigator* w : windows) {
-            QCOMPARE(w->PanelText(Navigator::StatusPanel::Time), clock.Now().time);
-            QCOMPARE(w->PanelText(Navigator::StatusPanel::Date), clock.Now().date);
+            QCOMPARE(w->panelText(Navigator::StatusPanel::Time), clock.now().time);
+            QCOMPARE(w->panelText(Navigator::StatusPanel::Date), clock.now().date);
         }
-        QVERIFY(QTime::fromString(clock.Now().time, "HH:mm").isValid());
+        QVERIFY(QTime::fromString(clock.now().time, "HH:mm").isValid());
     }
 
     // At the normal size of a new window and at full screen: no status panel over another, the clock
@@ -517,7 +517,7 @@ private slots:
         QList<QLabel*> panels;
         for (int i = 1; i <= 6; ++i)
             panels << w->statusBar->findChild<QLabel*>(QString("panel%1").arg(i));
-        w->SetPanelText(Navigator::StatusPanel::Mode, "Anonymous Surfing Disabled");
+        w->setPanelText(Navigator::StatusPanel::Mode, "Anonymous Surfing Disabled");
         QCoreApplication::processEvents();
         for (int i = 0; i < panels.size(); ++i) {
             QVERIFY(panels[i]);
@@ -534,7 +534,7 @@ private slots:
         int layouts = 0;
         EventWatch watch(w->statusBar, QEvent::LayoutRequest, [&layouts] { ++layouts; });
         for (const char* state : {" Loading ...", " Complete."}) {
-            w->SetPanelText(Navigator::StatusPanel::Progress, state);
+            w->setPanelText(Navigator::StatusPanel::Progress, state);
             QCoreApplication::processEvents();
             QVERIFY(panels[0]->contentsRect().width() >=
                     panels[0]->fontMetrics().horizontalAdvance(panels[0]->text()));
@@ -581,7 +581,7 @@ private slots:
 
     void reducedStartMinimisesOnce() {
         BrowserFixture f;
-        f.changeValues([&](StartupValues& v) { v.StartReduced = true; });
+        f.changeValues([&](StartupValues& v) { v.startReduced = true; });
         Navigator* w = f.openWindow();
         QVERIFY(w->minimiseTimer.isActive());
         QTRY_VERIFY(!w->minimiseTimer.isActive());

@@ -22,13 +22,13 @@
 #include "siteserver.h"
 
 namespace {
-const QByteArray Page = R"(<!DOCTYPE html>
+const QByteArray printedPage = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>Printed page</title></head>
 <body><h1>Printed page</h1><p>Some words to print, save and describe.</p></body></html>
 )";
 
 // Closes each modal dialog once it is up and notes what it was. A preview is left open until it
-// shows the page. Bounded: after MaxTicks it closes whatever is modal at once.
+// shows the page. Bounded: after maxTicks it closes whatever is modal at once.
 class ModalCloser : public QObject {
 public:
     ModalCloser() {
@@ -40,14 +40,14 @@ public:
     int previewPages = -1;
 
 private:
-    static constexpr int MaxTicks = 600; // 30 s
+    static constexpr int maxTicks = 600; // 30 s
     void tick() {
         ++m_ticks;
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
             return;
         if (auto* preview = modal->findChild<QPrintPreviewWidget*>()) {
-            if (preview->pageCount() == 0 && m_ticks < MaxTicks)
+            if (preview->pageCount() == 0 && m_ticks < maxTicks)
                 return;
             previewPages = preview->pageCount();
         }
@@ -70,7 +70,7 @@ QByteArray readAll(const QString& path) {
 
 bool loadPage(PageView& view, const QString& address) {
     QSignalSpy finished(&view, &QWebEngineView::loadFinished);
-    view.Navigate(address);
+    view.navigate(address);
     return finished.wait(20000) && finished.constFirst().constFirst().toBool();
 }
 } // namespace
@@ -87,7 +87,7 @@ private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale::c());
         QVERIFY(m_site.listen());
-        m_site.setAnswer("/printed.html", SiteServer::html(Page));
+        m_site.setAnswer("/printed.html", SiteServer::html(printedPage));
         m_view = std::make_unique<PageView>(nullptr);
         m_view->resize(800, 600);
         m_view->show();
@@ -112,7 +112,7 @@ private slots:
     void saveFormatFollowsTheSuffix() {
         QFETCH(QString, path);
         QFETCH(int, format);
-        QCOMPARE(int(WidgetPageDialogs::SaveFormatFor(path)), format);
+        QCOMPARE(int(WidgetPageDialogs::saveFormatFor(path)), format);
     }
 
     void suggestedNameIsSafe_data() {
@@ -131,7 +131,7 @@ private slots:
     void suggestedNameIsSafe() {
         QFETCH(QString, title);
         QFETCH(QString, name);
-        const QString path = WidgetPageDialogs::SuggestedSavePath(title, "/downloads");
+        const QString path = WidgetPageDialogs::suggestedSavePath(title, "/downloads");
         QCOMPARE(path, "/downloads/" + name);
     }
 
@@ -155,7 +155,7 @@ private slots:
         ScriptedFileChooser* asked = chooser.get();
         context.setFileChooser(std::move(chooser));
         WidgetPageDialogs dialogs(context);
-        QVERIFY(!dialogs.SaveAs(m_view.get())); // cancelled
+        QVERIFY(!dialogs.saveAs(m_view.get())); // cancelled
         QCOMPARE(asked->asked.size(), 1);
         QCOMPARE(asked->asked.constFirst().directory,
                  (downloadFolder ? downloads : QDir::homePath()) + "/Printed page.htm");
@@ -183,11 +183,11 @@ private slots:
         asked->answers = QStringList{path};
 
         WidgetPageDialogs dialogs(context);
-        QVERIFY(dialogs.SaveAs(m_view.get()));
+        QVERIFY(dialogs.saveAs(m_view.get()));
         QCOMPARE(asked->asked.size(), 1);
         const FileChooser::Options& options = asked->asked.constFirst();
         QCOMPARE(options.defaultSuffix, QString("htm"));
-        QCOMPARE(options.filter, WidgetPageDialogs::SaveFilter());
+        QCOMPARE(options.filter, WidgetPageDialogs::saveFilter());
         QVERIFY(options.directory.endsWith("/Printed page.htm"));
         // The engine writes in the background; the file is whole once it holds what it must.
         QTRY_VERIFY_WITH_TIMEOUT(readAll(path).contains(mustContain), 20000);
@@ -200,9 +200,9 @@ private slots:
         context.setFileChooser(std::move(chooser));
         const QStringList before = QDir::current().entryList(QDir::Files);
         WidgetPageDialogs dialogs(context);
-        QVERIFY(!dialogs.SaveAs(m_view.get()));
+        QVERIFY(!dialogs.saveAs(m_view.get()));
         QCOMPARE(asked->asked.size(), 1);
-        m_view->EvaluateNow("1");
+        m_view->evaluateNow("1");
         QCOMPARE(QDir::current().entryList(QDir::Files), before);
     }
 
@@ -212,27 +212,27 @@ private slots:
         printer.setOutputFormat(QPrinter::PdfFormat);
         const QString path = QDir::current().absoluteFilePath("printed.pdf");
         printer.setOutputFileName(path);
-        QVERIFY(WidgetPageDialogs::PrintPage(m_view.get(), &printer));
+        QVERIFY(WidgetPageDialogs::printPage(m_view.get(), &printer));
         QFile pdf(path);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         const QByteArray content = pdf.readAll();
         QVERIFY(content.startsWith("%PDF-"));
         QVERIFY2(content.size() > 1000, qPrintable(QString::number(content.size())));
         // The engine is free again for the next job.
-        QVERIFY(WidgetPageDialogs::PrintPage(m_view.get(), &printer));
+        QVERIFY(WidgetPageDialogs::printPage(m_view.get(), &printer));
     }
 
     void printWithoutAViewFails() {
         QPrinter printer;
-        QVERIFY(!WidgetPageDialogs::PrintPage(nullptr, &printer));
-        QVERIFY(!WidgetPageDialogs::PrintPage(m_view.get(), nullptr));
+        QVERIFY(!WidgetPageDialogs::printPage(nullptr, &printer));
+        QVERIFY(!WidgetPageDialogs::printPage(m_view.get(), nullptr));
     }
 
     // The preview draws the page itself, through the same printing path.
     void previewShowsThePage() {
         QPrinter printer(QPrinter::HighResolution);
         QPointer<QPrintPreviewDialog> dialog =
-            WidgetPageDialogs::MakePrintPreview(m_view.get(), &printer, nullptr);
+            WidgetPageDialogs::makePrintPreview(m_view.get(), &printer, nullptr);
         auto* preview = dialog->findChild<QPrintPreviewWidget*>();
         QVERIFY(preview);
         dialog->show();
@@ -262,7 +262,7 @@ private slots:
         QPrinter* printer = dialogs.printer();
         QCOMPARE(dialogs.printer(), printer);
         ModalCloser closer;
-        QCOMPARE(dialogs.Run(m_view.get(), command), result);
+        QCOMPARE(dialogs.run(m_view.get(), command), result);
         QCOMPARE(closer.classes, QStringList{dialogClass});
         if (command == PageView::Command::PrintPreview)
             QVERIFY(closer.previewPages >= 1);
@@ -302,7 +302,7 @@ private slots:
         });
         typist.start(20);
         const LoginQuestion question{QStringLiteral("members.test"), QStringLiteral("Members"), proxy};
-        const std::optional<Login> login = dialogs.AskLogin(m_view.get(), question);
+        const std::optional<Login> login = dialogs.askLogin(m_view.get(), question);
         QVERIFY(shown.contains(proxy ? "The proxy members.test asks" : "members.test asks"));
         QVERIFY(shown.contains("Members"));
         QCOMPARE(login.has_value(), accept);
@@ -315,16 +315,16 @@ private slots:
     void editingCommandOpensNoDialog() {
         AppContext context;
         WidgetPageDialogs dialogs(context);
-        QVERIFY(!dialogs.Run(m_view.get(), PageView::Command::Copy));
+        QVERIFY(!dialogs.run(m_view.get(), PageView::Command::Copy));
     }
 
     void propertiesAreReadFromThePage() {
-        const PageProperties p = PagePropertiesDialog::Read(m_view.get());
+        const PageProperties p = PagePropertiesDialog::read(m_view.get());
         QVERIFY(p.valid);
         QCOMPARE(p.title, QString("Printed page"));
         QCOMPARE(p.address, pageAddress());
         QCOMPARE(p.mimeType, QString("text/html"));
-        QCOMPARE(p.size, qint64(Page.size()));
+        QCOMPARE(p.size, qint64(printedPage.size()));
         QVERIFY(QDateTime::fromString(p.lastModified, "MM/dd/yyyy HH:mm:ss").isValid());
         QCOMPARE(p.protocol, QString("HyperText Transfer Protocol"));
         QCOMPARE(p.security, QString("This type of document does not have a security certificate."));
@@ -355,7 +355,7 @@ private slots:
         p.mimeType = mimeType;
         p.size = size;
         p.lastModified = modified;
-        const auto rows = PagePropertiesDialog::Rows(p);
+        const auto rows = PagePropertiesDialog::rows(p);
         QStringList labels;
         for (const auto& row : rows)
             labels << row.first;

@@ -59,7 +59,7 @@ void clickPage(PageView* view, QPoint at, Qt::MouseButton button = Qt::LeftButto
 Navigator* openPage(BrowserFixture& f, const QString& path, const QByteArray& html, const QString& title) {
     f.site.setAnswer(path, SiteServer::html(html));
     Navigator* w = f.openWindow();
-    w->pageView->Navigate(f.site.root() + path);
+    w->pageView->navigate(f.site.root() + path);
     return QTest::qWaitFor([&] { return w->pageView->title() == title; }, 20000) ? w : nullptr;
 }
 
@@ -78,7 +78,7 @@ bool processAlive(qint64 pid) {
     return pid > 0 && ::kill(pid_t(pid), 0) == 0;
 }
 
-QByteArray SmallPdf() {
+QByteArray smallPdf() {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -93,7 +93,7 @@ QByteArray SmallPdf() {
 class TestPageQuestions : public QObject {
     Q_OBJECT
 private slots:
-    void init() { TestProfile::ForgetStoredState(); }
+    void init() { TestProfile::forgetStoredState(); }
 
     // A protected page opens after the login the user gives, and never with an empty one; cancelled,
     // the server's own refusal shows and nothing is tried again.
@@ -113,7 +113,7 @@ private slots:
         if (given)
             f.pageDialogs->loginAnswers.append(Login{QStringLiteral("ann"), QStringLiteral("secret words")});
         Navigator* w = f.openWindow();
-        w->pageView->Navigate(f.site.root() + "/members.html");
+        w->pageView->navigate(f.site.root() + "/members.html");
         const QString expected = given ? QStringLiteral("Members only") : QStringLiteral("Login refused");
         QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), expected, 20000);
         QTest::qWait(500); // a loop would go on asking meanwhile
@@ -165,17 +165,17 @@ private slots:
         w->addressBar()->box()->setEditText(f.site.root() + "/asks.html");
         w->addressBar()->goButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), QString("asks"), 20000);
-        PageQuestions* questions = w->pageView->Questions();
+        PageQuestions* questions = w->pageView->questions();
         for (int time = 0; time < 2; ++time) {
             w->pageView->page()->runJavaScript("document.title = 'asking'; " + script);
             if (time == 0 && !button.isEmpty())
-                QVERIFY(clickNoticeButton(questions->QuestionBar(), button));
+                QVERIFY(clickNoticeButton(questions->questionBar(), button));
             QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), "answer " + seen, 10000);
             // The second time the kept answer is given without a question.
-            QVERIFY(!questions->QuestionBar()->isVisible());
+            QVERIFY(!questions->questionBar()->isVisible());
         }
         if (button.isEmpty())
-            QVERIFY(questions->NoticeBar()->Text().contains("In Anonymous Surf no site may use your camera"));
+            QVERIFY(questions->noticeBar()->text().contains("In Anonymous Surf no site may use your camera"));
     }
 
     // Full screen on the page's request (a click on its button), the page alone in the window; Esc
@@ -191,13 +191,13 @@ private slots:
                 "<script>document.onfullscreenchange = function () { document.title = "
                 "document.fullscreenElement ? 'full' : 'window'; };</script>"));
         Navigator* w = f.openWindow();
-        w->pageView->Navigate(f.site.root() + "/video.html");
+        w->pageView->navigate(f.site.root() + "/video.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), QString("video"), 20000);
         QVERIFY(clickUntil(w->pageView, Qt::LeftButton, [w] { return w->pageView->title() == "full"; }));
-        QVERIFY(w->pageView->Questions()->IsFullScreen());
+        QVERIFY(w->pageView->questions()->isFullScreen());
         QVERIFY(w->windowState() & Qt::WindowFullScreen);
         QCOMPARE(w->pageView->geometry(), w->rect());
-        QVERIFY(w->pageView->Questions()->NoticeBar()->Text().contains("Press Esc"));
+        QVERIFY(w->pageView->questions()->noticeBar()->text().contains("Press Esc"));
         QTest::keyClick(w->pageView->focusProxy(), Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), QString("window"), 10000);
         QVERIFY(!(w->windowState() & Qt::WindowFullScreen));
@@ -211,16 +211,16 @@ private slots:
         f.site.setAnswer("/ticket.html",
                          SiteServer::html("<title>ticket</title><script>window.print();</script>"));
         SiteServer::Answer pdf;
-        pdf.body = SmallPdf();
+        pdf.body = smallPdf();
         pdf.contentType = "application/pdf";
         f.site.setAnswer("/file.pdf", pdf);
         Navigator* w = f.openWindow();
-        w->pageView->Navigate(f.site.root() + "/ticket.html");
+        w->pageView->navigate(f.site.root() + "/ticket.html");
         QTRY_VERIFY_WITH_TIMEOUT(f.pageDialogs->names().contains("Print"), 20000);
         QCOMPARE(f.pageDialogs->calls.constFirst().view.data(), w->pageView);
 
         QSignalSpy downloads(w->pageView->page()->profile(), &QWebEngineProfile::downloadRequested);
-        w->pageView->Navigate(f.site.root() + "/file.pdf");
+        w->pageView->navigate(f.site.root() + "/file.pdf");
         QTRY_COMPARE_WITH_TIMEOUT(
             evaluate(w->pageView, "var e = document.querySelector('embed'); e ? e.type : 'none'").toString(),
             QString("application/pdf"), 20000);
@@ -234,13 +234,13 @@ private slots:
         f.runStartup();
         Navigator* w = openPage(f, "/plain.html", "<title>plain</title>", "plain");
         QVERIFY(w);
-        w->pageView->Questions()->StopPage();
-        PageNotice* cover = w->pageView->Questions()->Cover();
+        w->pageView->questions()->stopPage();
+        PageNotice* cover = w->pageView->questions()->cover();
         QTRY_VERIFY_WITH_TIMEOUT(cover->isVisible(), 10000);
-        QVERIFY(cover->Text().contains("stopped"));
-        QCOMPARE(w->PanelText(Navigator::StatusPanel::Progress), QString(" The page was stopped."));
+        QVERIFY(cover->text().contains("stopped"));
+        QCOMPARE(w->panelText(Navigator::StatusPanel::Progress), QString(" The page was stopped."));
         QVERIFY(clickNoticeButton(cover, "pageReload"));
-        QTRY_COMPARE_WITH_TIMEOUT(w->PanelText(Navigator::StatusPanel::Progress), QString(" Complete."),
+        QTRY_COMPARE_WITH_TIMEOUT(w->panelText(Navigator::StatusPanel::Progress), QString(" Complete."),
                                   20000);
         QCOMPARE(evaluate(w->pageView, "document.title").toString(), QString("plain"));
         QVERIFY(!cover->isVisible());
@@ -256,14 +256,14 @@ private slots:
             f, "/stuck.html",
             "<title>stuck</title><script>setTimeout(function () { for (;;) {} }, 200);</script>", "stuck");
         QVERIFY(stuck);
-        PageNotice* notice = stuck->pageView->Questions()->NoticeBar();
-        QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible() && notice->Text().contains("not answering"),
-                                 PageQuestions::SilenceMs + 3 * PageQuestions::AskEveryMs);
+        PageNotice* notice = stuck->pageView->questions()->noticeBar();
+        QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible() && notice->text().contains("not answering"),
+                                 PageQuestions::silenceMs + 3 * PageQuestions::askEveryMs);
 
         Navigator* other = f.openWindow();
         QElapsedTimer clock;
         clock.start();
-        other->pageView->Navigate(f.site.root() + "/fine.html");
+        other->pageView->navigate(f.site.root() + "/fine.html");
         QTRY_COMPARE_WITH_TIMEOUT(other->pageView->title(), QString("fine"), 5000);
         QVERIFY(clock.elapsed() < 5000);
 
@@ -277,10 +277,10 @@ private slots:
         // "Stop the page" on the notice ends it at once.
         other->pageView->page()->runJavaScript("for (;;) {}");
         clickPage(other->pageView, QPoint(5, 5)); // the user tries to use it
-        PageNotice* otherNotice = other->pageView->Questions()->NoticeBar();
+        PageNotice* otherNotice = other->pageView->questions()->noticeBar();
         QVERIFY(clickNoticeButton(otherNotice, "stopPage",
-                                  PageQuestions::SilenceMs + 3 * PageQuestions::AskEveryMs));
-        QTRY_VERIFY_WITH_TIMEOUT(other->pageView->Questions()->Cover()->isVisible(), 10000);
+                                  PageQuestions::silenceMs + 3 * PageQuestions::askEveryMs));
+        QTRY_VERIFY_WITH_TIMEOUT(other->pageView->questions()->cover()->isVisible(), 10000);
     }
 
     // A certificate no authority signed: a page of our own names the problem and the host. In Normal
@@ -296,18 +296,18 @@ private slots:
         if (!tls.start())
             QSKIP(qPrintable(tls.whyNot));
         if (anonymous)
-            Startup::StoreOwnProxyPrefix(tls.root() + "/proxy/nph-proxy.cgi/000000A/http/");
+            Startup::storeOwnProxyPrefix(tls.root() + "/proxy/nph-proxy.cgi/000000A/http/");
         BrowserFixture f;
         f.runStartup();
-        Startup::StoreOwnProxyPrefix(QString());
+        Startup::storeOwnProxyPrefix(QString());
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton : w->normalButton)->click();
         w->addressBar()->box()->setEditText(anonymous ? QStringLiteral("visited.test/page") : tls.root());
         w->addressBar()->goButton()->click();
-        PageNotice* cover = w->pageView->Questions()->Cover();
+        PageNotice* cover = w->pageView->questions()->cover();
         QTRY_VERIFY_WITH_TIMEOUT(cover->isVisible(), 20000);
-        QVERIFY2(cover->Text().contains("not trusted"), qPrintable(cover->Text()));
-        QVERIFY(cover->Text().contains(tls.root().mid(8)));
+        QVERIFY2(cover->text().contains("not trusted"), qPrintable(cover->text()));
+        QVERIFY(cover->text().contains(tls.root().mid(8)));
         QCOMPARE(tls.requests, 0);
         if (anonymous) {
             QVERIFY(!cover->findChild<QPushButton*>("certificateGoOn"));

@@ -34,7 +34,7 @@ void BrowserFixture::runStartup(const QString& argumentText) {
     QSignalSpy done(&loading, &LoadingWindow::finished);
     loading.start(argumentText);
     if (done.isEmpty())
-        done.wait(LoadingWindow::StartupBudgetMs + 20000);
+        done.wait(LoadingWindow::startupBudgetMs + 20000);
 }
 
 Navigator* BrowserFixture::openWindow() {
@@ -47,13 +47,13 @@ Navigator* BrowserFixture::openWindow() {
 
 Navigator* BrowserFixture::openSettledWindow(int timeoutMs) {
     Navigator* window = openWindow(); // its load cannot end before the spy is there: no events ran
-    QSignalSpy loaded(window->pageView, &PageView::PageLoadFinished);
+    QSignalSpy loaded(window->pageView, &PageView::pageLoadFinished);
     return QTest::qWaitFor([&] { return loaded.count() > 0; }, timeoutMs) ? window : nullptr;
 }
 
 bool BrowserFixture::waitForPage(Navigator* window, int timeoutMs) {
-    QSignalSpy titled(window->pageView, &PageView::DocumentTitled);
-    QSignalSpy loaded(window->pageView, &PageView::PageLoadFinished);
+    QSignalSpy titled(window->pageView, &PageView::documentTitled);
+    QSignalSpy loaded(window->pageView, &PageView::pageLoadFinished);
     return QTest::qWaitFor([&] { return loaded.count() > 0 && titled.count() > 0; }, timeoutMs);
 }
 

@@ -2,7 +2,7 @@
 
 #include <arpa/inet.h>
 
-std::optional<quint32> FakeResolver::AddressOfName(const QByteArray& name) {
+std::optional<quint32> FakeResolver::addressOfName(const QByteArray& name) {
     namesAsked.append(name);
     if (onQuestion)
         onQuestion();
@@ -14,24 +14,24 @@ std::optional<quint32> FakeResolver::AddressOfName(const QByteArray& name) {
     return *found;
 }
 
-QByteArray FakeResolver::NameOfAddress(quint32 networkOrderAddress) {
+QByteArray FakeResolver::nameOfAddress(quint32 networkOrderAddress) {
     addressesAsked.append(networkOrderAddress);
     if (onQuestion)
         onQuestion();
     return names.value(networkOrderAddress);
 }
 
-void FakeResolver::AddHost(const QByteArray& name, const char* dotted, bool reverse) {
-    addresses.insert(name, Address(dotted));
+void FakeResolver::addHost(const QByteArray& name, const char* dotted, bool reverse) {
+    addresses.insert(name, address(dotted));
     if (reverse)
-        names.insert(Address(dotted), name);
+        names.insert(address(dotted), name);
 }
 
-void FakeResolver::AddReverseName(const char* dotted, const QByteArray& name) {
-    names.insert(Address(dotted), name);
+void FakeResolver::addReverseName(const char* dotted, const QByteArray& name) {
+    names.insert(address(dotted), name);
 }
 
-quint32 FakeResolver::Address(const char* dotted) {
+quint32 FakeResolver::address(const char* dotted) {
     in_addr address{};
     inet_pton(AF_INET, dotted, &address);
     return address.s_addr;

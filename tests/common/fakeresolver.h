@@ -11,13 +11,13 @@
 // machine's own resolver. It records every question it is asked.
 class FakeResolver : public Resolver {
 public:
-    std::optional<quint32> AddressOfName(const QByteArray& name) override;
-    QByteArray NameOfAddress(quint32 networkOrderAddress) override;
+    std::optional<quint32> addressOfName(const QByteArray& name) override;
+    QByteArray nameOfAddress(quint32 networkOrderAddress) override;
 
     // name resolves to the dotted address; the address's reverse name is name (when reverse is set).
-    void AddHost(const QByteArray& name, const char* dotted, bool reverse = true);
-    void AddReverseName(const char* dotted, const QByteArray& name);
-    static quint32 Address(const char* dotted);
+    void addHost(const QByteArray& name, const char* dotted, bool reverse = true);
+    void addReverseName(const char* dotted, const QByteArray& name);
+    static quint32 address(const char* dotted);
 
     QHash<QByteArray, quint32> addresses;
     QHash<quint32, QByteArray> names;

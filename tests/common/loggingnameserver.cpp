@@ -9,26 +9,26 @@
 #include <unistd.h>
 
 namespace {
-constexpr quint16 TypeA = 1;
-constexpr quint16 ClassIn = 1;
-constexpr int HeaderSize = 12;
+constexpr quint16 typeA = 1;
+constexpr quint16 classIn = 1;
+constexpr int headerSize = 12;
 } // namespace
 
 LoggingNameServer::LoggingNameServer(QObject* parent) : QObject(parent) {}
 
 bool LoggingNameServer::listen() {
     m_socket = new QUdpSocket(this);
-    if (!m_socket->bind(Address, 53))
+    if (!m_socket->bind(address, 53))
         return false;
     connect(m_socket, &QUdpSocket::readyRead, this, [this] {
         while (m_socket->hasPendingDatagrams()) {
             const QNetworkDatagram query = m_socket->receiveDatagram();
             QByteArray name;
-            const QByteArray answer = Answer(query.data(), &name);
-            if (answer.isEmpty())
+            const QByteArray reply = answer(query.data(), &name);
+            if (reply.isEmpty())
                 continue;
             m_asked.append(name);
-            m_socket->writeDatagram(answer, query.senderAddress(), quint16(query.senderPort()));
+            m_socket->writeDatagram(reply, query.senderAddress(), quint16(query.senderPort()));
         }
     });
     return true;
@@ -42,12 +42,12 @@ QByteArrayList LoggingNameServer::namesAskedUnder(const QByteArray& suffix) cons
     return found;
 }
 
-QByteArray LoggingNameServer::Answer(const QByteArray& query, QByteArray* askedName) {
-    if (query.size() < HeaderSize + 5 || qFromBigEndian<quint16>(query.constData() + 4) != 1)
+QByteArray LoggingNameServer::answer(const QByteArray& query, QByteArray* askedName) {
+    if (query.size() < headerSize + 5 || qFromBigEndian<quint16>(query.constData() + 4) != 1)
         return {};
     // The question: labels up to the empty one, then its type and class.
     QByteArray name;
-    qsizetype at = HeaderSize;
+    qsizetype at = headerSize;
     while (at < query.size() && query.at(at) != 0) {
         const int length = quint8(query.at(at));
         if (length > 63 || at + 1 + length >= query.size())
@@ -65,7 +65,7 @@ QByteArray LoggingNameServer::Answer(const QByteArray& query, QByteArray* askedN
         *askedName = name;
 
     const bool known = name.endsWith(".test");
-    const bool withAddress = known && type == TypeA;
+    const bool withAddress = known && type == typeA;
     QByteArray answer = query.left(questionEnd);
     answer[2] = char(0x80 | (query.at(2) & 0x01)); // an answer, recursion as asked
     answer[3] = char(known ? 0x80 : 0x83);         // recursion available; no such name otherwise
@@ -73,13 +73,13 @@ QByteArray LoggingNameServer::Answer(const QByteArray& query, QByteArray* askedN
     qToBigEndian<quint16>(0, answer.data() + 8);
     qToBigEndian<quint16>(0, answer.data() + 10);
     if (withAddress) {
-        const char record[] = {char(0xc0), 0x0c, 0, TypeA, 0, ClassIn, 0, 0, 0, 60, 0, 4, 127, 0, 0, 1};
+        const char record[] = {char(0xc0), 0x0c, 0, typeA, 0, classIn, 0, 0, 0, 60, 0, 4, 127, 0, 0, 1};
         answer.append(record, sizeof record);
     }
     return answer;
 }
 
-QString UseOwnNameServer(const QHostAddress& address) {
+QString useOwnNameServer(const QHostAddress& address) {
     if (geteuid() != 0)
         return QStringLiteral("needs root for a mount namespace");
     if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)

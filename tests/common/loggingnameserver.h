@@ -8,12 +8,12 @@ class QUdpSocket;
 
 // A name server on a loopback address that writes down every name it is asked about. Names under
 // ".test" (kept for testing) are at 127.0.0.1; every other name does not exist. With
-// UseOwnNameServer() the engine asks it and nothing else, so a test sees every name the browser looks
+// useOwnNameServer() the engine asks it and nothing else, so a test sees every name the browser looks
 // up from this machine.
 class LoggingNameServer : public QObject {
     Q_OBJECT
 public:
-    static inline const QHostAddress Address{QStringLiteral("127.0.0.53")};
+    static inline const QHostAddress address{QStringLiteral("127.0.0.53")};
 
     explicit LoggingNameServer(QObject* parent = nullptr);
     bool listen(); // on Address, port 53 (needs root)
@@ -22,7 +22,7 @@ public:
     QByteArrayList namesAskedUnder(const QByteArray& suffix) const;
 
     // The answer to one query, or nothing when it is not one.
-    static QByteArray Answer(const QByteArray& query, QByteArray* askedName = nullptr);
+    static QByteArray answer(const QByteArray& query, QByteArray* askedName = nullptr);
 
 private:
     QUdpSocket* m_socket = nullptr;
@@ -31,4 +31,4 @@ private:
 
 // Gives this process a mount namespace of its own in which /etc/resolv.conf names only address. Call it
 // in main() before any thread exists. An empty text on success, else why not.
-QString UseOwnNameServer(const QHostAddress& address);
+QString useOwnNameServer(const QHostAddress& address);

@@ -19,7 +19,7 @@ const QString kNetnsRun = QStringLiteral("/run/netns");
 const QString kNetnsEtc = QStringLiteral("/etc/netns");
 const QString kPrefix = QStringLiteral("vlab");
 
-bool WriteFile(const QString& path, const QByteArray& content) {
+bool writeFile(const QString& path, const QByteArray& content) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -38,16 +38,16 @@ NetnsLab::NetnsLab(int routers, const QString& tag) : m_routers(std::max(0, rout
 }
 
 NetnsLab::~NetnsLab() {
-    Remove(m_nodes);
+    remove(m_nodes);
 }
 
-QString NetnsLab::IpProgram() {
+QString NetnsLab::ipProgram() {
     return QStandardPaths::findExecutable(QStringLiteral("ip"),
                                           {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
                                            QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
 }
 
-QString NetnsLab::WhyNotBuildable() {
+QString NetnsLab::whyNotBuildable() {
     if (geteuid() != 0)
         return QStringLiteral("needs root: labs are network namespaces that send ICMP");
     // Root of a user namespace (unshare --map-root-user) may not mount /run/netns.
@@ -55,16 +55,16 @@ QString NetnsLab::WhyNotBuildable() {
     if (map.open(QIODevice::ReadOnly) && map.readAll().simplified() != QByteArray("0 0 4294967295"))
         return QStringLiteral(
             "needs root of the machine, not of a user namespace, to make named network namespaces");
-    if (IpProgram().isEmpty())
+    if (ipProgram().isEmpty())
         return QStringLiteral("needs the ip program (iproute2) to build network namespaces");
     return {};
 }
 
-bool NetnsLab::NamespaceExists(const QString& name) {
+bool NetnsLab::namespaceExists(const QString& name) {
     return QFileInfo::exists(kNetnsRun + QLatin1Char('/') + name);
 }
 
-QPair<QString, QString> NetnsLab::LinkAddresses(int link) const {
+QPair<QString, QString> NetnsLab::linkAddresses(int link) const {
     if (link == m_routers)
         return {QStringLiteral("203.0.113.2"), QStringLiteral("203.0.113.1")};
     if (link == 0)
@@ -72,15 +72,15 @@ QPair<QString, QString> NetnsLab::LinkAddresses(int link) const {
     return {QStringLiteral("192.0.2.%1").arg(4 * link + 1), QStringLiteral("192.0.2.%1").arg(4 * link + 2)};
 }
 
-QString NetnsLab::ClientAddress() const {
-    return LinkAddresses(0).first;
+QString NetnsLab::clientAddress() const {
+    return linkAddresses(0).first;
 }
 
-QString NetnsLab::RouterAddress(int number) const {
-    return LinkAddresses(number - 1).second;
+QString NetnsLab::routerAddress(int number) const {
+    return linkAddresses(number - 1).second;
 }
 
-bool NetnsLab::Run(const QString& program, const QStringList& arguments, const QByteArray& input,
+bool NetnsLab::run(const QString& program, const QStringList& arguments, const QByteArray& input,
                    QByteArray* output, int timeoutMs) {
     QProcess process;
     process.setProcessChannelMode(output ? QProcess::SeparateChannels : QProcess::MergedChannels);
@@ -113,20 +113,20 @@ bool NetnsLab::Run(const QString& program, const QStringList& arguments, const Q
     return true;
 }
 
-bool NetnsLab::Ip(const QStringList& arguments, const QByteArray& batch) {
-    return Run(IpProgram(), arguments, batch, nullptr, 30000);
+bool NetnsLab::ip(const QStringList& arguments, const QByteArray& batch) {
+    return run(ipProgram(), arguments, batch, nullptr, 30000);
 }
 
-bool NetnsLab::Build() {
-    if (IpProgram().isEmpty()) {
+bool NetnsLab::build() {
+    if (ipProgram().isEmpty()) {
         m_error = QStringLiteral("the ip program (iproute2) is not installed");
         return false;
     }
-    RemoveStale();
+    removeStale();
     QByteArray batch;
     for (const QString& node : m_nodes)
         batch += "netns add " + node.toUtf8() + '\n';
-    if (!Ip({QStringLiteral("-batch"), QStringLiteral("-")}, batch))
+    if (!ip({QStringLiteral("-batch"), QStringLiteral("-")}, batch))
         return false;
     // Settings first: links made afterwards take their defaults (reverse-path filter off) from them.
     for (int node = 0; node < m_nodes.size(); ++node) {
@@ -136,7 +136,7 @@ bool NetnsLab::Build() {
                              QStringLiteral("net.ipv4.conf.default.rp_filter=0")};
         if (node > 0 && node <= m_routers)
             settings << QStringLiteral("net.ipv4.ip_forward=1");
-        if (!Run(IpProgram(),
+        if (!run(ipProgram(),
                  QStringList{QStringLiteral("netns"), QStringLiteral("exec"), m_nodes.at(node),
                              QStringLiteral("sysctl"), QStringLiteral("-q"), QStringLiteral("-w")} +
                      settings,
@@ -144,7 +144,7 @@ bool NetnsLab::Build() {
             return false;
     }
     for (int link = 0; link <= m_routers; ++link) {
-        if (!Ip({QStringLiteral("-n"), m_nodes.at(link), QStringLiteral("link"), QStringLiteral("add"),
+        if (!ip({QStringLiteral("-n"), m_nodes.at(link), QStringLiteral("link"), QStringLiteral("add"),
                  QStringLiteral("right"), QStringLiteral("type"), QStringLiteral("veth"),
                  QStringLiteral("peer"), QStringLiteral("name"), QStringLiteral("left"),
                  QStringLiteral("netns"), m_nodes.at(link + 1)}))
@@ -153,41 +153,41 @@ bool NetnsLab::Build() {
     for (int node = 0; node < m_nodes.size(); ++node) {
         QByteArray commands = "link set lo up\n";
         if (node > 0) {
-            commands += "addr add " + LinkAddresses(node - 1).second.toUtf8() + "/30 dev left\n";
+            commands += "addr add " + linkAddresses(node - 1).second.toUtf8() + "/30 dev left\n";
             commands += "link set left up\n";
         }
         if (node < m_nodes.size() - 1) {
-            commands += "addr add " + LinkAddresses(node).first.toUtf8() + "/30 dev right\n";
+            commands += "addr add " + linkAddresses(node).first.toUtf8() + "/30 dev right\n";
             commands += "link set right up\n";
         }
         const bool isRouter = node > 0 && node <= m_routers;
         if ((node == 0 || isRouter) && node < m_routers)
-            commands += "route add 203.0.113.0/24 via " + LinkAddresses(node).second.toUtf8() + '\n';
+            commands += "route add 203.0.113.0/24 via " + linkAddresses(node).second.toUtf8() + '\n';
         // The client also reaches the routers' inner links, so that their answers pass any
         // reverse-path check.
         if (node == 0 && m_routers > 0)
-            commands += "route add 192.0.2.0/24 via " + LinkAddresses(0).second.toUtf8() + '\n';
+            commands += "route add 192.0.2.0/24 via " + linkAddresses(0).second.toUtf8() + '\n';
         if ((isRouter || node == m_nodes.size() - 1) && node > 1)
-            commands += "route add 198.51.100.0/24 via " + LinkAddresses(node - 1).first.toUtf8() + '\n';
-        if (!Ip({QStringLiteral("-n"), m_nodes.at(node), QStringLiteral("-batch"), QStringLiteral("-")},
+            commands += "route add 198.51.100.0/24 via " + linkAddresses(node - 1).first.toUtf8() + '\n';
+        if (!ip({QStringLiteral("-n"), m_nodes.at(node), QStringLiteral("-batch"), QStringLiteral("-")},
                 commands))
             return false;
     }
     return true;
 }
 
-bool NetnsLab::AddRoute(const QString& ns, const QStringList& route) {
-    return Ip(QStringList{QStringLiteral("-n"), ns, QStringLiteral("route"), QStringLiteral("add")} + route);
+bool NetnsLab::addRoute(const QString& ns, const QStringList& route) {
+    return ip(QStringList{QStringLiteral("-n"), ns, QStringLiteral("route"), QStringLiteral("add")} + route);
 }
 
-bool NetnsLab::SetSysctl(const QString& ns, const QString& key, const QString& value) {
-    return Run(IpProgram(),
+bool NetnsLab::setSysctl(const QString& ns, const QString& key, const QString& value) {
+    return run(ipProgram(),
                {QStringLiteral("netns"), QStringLiteral("exec"), ns, QStringLiteral("sysctl"),
                 QStringLiteral("-q"), QStringLiteral("-w"), key + QLatin1Char('=') + value},
                {}, nullptr, 30000);
 }
 
-bool NetnsLab::WriteHosts(const QString& ns, const QList<QPair<QString, QString>>& addressesAndNames) {
+bool NetnsLab::writeHosts(const QString& ns, const QList<QPair<QString, QString>>& addressesAndNames) {
     const QString folder = kNetnsEtc + QLatin1Char('/') + ns;
     if (!QDir().mkpath(folder)) {
         m_error = QStringLiteral("cannot make %1").arg(folder);
@@ -207,20 +207,20 @@ bool NetnsLab::WriteHosts(const QString& ns, const QList<QPair<QString, QString>
             filtered += line + '\n';
     }
     filtered += "hosts: files\n";
-    if (!WriteFile(folder + QStringLiteral("/hosts"), hosts) ||
-        !WriteFile(folder + QStringLiteral("/nsswitch.conf"), filtered) ||
-        !WriteFile(folder + QStringLiteral("/resolv.conf"), "nameserver 127.0.0.1\n")) {
+    if (!writeFile(folder + QStringLiteral("/hosts"), hosts) ||
+        !writeFile(folder + QStringLiteral("/nsswitch.conf"), filtered) ||
+        !writeFile(folder + QStringLiteral("/resolv.conf"), "nameserver 127.0.0.1\n")) {
         m_error = QStringLiteral("cannot write the files of %1").arg(folder);
         return false;
     }
     return true;
 }
 
-bool NetnsLab::WriteNameServer(const QString& ns, const QString& nameServer, int timeoutSeconds) {
+bool NetnsLab::writeNameServer(const QString& ns, const QString& nameServer, int timeoutSeconds) {
     const QString folder = kNetnsEtc + QLatin1Char('/') + ns;
-    if (!QDir().mkpath(folder) || !WriteFile(folder + QStringLiteral("/hosts"), "127.0.0.1\tlocalhost\n") ||
-        !WriteFile(folder + QStringLiteral("/nsswitch.conf"), "hosts: dns\n") ||
-        !WriteFile(folder + QStringLiteral("/resolv.conf"),
+    if (!QDir().mkpath(folder) || !writeFile(folder + QStringLiteral("/hosts"), "127.0.0.1\tlocalhost\n") ||
+        !writeFile(folder + QStringLiteral("/nsswitch.conf"), "hosts: dns\n") ||
+        !writeFile(folder + QStringLiteral("/resolv.conf"),
                    "nameserver " + nameServer.toUtf8() +
                        "\noptions timeout:" + QByteArray::number(timeoutSeconds) + " attempts:1\n")) {
         m_error = QStringLiteral("cannot write the files of %1").arg(folder);
@@ -229,18 +229,18 @@ bool NetnsLab::WriteNameServer(const QString& ns, const QString& nameServer, int
     return true;
 }
 
-bool NetnsLab::Exec(const QString& ns, const QString& program, const QStringList& arguments,
+bool NetnsLab::exec(const QString& ns, const QString& program, const QStringList& arguments,
                     QByteArray* output, int timeoutMs) {
-    return Run(IpProgram(),
+    return run(ipProgram(),
                QStringList{QStringLiteral("netns"), QStringLiteral("exec"), ns, program} + arguments, {},
                output, timeoutMs);
 }
 
-void NetnsLab::Remove(const QStringList& names) {
-    const QString ip = IpProgram();
+void NetnsLab::remove(const QStringList& names) {
+    const QString ip = ipProgram();
     QByteArray batch;
     for (const QString& name : names) {
-        if (NamespaceExists(name))
+        if (namespaceExists(name))
             batch += "netns del " + name.toUtf8() + '\n';
     }
     if (!batch.isEmpty() && !ip.isEmpty()) {
@@ -263,7 +263,7 @@ void NetnsLab::Remove(const QStringList& names) {
     }
 }
 
-void NetnsLab::RemoveStale() {
+void NetnsLab::removeStale() {
     const QRegularExpression ours(QStringLiteral("^%1(\\d+)-").arg(kPrefix));
     QStringList stale;
     for (const QString& folder : {kNetnsRun, kNetnsEtc}) {
@@ -279,5 +279,5 @@ void NetnsLab::RemoveStale() {
         }
     }
     if (!stale.isEmpty())
-        Remove(stale);
+        remove(stale);
 }

@@ -26,51 +26,51 @@ public:
 
     // Makes the namespaces, links, addresses and routes. On failure error() tells why; whatever
     // was made is still removed by the destructor.
-    bool Build();
+    bool build();
     QString error() const { return m_error; }
 
-    int Routers() const { return m_routers; }
-    QString Client() const { return m_nodes.first(); }
-    QString Router(int number) const { return m_nodes.at(number); }
-    QString Target() const { return m_nodes.last(); }
-    QStringList Namespaces() const { return m_nodes; }
+    int routers() const { return m_routers; }
+    QString client() const { return m_nodes.first(); }
+    QString router(int number) const { return m_nodes.at(number); }
+    QString target() const { return m_nodes.last(); }
+    QStringList namespaces() const { return m_nodes; }
 
-    QString ClientAddress() const;
+    QString clientAddress() const;
     // Router number's address on the client's side: the source of its ICMP errors to the client.
-    QString RouterAddress(int number) const;
-    static QString TargetAddress() { return QStringLiteral("203.0.113.1"); }
+    QString routerAddress(int number) const;
+    static QString targetAddress() { return QStringLiteral("203.0.113.1"); }
 
     // ip -n ns route add <route...>
-    bool AddRoute(const QString& ns, const QStringList& route);
-    bool SetSysctl(const QString& ns, const QString& key, const QString& value);
+    bool addRoute(const QString& ns, const QStringList& route);
+    bool setSysctl(const QString& ns, const QString& key, const QString& value);
     // Gives ns its own /etc/hosts (these lines after localhost), an nsswitch.conf that reads host
     // names from files only and a resolv.conf pointing at its own loopback, so that no lookup ever
     // leaves the lab. "ip netns exec" lays them over /etc.
-    bool WriteHosts(const QString& ns, const QList<QPair<QString, QString>>& addressesAndNames);
+    bool writeHosts(const QString& ns, const QList<QPair<QString, QString>>& addressesAndNames);
     // Gives ns a name service that asks the name server at nameServer only (DNS, no hosts file but
     // localhost), each question waiting timeoutSeconds once.
-    bool WriteNameServer(const QString& ns, const QString& nameServer, int timeoutSeconds);
+    bool writeNameServer(const QString& ns, const QString& nameServer, int timeoutSeconds);
 
     // Runs program with arguments inside ns ("ip netns exec"). Bounded by timeoutMs.
-    bool Exec(const QString& ns, const QString& program, const QStringList& arguments, QByteArray* output,
+    bool exec(const QString& ns, const QString& program, const QStringList& arguments, QByteArray* output,
               int timeoutMs = 120000);
 
     // Empty when this process may build labs; else why not (not root of the machine itself, where
     // /run/netns lives, or no ip program).
-    static QString WhyNotBuildable();
+    static QString whyNotBuildable();
     // The ip program, or an empty text when it is not installed.
-    static QString IpProgram();
+    static QString ipProgram();
     // Removes the namespaces (and their /etc/netns folders) of lab processes that are gone.
-    static void RemoveStale();
+    static void removeStale();
     // True while a namespace of that name exists.
-    static bool NamespaceExists(const QString& name);
+    static bool namespaceExists(const QString& name);
 
 private:
-    QPair<QString, QString> LinkAddresses(int link) const;
-    bool Ip(const QStringList& arguments, const QByteArray& batch = QByteArray());
-    bool Run(const QString& program, const QStringList& arguments, const QByteArray& input,
+    QPair<QString, QString> linkAddresses(int link) const;
+    bool ip(const QStringList& arguments, const QByteArray& batch = QByteArray());
+    bool run(const QString& program, const QStringList& arguments, const QByteArray& input,
              QByteArray* output, int timeoutMs);
-    static void Remove(const QStringList& names);
+    static void remove(const QStringList& names);
 
     int m_routers;
     QStringList m_nodes;

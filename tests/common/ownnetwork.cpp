@@ -4,7 +4,7 @@
 #include <sched.h>
 #include <unistd.h>
 
-QString EnterOwnNetwork(const QString& address) {
+QString enterOwnNetwork(const QString& address) {
     if (geteuid() != 0)
         return QStringLiteral("needs root for a network namespace");
     if (unshare(CLONE_NEWNET) != 0)

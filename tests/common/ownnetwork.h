@@ -7,4 +7,4 @@
 // loopback and nothing can leave the machine. Call it in main() before any thread or process exists
 // (they all inherit the namespace). Gives an empty text on success, else why not (the test then runs
 // what it can without that address).
-QString EnterOwnNetwork(const QString& address);
+QString enterOwnNetwork(const QString& address);

@@ -15,7 +15,7 @@ public:
         QString title;
         Icon icon;
     };
-    void Show(QWidget*, const QString& text, const QString& title, Icon icon) override {
+    void showMessage(QWidget*, const QString& text, const QString& title, Icon icon) override {
         shown.append({text, title, icon});
     }
     QStringList texts() const {
@@ -31,8 +31,8 @@ public:
 // Stands in for the person who picks a file: answers with the next prepared choice ("" cancels).
 class ScriptedFileChooser : public FileChooser {
 public:
-    QString OpenFileName(QWidget*, const Options& options) override { return next(options); }
-    QString SaveFileName(QWidget*, const Options& options) override { return next(options); }
+    QString openFileName(QWidget*, const Options& options) override { return next(options); }
+    QString saveFileName(QWidget*, const Options& options) override { return next(options); }
     QStringList answers;
     QList<Options> asked;
 

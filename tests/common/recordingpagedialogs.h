@@ -15,12 +15,12 @@ public:
         QString name;
         QPointer<PageView> view;
     };
-    bool SaveAs(PageView* view) override { return record(QStringLiteral("SaveAs"), view); }
-    bool PageSetup(PageView* view) override { return record(QStringLiteral("PageSetup"), view); }
-    bool PrintPreview(PageView* view) override { return record(QStringLiteral("PrintPreview"), view); }
-    bool Print(PageView* view) override { return record(QStringLiteral("Print"), view); }
-    bool Properties(PageView* view) override { return record(QStringLiteral("Properties"), view); }
-    std::optional<Login> AskLogin(PageView* view, const LoginQuestion& question) override {
+    bool saveAs(PageView* view) override { return record(QStringLiteral("SaveAs"), view); }
+    bool pageSetup(PageView* view) override { return record(QStringLiteral("PageSetup"), view); }
+    bool printPreview(PageView* view) override { return record(QStringLiteral("PrintPreview"), view); }
+    bool print(PageView* view) override { return record(QStringLiteral("Print"), view); }
+    bool properties(PageView* view) override { return record(QStringLiteral("Properties"), view); }
+    std::optional<Login> askLogin(PageView* view, const LoginQuestion& question) override {
         record(QStringLiteral("Login"), view);
         loginQuestions.append(question);
         return loginAnswers.isEmpty() ? std::nullopt : loginAnswers.takeFirst();

@@ -8,16 +8,16 @@
 #include "core/appcontext.h"
 #include "settings/settings.h"
 
-bool TestProfile::IsRoot() {
+bool TestProfile::isRoot() {
     return geteuid() == 0;
 }
 
-QString TestProfile::BuildDir() {
+QString TestProfile::buildDir() {
     const QString dir = qEnvironmentVariable("VARLO_BUILD_DIR");
     return dir.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..") : dir;
 }
 
-QUrl TestProfile::ClosedPort() {
+QUrl TestProfile::closedPort() {
     QTcpServer server;
     server.listen(QHostAddress::LocalHost, 0);
     const quint16 port = server.serverPort();
@@ -25,8 +25,8 @@ QUrl TestProfile::ClosedPort() {
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
 }
 
-void TestProfile::ForgetStoredState() {
-    QFile::remove(SettingsFilePath());
+void TestProfile::forgetStoredState() {
+    QFile::remove(settingsFilePath());
     QFile::remove(AppContext::historyFileName());
-    WriteSetting("op", "paub", "False");
+    writeSetting("op", "paub", "False");
 }

@@ -8,7 +8,7 @@
 #include "siteserver.h"
 
 namespace {
-constexpr qsizetype MaxRequestBytes = 256 * 1024;
+constexpr qsizetype maxRequestBytes = 256 * 1024;
 }
 
 VisitedSite::VisitedSite(QObject* parent) : QObject(parent), m_server(new QTcpServer(this)) {
@@ -22,7 +22,7 @@ VisitedSite::VisitedSite(QObject* parent) : QObject(parent), m_server(new QTcpSe
                 *buffer += socket->readAll();
                 const qsizetype end = buffer->indexOf("\r\n\r\n");
                 if (end < 0) {
-                    if (buffer->size() > MaxRequestBytes)
+                    if (buffer->size() > maxRequestBytes)
                         socket->abort();
                     return;
                 }
@@ -36,7 +36,7 @@ VisitedSite::VisitedSite(QObject* parent) : QObject(parent), m_server(new QTcpSe
                 for (const QByteArray& line : lines) {
                     const qsizetype colon = line.indexOf(':');
                     if (colon > 0 && line.left(colon).trimmed().toLower() == "via" &&
-                        line.mid(colon + 1).trimmed() == SiteServer::ViaHeader)
+                        line.mid(colon + 1).trimmed() == SiteServer::viaHeader)
                         visit.proxied = true;
                 }
                 answer(socket, index);

@@ -3,9 +3,9 @@
 #include <QString>
 
 // Empty when this process may send ICMP echoes; else why not, for a test's skip message.
-QString WhyNoIcmpEcho();
+QString whyNoIcmpEcho();
 // Empty when this process may take its own ICMP rights away (WithoutIcmpRights); else why not.
-QString WhyRightsCannotBeTaken();
+QString whyRightsCannotBeTaken();
 
 // For as long as it lives, the calling thread has no right to any ICMP socket: it moves into a
 // fresh network namespace (where net.ipv4.ping_group_range is empty, so no datagram ICMP socket for

@@ -41,18 +41,18 @@ private slots:
         QFETCH(QStringList, entries);
         writeFile("historique.his", content);
         HistoryList h;
-        QVERIFY(h.Load("historique.his"));
-        QCOMPARE(h.HistoryIndex, entries.size());
-        QCOMPARE(int(h.HistoryCount), entries.size());
-        QCOMPARE(h.NavigationHistory.mid(0, entries.size()), entries);
-        QCOMPARE(h.NavigationHistory.size(), HistoryList::Slots);
+        QVERIFY(h.load("historique.his"));
+        QCOMPARE(h.historyIndex, entries.size());
+        QCOMPARE(int(h.historyCount), entries.size());
+        QCOMPARE(h.navigationHistory.mid(0, entries.size()), entries);
+        QCOMPARE(h.navigationHistory.size(), HistoryList::slotCount);
     }
 
     void loadCreatesAMissingFile() {
         HistoryList h;
-        QVERIFY(h.Load("historique.his"));
+        QVERIFY(h.load("historique.his"));
         QVERIFY(QFile::exists("historique.his"));
-        QCOMPARE(h.HistoryIndex, 0);
+        QCOMPARE(h.historyIndex, 0);
     }
 
     // Thousands of lines and very long lines: the first 101 entries load, cut to a sane length.
@@ -63,32 +63,32 @@ private slots:
         content.prepend(QByteArray(200 * 1024, 'x') + "\r\n");
         writeFile("historique.his", content);
         HistoryList h;
-        QVERIFY(h.Load("historique.his"));
-        QCOMPARE(h.HistoryIndex, 101);
-        QCOMPARE(int(h.HistoryCount), 101);
-        QCOMPARE(h.NavigationHistory.at(0).size(), 64 * 1024);
-        QCOMPARE(h.NavigationHistory.at(100), QString("site99.example"));
+        QVERIFY(h.load("historique.his"));
+        QCOMPARE(h.historyIndex, 101);
+        QCOMPARE(int(h.historyCount), 101);
+        QCOMPARE(h.navigationHistory.at(0).size(), 64 * 1024);
+        QCOMPARE(h.navigationHistory.at(100), QString("site99.example"));
         // The next save writes a well-formed file that reads back the same.
-        QVERIFY(h.Save("historique.his"));
+        QVERIFY(h.save("historique.his"));
         HistoryList again;
-        QVERIFY(again.Load("historique.his"));
-        QCOMPARE(again.NavigationHistory, h.NavigationHistory);
+        QVERIFY(again.load("historique.his"));
+        QCOMPARE(again.navigationHistory, h.navigationHistory);
     }
 
     void saveWritesTheRecordFormat() {
         HistoryList h;
-        h.Load("historique.his");
+        h.load("historique.his");
         for (const char* address : {"a.example", "b.example", "a.example"}) {
-            h.BeginRecord();
-            h.FinishRecord(QString::fromLatin1(address));
+            h.beginRecord();
+            h.finishRecord(QString::fromLatin1(address));
         }
-        h.BeginRecord();
-        h.FinishRecord(QString()); // an empty entry is recorded but not written
-        QVERIFY(h.Save("historique.his"));
+        h.beginRecord();
+        h.finishRecord(QString()); // an empty entry is recorded but not written
+        QVERIFY(h.save("historique.his"));
         QCOMPARE(readFile("historique.his"), QByteArray("a.example\r\r\nb.example\r\r\na.example\r\r\n"));
         HistoryList back;
-        back.Load("historique.his");
-        QCOMPARE(back.NavigationHistory.mid(0, 3), (QStringList{"a.example", "b.example", "a.example"}));
+        back.load("historique.his");
+        QCOMPARE(back.navigationHistory.mid(0, 3), (QStringList{"a.example", "b.example", "a.example"}));
     }
 
     // Two instances on one file, each recording its own address, closed in either order: the file
@@ -104,23 +104,23 @@ private slots:
         QFETCH(bool, firstClosesFirst);
         writeFile("historique.his", "old.example\r\r\n");
         HistoryList first, second;
-        QVERIFY(first.Load("historique.his"));
-        QVERIFY(second.Load("historique.his"));
-        first.BeginRecord();
-        first.FinishRecord("first.example");
-        second.BeginRecord();
-        second.FinishRecord("second.example");
+        QVERIFY(first.load("historique.his"));
+        QVERIFY(second.load("historique.his"));
+        first.beginRecord();
+        first.finishRecord("first.example");
+        second.beginRecord();
+        second.finishRecord("second.example");
         HistoryList& early = firstClosesFirst ? first : second;
         HistoryList& late = firstClosesFirst ? second : first;
-        QVERIFY(early.Save("historique.his"));
-        QVERIFY(late.Save("historique.his"));
+        QVERIFY(early.save("historique.his"));
+        QVERIFY(late.save("historique.his"));
         const QByteArray mine = firstClosesFirst ? "second.example" : "first.example";
         const QByteArray theirs = firstClosesFirst ? "first.example" : "second.example";
         QCOMPARE(readFile("historique.his"), "old.example\r\r\n" + theirs + "\r\r\n" + mine + "\r\r\n");
         // The late one goes on from the merged list; its next save adds one entry, not two.
-        late.BeginRecord();
-        late.FinishRecord("again.example");
-        QVERIFY(late.Save("historique.his"));
+        late.beginRecord();
+        late.finishRecord("again.example");
+        QVERIFY(late.save("historique.his"));
         QVERIFY(readFile("historique.his").endsWith(mine + "\r\r\nagain.example\r\r\n"));
         QCOMPARE(readFile("historique.his").count("\r\r\n"), 4);
         QVERIFY(!QFile::exists("historique.his.lock"));
@@ -130,28 +130,28 @@ private slots:
     void clearedListIsWrittenAsItIs() {
         writeFile("historique.his", "old.example\r\r\n");
         HistoryList clearing, other;
-        QVERIFY(clearing.Load("historique.his"));
-        QVERIFY(other.Load("historique.his"));
-        other.BeginRecord();
-        other.FinishRecord("other.example");
-        QVERIFY(other.Save("historique.his"));
-        clearing.Clear();
-        QVERIFY(clearing.Save("historique.his"));
+        QVERIFY(clearing.load("historique.his"));
+        QVERIFY(other.load("historique.his"));
+        other.beginRecord();
+        other.finishRecord("other.example");
+        QVERIFY(other.save("historique.his"));
+        clearing.clear();
+        QVERIFY(clearing.save("historique.his"));
         QCOMPARE(readFile("historique.his"), QByteArray());
     }
 
     void ringOfTwentyOneSlots() {
         HistoryList h;
         for (int i = 1; i <= 22; ++i) {
-            h.BeginRecord();
-            h.FinishRecord(QStringLiteral("n%1").arg(i));
+            h.beginRecord();
+            h.finishRecord(QStringLiteral("n%1").arg(i));
         }
-        QCOMPARE(h.NavigationHistory.at(0), QString("n22"));
-        QCOMPARE(h.NavigationHistory.at(20), QString("n21"));
-        QCOMPARE(h.HistoryIndex, 1);
-        QCOMPARE(int(h.HistoryCount), 22);
-        // The page lists slots in order and only the first HistoryCount of them.
-        const QString page = h.BuildHistoryPage();
+        QCOMPARE(h.navigationHistory.at(0), QString("n22"));
+        QCOMPARE(h.navigationHistory.at(20), QString("n21"));
+        QCOMPARE(h.historyIndex, 1);
+        QCOMPARE(int(h.historyCount), 22);
+        // The page lists slots in order and only the first historyCount of them.
+        const QString page = h.buildHistoryPage();
         QVERIFY(page.indexOf(">n22<") < page.indexOf(">n2<"));
         QCOMPARE(page.count("<tr>"), 22);
     }
@@ -159,23 +159,23 @@ private slots:
     void clearKeepsRowsWithEmptyLinks() {
         HistoryList h;
         for (int i = 1; i <= 3; ++i) {
-            h.BeginRecord();
-            h.FinishRecord(QStringLiteral("n%1").arg(i));
+            h.beginRecord();
+            h.finishRecord(QStringLiteral("n%1").arg(i));
         }
-        h.Clear();
-        QCOMPARE(h.HistoryIndex, 0);
-        QCOMPARE(int(h.HistoryCount), 3);
-        const QString page = h.BuildHistoryPage();
+        h.clear();
+        QCOMPARE(h.historyIndex, 0);
+        QCOMPARE(int(h.historyCount), 3);
+        const QString page = h.buildHistoryPage();
         QCOMPARE(page.count("<tr><td><strong><a href=\"\"></a></strong></td></tr>"), 3);
-        QVERIFY(h.Save("historique.his"));
+        QVERIFY(h.save("historique.his"));
         QCOMPARE(readFile("historique.his"), QByteArray());
     }
 
     void pagesEscapeWhatTheyShow() {
         HistoryList h;
-        h.BeginRecord();
-        h.FinishRecord("x.example/?a=1&b=\"><script>alert(1)</script>");
-        const QString page = h.BuildHistoryPage();
+        h.beginRecord();
+        h.finishRecord("x.example/?a=1&b=\"><script>alert(1)</script>");
+        const QString page = h.buildHistoryPage();
         QVERIFY(!page.contains("<script>"));
         QVERIFY(page.contains("href=\"x.example/?a=1&amp;b=&quot;&gt;&lt;script&gt;"));
         QVERIFY(
@@ -183,12 +183,12 @@ private slots:
                             "<table width=70% border=1 cellspacing=1 bordercolor=#006699 bgcolor=#CCCCCC>"));
         QVERIFY(page.endsWith("</table><p><strong></strong></p></div></body></html>\r\n"));
 
-        const QString cookies = HistoryList::BuildCookiesPage("a=<img src=x onerror=alert(1)>");
+        const QString cookies = HistoryList::buildCookiesPage("a=<img src=x onerror=alert(1)>");
         QCOMPARE(cookies, QString("<html><body><div align=center><p><strong>Cookies</strong></p>"
                                   "<table width=80% border=0 bgcolor=#CCCCCC><tr><td>"
                                   "a=&lt;img src=x onerror=alert(1)&gt;"
                                   "</td></tr></table><p><strong></strong></p></div></body></html>\r\n"));
-        QCOMPARE(HistoryList::BuildCookiesPage(QString()).count("<td></td>"), 1);
+        QCOMPARE(HistoryList::buildCookiesPage(QString()).count("<td></td>"), 1);
     }
 
     // A save of a copy (the one that runs off the window's thread) while the list goes on: what was
@@ -212,34 +212,34 @@ private slots:
         QFETCH(QByteArray, fileAfterNextSave);
         writeFile("historique.his", "old.example\r\r\n");
         HistoryList h;
-        QVERIFY(h.Load("historique.his"));
-        h.BeginRecord();
-        h.FinishRecord("a.example");
+        QVERIFY(h.load("historique.his"));
+        h.beginRecord();
+        h.finishRecord("a.example");
         if (meanwhile == "other") {
             HistoryList instance;
-            QVERIFY(instance.Load("historique.his"));
-            instance.BeginRecord();
-            instance.FinishRecord("other.example");
-            QVERIFY(instance.Save("historique.his"));
+            QVERIFY(instance.load("historique.his"));
+            instance.beginRecord();
+            instance.finishRecord("other.example");
+            QVERIFY(instance.save("historique.his"));
         }
         HistoryList::CopySave save(h);
         if (meanwhile == "clear") {
-            h.Clear();
+            h.clear();
         } else {
-            h.BeginRecord();
-            h.FinishRecord("b.example");
+            h.beginRecord();
+            h.finishRecord("b.example");
         }
         // A folder in the file's place makes the copy's save fail.
         QDir().mkdir("blocked.his");
-        QCOMPARE(save.Run(meanwhile == "fail" ? "blocked.his" : "historique.his"), meanwhile != "fail");
+        QCOMPARE(save.run(meanwhile == "fail" ? "blocked.his" : "historique.his"), meanwhile != "fail");
         QDir().rmdir("blocked.his");
-        h.TakeBack(save);
-        QCOMPARE(h.LastSaveProblem().isEmpty(), meanwhile != "fail");
+        h.takeBack(save);
+        QCOMPARE(h.lastSaveProblem().isEmpty(), meanwhile != "fail");
         QCOMPARE(readFile("historique.his"), fileAfterCopy);
-        QVERIFY(h.Save("historique.his"));
+        QVERIFY(h.save("historique.his"));
         QCOMPARE(readFile("historique.his"), fileAfterNextSave);
         // Nothing is recorded twice by a further save.
-        QVERIFY(h.Save("historique.his"));
+        QVERIFY(h.save("historique.his"));
         QCOMPARE(readFile("historique.his"), fileAfterNextSave);
     }
 
@@ -276,11 +276,11 @@ private slots:
                                          : QDateTime::currentDateTime(),
                                      QFileDevice::FileModificationTime));
         }
-        QCOMPARE(HistoryList::TakeOverOldFile("historique.his", to), moved);
+        QCOMPARE(HistoryList::takeOverOldFile("historique.his", to), moved);
         QCOMPARE(readFile(to), moved ? old : current);
         QCOMPARE(QFile::exists("historique.his"), !moved && !old.isEmpty());
         // Once moved, a second call finds nothing to take.
-        QVERIFY(!HistoryList::TakeOverOldFile("historique.his", to));
+        QVERIFY(!HistoryList::takeOverOldFile("historique.his", to));
         QCOMPARE(readFile(to), moved ? old : current);
     }
 
@@ -288,15 +288,15 @@ private slots:
     void unwritablePlaces() {
         QDir().mkdir("historique.his");
         HistoryList h;
-        QVERIFY(!h.Load("historique.his"));
-        QCOMPARE(h.HistoryIndex, 0);
-        h.BeginRecord();
-        h.FinishRecord("a.example");
-        QVERIFY(!h.Save("historique.his"));
+        QVERIFY(!h.load("historique.his"));
+        QCOMPARE(h.historyIndex, 0);
+        h.beginRecord();
+        h.finishRecord("a.example");
+        QVERIFY(!h.save("historique.his"));
         QVERIFY(QFileInfo("historique.his").isDir());
         QDir().rmdir("historique.his");
         QDir().mkpath("pages/history.html");
-        QVERIFY(!HistoryList::WritePage("pages/history.html", "x"));
+        QVERIFY(!HistoryList::writePage("pages/history.html", "x"));
     }
 };
 

@@ -13,9 +13,9 @@
 #include "recordingmessages.h"
 
 namespace {
-const QString FaqPath = QStringLiteral("/faq/index.php");
-const QString SentText = QStringLiteral("Message sent...");
-const QString NotSentText = QStringLiteral("Message not sent...Please verify your internet connection.");
+const QString faqPath = QStringLiteral("/faq/index.php");
+const QString sentText = QStringLiteral("Message sent...");
+const QString notSentText = QStringLiteral("Message not sent...Please verify your internet connection.");
 
 QList<QPair<QString, QString>> decodedItems(const QString& encodedQuery) {
     return QUrlQuery(encodedQuery).queryItems(QUrl::FullyDecoded);
@@ -51,8 +51,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, mail);
         QFETCH(QString, message);
-        const QUrl url = ContactQueryUrl(SiteAddress(QUrl("http://127.0.0.1:8080")), name, mail, message);
-        QCOMPARE(url.path(), FaqPath);
+        const QUrl url = contactQueryUrl(SiteAddress(QUrl("http://127.0.0.1:8080")), name, mail, message);
+        QCOMPARE(url.path(), faqPath);
         QCOMPARE(url.host(), QString("127.0.0.1"));
         QCOMPARE(decodedItems(url.query(QUrl::FullyEncoded)), expectedItems(name, mail, message));
         // Nothing typed survives unencoded into the request line.
@@ -61,7 +61,7 @@ private slots:
     }
 
     void emptyFieldsStillSendEveryKey() {
-        const QUrl url = ContactQueryUrl(SiteAddress(QUrl("http://127.0.0.1:8080")), "", "", "");
+        const QUrl url = contactQueryUrl(SiteAddress(QUrl("http://127.0.0.1:8080")), "", "", "");
         QCOMPARE(url.query(QUrl::FullyEncoded),
                  QString("action=savequestion&username=&usermail=&rubrik=1&content="));
     }
@@ -94,7 +94,7 @@ private slots:
             answer.status = status;
             answer.body = body;
             answer.closeEarly = closeEarly;
-            f.site.setAnswer(FaqPath, answer);
+            f.site.setAnswer(faqPath, answer);
         } else if (status == 0) {
             f.context.site = SiteAddress(QUrl("http://127.0.0.1:1")); // nothing listens there
         }
@@ -116,18 +116,18 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(f.messages->shown.size(), 1, 20000);
         const RecordingMessages::Shown shown = f.messages->shown.first();
         if (sent) {
-            QCOMPARE(shown.text, SentText);
-            QCOMPARE(shown.title, Messages::ApplicationTitle());
+            QCOMPARE(shown.text, sentText);
+            QCOMPARE(shown.title, Messages::applicationTitle());
             QCOMPARE(shown.icon, Messages::Icon::None);
         } else {
-            QCOMPARE(shown.text, NotSentText);
+            QCOMPARE(shown.text, notSentText);
             QCOMPARE(shown.title, QString("erreur..."));
             QCOMPARE(shown.icon, Messages::Icon::Critical);
         }
         QTRY_VERIFY(!form);
         QVERIFY(!f.context.contactForm);
 
-        const auto requests = f.site.requestsFor(FaqPath);
+        const auto requests = f.site.requestsFor(faqPath);
         // The network layer may retry a GET once when the connection drops before any answer.
         QCOMPARE(requests.isEmpty(), status == 0);
         QVERIFY(requests.size() <= (closeEarly ? 2 : 1));
@@ -146,7 +146,7 @@ private slots:
         BrowserFixture f;
         SiteServer::Answer slow = SiteServer::text("late");
         slow.delayMs = 1500;
-        f.site.setAnswer(FaqPath, slow);
+        f.site.setAnswer(faqPath, slow);
         Navigator* w = f.openSettledWindow(); // the probe times the send, not the window's first page
         QVERIFY(w);
         w->action(Navigator::Command::Contact)->trigger();
@@ -155,7 +155,7 @@ private slots:
         InputProbe probe;
         probe.start();
         form->sendButton->click();
-        QTRY_COMPARE(f.site.requestsFor(FaqPath).size(), 1);
+        QTRY_COMPARE(f.site.requestsFor(faqPath).size(), 1);
         QTest::qWait(300);
         probe.stop();
         QVERIFY2(probe.longestWaitMs() < 100, qPrintable(QString::number(probe.longestWaitMs())));
@@ -190,7 +190,7 @@ private slots:
         else
             QTest::keyClick(form->nameField, Qt::Key_Escape);
         QTRY_VERIFY(!form);
-        QVERIFY(f.site.requestsFor(FaqPath).isEmpty());
+        QVERIFY(f.site.requestsFor(faqPath).isEmpty());
         QVERIFY(f.messages->shown.isEmpty());
 
         // The next opening starts with empty fields.

@@ -15,11 +15,11 @@ namespace {
 // The values start-up would have set, pointed at the stand-in.
 void setAnonymousAddresses(BrowserFixture& f) {
     f.changeValues([&](StartupValues& v) {
-        v.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
+        v.anonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
     });
-    f.changeValues([&](StartupValues& v) { v.ProxyPrefix = f.site.proxyPrefix(); });
+    f.changeValues([&](StartupValues& v) { v.proxyPrefix = f.site.proxyPrefix(); });
     f.changeValues(
-        [&](StartupValues& v) { v.OldProxyPrefix = f.site.root() + "/cgi-bin/proxy/v2/nph-proxy.cgi"; });
+        [&](StartupValues& v) { v.oldProxyPrefix = f.site.root() + "/cgi-bin/proxy/v2/nph-proxy.cgi"; });
 }
 
 OpenUrlDialog* openDialog(BrowserFixture& f, Navigator* from) {
@@ -28,8 +28,8 @@ OpenUrlDialog* openDialog(BrowserFixture& f, Navigator* from) {
 }
 
 QString lastRecorded(const AppContext& context) {
-    const int index = context.history.HistoryIndex;
-    return index > 0 ? context.history.NavigationHistory.at(index - 1) : QString();
+    const int index = context.history.historyIndex;
+    return index > 0 ? context.history.navigationHistory.at(index - 1) : QString();
 }
 
 QString withRoot(QString text, const BrowserFixture& f) {
@@ -40,7 +40,7 @@ QString withRoot(QString text, const BrowserFixture& f) {
 class TestOpenUrl : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QFile::remove(SettingsFilePath()); }
+    void init() { QFile::remove(settingsFilePath()); }
 
     void finalSlash_data() {
         QTest::addColumn<QString>("typed");
@@ -57,7 +57,7 @@ private slots:
     void finalSlash() {
         QFETCH(QString, typed);
         QFETCH(QString, opened);
-        QCOMPARE(OpenUrlDialog::WithFinalSlash(typed), opened);
+        QCOMPARE(OpenUrlDialog::withFinalSlash(typed), opened);
     }
 
     // Ok opens like GO: the address box, the history, the drop-down list and the count follow;
@@ -87,7 +87,7 @@ private slots:
         Navigator* w = f.openWindow();
         QVERIFY(BrowserFixture::waitForPage(w));
         (anonymous ? w->anonymousButton : w->normalButton)->click();
-        const int indexBefore = f.context.history.HistoryIndex;
+        const int indexBefore = f.context.history.historyIndex;
 
         OpenUrlDialog* dialog = openDialog(f, w);
         QVERIFY(dialog);
@@ -101,9 +101,9 @@ private slots:
         QTRY_VERIFY(!f.context.openUrlDialog);
         QCOMPARE(w->addressBar()->box()->currentText(), recorded);
         QCOMPARE(w->addressBar()->box()->itemText(w->addressBar()->box()->count() - 1), recorded);
-        QCOMPARE(f.context.history.HistoryIndex, indexBefore + 1);
+        QCOMPARE(f.context.history.historyIndex, indexBefore + 1);
         QCOMPARE(lastRecorded(f.context), recorded);
-        QTRY_COMPARE(ReadSetting("op", "puba", ""), QString("1"));
+        QTRY_COMPARE(readSetting("op", "puba", ""), QString("1"));
         QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(requestedPath).size(), 1, 20000);
         QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
 
@@ -195,8 +195,8 @@ private slots:
         QTRY_VERIFY(!f.context.openUrlDialog);
         QCOMPARE(w->addressBar()->box()->currentText(), before);
         QCOMPARE(w->addressBar()->box()->count(), 0);
-        QCOMPARE(f.context.history.HistoryIndex, 0);
-        QCOMPARE(ReadSetting("op", "puba", "none"), QString("none"));
+        QCOMPARE(f.context.history.historyIndex, 0);
+        QCOMPARE(readSetting("op", "puba", "none"), QString("none"));
     }
 
     void oneSharedDialog() {

@@ -8,7 +8,7 @@
 #include "dialogs/pageinfodialog.h"
 
 namespace {
-const QString NotSecure = QStringLiteral("This type of document does not have a security certificate.");
+const QString notSecure = QStringLiteral("This type of document does not have a security certificate.");
 
 SiteServer::Answer page(const QByteArray& body) {
     SiteServer::Answer answer;
@@ -27,10 +27,10 @@ void addPages(SiteServer& site) {
 }
 
 bool showAndWait(Navigator* w, const QString& address, const QString& title) {
-    w->pageView->Navigate(address);
+    w->pageView->navigate(address);
     QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired()) {
-        if (w->shownDocument.title == title && w->pageView->Document().title == title)
+        if (w->shownDocument.title == title && w->pageView->document().title == title)
             return true;
         QTest::qWait(20);
     }
@@ -61,7 +61,7 @@ private slots:
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowTitle(), QString("Page informations:"));
         QCOMPARE(boxes(dialog), QStringList({"UTF-8", "127.0.0.1", "HyperText Transfer Protocol",
-                                             f.site.root() + "/from.html", NotSecure}));
+                                             f.site.root() + "/from.html", notSecure}));
         QCOMPARE(f.context.pageInfo.domain, QString("127.0.0.1"));
         QCOMPARE(f.context.pageInfo.referrer, f.site.root() + "/from.html");
         // Every field shows its whole text.
@@ -128,8 +128,8 @@ private slots:
         QVERIFY(BrowserFixture::waitForPage(w));
         f.context.pageInfo = {"older charset", "older.example", "older protocol", "older referrer",
                               "older security"};
-        QSignalSpy loaded(w->pageView, &PageView::PageLoadFinished);
-        w->ShowHistoryPage();
+        QSignalSpy loaded(w->pageView, &PageView::pageLoadFinished);
+        w->showHistoryPage();
         QTRY_VERIFY_WITH_TIMEOUT(w->pageView->url().isLocalFile() && loaded.count() > 0, 20000);
         PageInfoDialog* dialog = showInfos(f, w);
         QCOMPARE(boxes(dialog), QStringList({"older charset", "older.example", "older protocol",

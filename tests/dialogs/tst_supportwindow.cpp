@@ -16,7 +16,7 @@
 #include "settings/settings.h"
 
 namespace {
-const QString BannerPath = QStringLiteral("/browser/pub_route.html");
+const QString bannerPath = QStringLiteral("/browser/pub_route.html");
 
 // One counted address, by GO or through the open-URL dialog.
 void countOne(BrowserFixture& f, Navigator* w, bool viaDialog, const QString& address) {
@@ -36,7 +36,7 @@ void countOne(BrowserFixture& f, Navigator* w, bool viaDialog, const QString& ad
 class TestSupportWindow : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QFile::remove(SettingsFilePath()); }
+    void init() { QFile::remove(settingsFilePath()); }
 
     // The 31st counted address shows the support window; the 30th does not.
     void everyThirtyFirstAddress_data() {
@@ -56,13 +56,13 @@ private slots:
         QFETCH(QString, storedCount);
         QFETCH(bool, shown);
         QFETCH(QString, countAfter);
-        WriteSetting("op", "puba", storedCount);
+        writeSetting("op", "puba", storedCount);
         BrowserFixture f;
         Navigator* w = f.openWindow();
         countOne(f, w, viaDialog, f.site.root() + "/browser/");
         // Kept in memory at once, stored a moment later.
-        QCOMPARE(f.context.navigationCount.Value(), countAfter.toInt());
-        QTRY_COMPARE(ReadSetting("op", "puba", ""), countAfter);
+        QCOMPARE(f.context.navigationCount.value(), countAfter.toInt());
+        QTRY_COMPARE(readSetting("op", "puba", ""), countAfter);
         QCOMPARE(bool(f.context.supportWindow), shown);
         if (!shown)
             return;
@@ -73,8 +73,8 @@ private slots:
         QVERIFY(window->introLabel->text().startsWith(
             "Thank you for using Varlo Navigator. Please click on the banner"));
         QCOMPARE(window->thanksLabel->text(), QString("Thank you for your help."));
-        QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(BannerPath).size(), 1, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(window->bannerView->url().toString(), f.site.root() + BannerPath, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(bannerPath).size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->bannerView->url().toString(), f.site.root() + bannerPath, 20000);
     }
 
     // Thirty-one addresses in a row from a fresh count: one showing, at the last.
@@ -85,51 +85,51 @@ private slots:
             countOne(f, w, i % 2 == 0, f.site.root() + QStringLiteral("/browser/n%1/").arg(i));
             QCOMPARE(bool(f.context.supportWindow), i == 31);
         }
-        QTRY_COMPARE(ReadSetting("op", "puba", ""), QString("0"));
+        QTRY_COMPARE(readSetting("op", "puba", ""), QString("0"));
     }
 
     // Shown again while open: brought forward, the banner is not loaded again.
     void showingAgainBringsItForward() {
         BrowserFixture f;
-        ShowSupportWindow(f.context);
+        showSupportWindow(f.context);
         QPointer<SupportWindow> window = qobject_cast<SupportWindow*>(f.context.supportWindow.data());
         QVERIFY(window);
-        QSignalSpy loaded(window->bannerView, &PageView::PageLoadFinished);
+        QSignalSpy loaded(window->bannerView, &PageView::pageLoadFinished);
         QVERIFY(loaded.wait(20000));
-        QCOMPARE(f.site.requestsFor(BannerPath).size(), 1);
+        QCOMPARE(f.site.requestsFor(bannerPath).size(), 1);
         QSignalSpy loads(window->bannerView, &QWebEngineView::loadStarted);
-        ShowSupportWindow(f.context);
+        showSupportWindow(f.context);
         QCOMPARE(f.context.supportWindow.data(), window.data());
         QVERIFY(window->isVisible());
         QVERIFY(!loads.wait(1000));
-        QCOMPARE(f.site.requestsFor(BannerPath).size(), 1);
+        QCOMPARE(f.site.requestsFor(bannerPath).size(), 1);
 
         // Closed, it is made afresh and loads the banner again.
         window->close();
         QTRY_VERIFY(!window);
-        ShowSupportWindow(f.context);
-        QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(BannerPath).size(), 2, 20000);
+        showSupportWindow(f.context);
+        QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(bannerPath).size(), 2, 20000);
     }
 
     // The message title opens the advert address directly, in the window whose menu was used.
     void messageOpensItsAddressDirectly() {
         BrowserFixture f;
-        f.changeValues([&](StartupValues& v) { v.MessageText = "Today's news"; });
-        f.changeValues([&](StartupValues& v) { v.MessageUrl = f.site.root() + "/browser/eng/message.html"; });
+        f.changeValues([&](StartupValues& v) { v.messageText = "Today's news"; });
+        f.changeValues([&](StartupValues& v) { v.messageUrl = f.site.root() + "/browser/eng/message.html"; });
         f.changeValues([&](StartupValues& v) {
-            v.AnonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
+            v.anonRedirectUrl = f.site.root() + "/browser/verif/go_on_eng_free.php?OU=";
         });
-        f.changeValues([&](StartupValues& v) { v.ProxyPrefix = f.site.proxyPrefix(); });
+        f.changeValues([&](StartupValues& v) { v.proxyPrefix = f.site.proxyPrefix(); });
         Navigator* first = f.openWindow();
         QVERIFY(BrowserFixture::waitForPage(first));
         Navigator* second = f.openWindow();
         QVERIFY(BrowserFixture::waitForPage(second));
         second->anonymousButton->click(); // anonymous: still not through the proxy
         second->action(Navigator::Command::Message)->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(second->pageView->url().toString(), f.context.values().MessageUrl, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(second->pageView->url().toString(), f.context.values().messageUrl, 20000);
         QCOMPARE(f.site.requestsFor("/browser/eng/message.html").size(), 1);
         QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
-        QVERIFY(first->pageView->url().toString() != f.context.values().MessageUrl);
+        QVERIFY(first->pageView->url().toString() != f.context.values().messageUrl);
         QVERIFY(f.messages->shown.isEmpty());
     }
 

@@ -19,8 +19,8 @@
 #include "recordingmessages.h"
 
 namespace {
-const QString ListPath = QStringLiteral("/browser/eng/fonctions.txt");
-const QString ZipPath = QStringLiteral("/browser/Varlo_eng.zip");
+const QString listPath = QStringLiteral("/browser/eng/fonctions.txt");
+const QString zipPath = QStringLiteral("/browser/Varlo_eng.zip");
 
 QByteArray siteFile(const QString& path) {
     QFile file(":/site" + path);
@@ -85,40 +85,40 @@ private slots:
         QCOMPARE(f.messages->texts(), QStringList{"no new version available"});
         QCOMPARE(f.messages->shown.first().title, QString("Update..."));
         QCOMPARE(f.messages->shown.first().icon, Messages::Icon::Information);
-        QVERIFY(f.site.requestsFor(ListPath).isEmpty());
+        QVERIFY(f.site.requestsFor(listPath).isEmpty());
     }
 
     // One window and one fetch while it stays open; a new window fetches again.
     void oneWindowOneFetchWhileOpen() {
         BrowserFixture f;
-        f.changeValues([&](StartupValues& v) { v.NewVersion = true; });
+        f.changeValues([&](StartupValues& v) { v.newVersion = true; });
         Navigator* w = f.openWindow();
         QPointer<UpdateWindow> window = chooseVersion(f, w);
         QVERIFY(window);
         QVERIFY(window->isVisible());
         QCOMPARE(window->windowTitle(), QString("A new version is available"));
-        QTRY_COMPARE(window->functionsList->toPlainText(), QString::fromUtf8(siteFile(ListPath)));
+        QTRY_COMPARE(window->functionsList->toPlainText(), QString::fromUtf8(siteFile(listPath)));
         QCOMPARE(chooseVersion(f, w), window.data());
-        QCOMPARE(f.site.requestsFor(ListPath).size(), 1);
+        QCOMPARE(f.site.requestsFor(listPath).size(), 1);
         QVERIFY(f.messages->shown.isEmpty());
 
         window->declineButton->click(); // "Non merci"
         QTRY_VERIFY(!window);
         QVERIFY(chooseVersion(f, w));
-        QTRY_COMPARE(f.site.requestsFor(ListPath).size(), 2);
+        QTRY_COMPARE(f.site.requestsFor(listPath).size(), 2);
     }
 
     void failedListLeavesTheBoxEmpty() {
         BrowserFixture f;
-        f.changeValues([&](StartupValues& v) { v.NewVersion = true; });
+        f.changeValues([&](StartupValues& v) { v.newVersion = true; });
         SiteServer::Answer broken;
         broken.status = 500;
         broken.body = "Internal error";
-        f.site.setAnswer(ListPath, broken);
+        f.site.setAnswer(listPath, broken);
         Navigator* w = f.openWindow();
         UpdateWindow* window = chooseVersion(f, w);
         QVERIFY(window);
-        QTRY_COMPARE(f.site.requestsFor(ListPath).size(), 1);
+        QTRY_COMPARE(f.site.requestsFor(listPath).size(), 1);
         QTest::qWait(200);
         QVERIFY(window->functionsList->toPlainText().isEmpty());
     }
@@ -127,7 +127,7 @@ private slots:
     // the download lands where the user chose.
     void downloadLandsInTheChosenFolder() {
         BrowserFixture f;
-        f.changeValues([&](StartupValues& v) { v.NewVersion = true; });
+        f.changeValues([&](StartupValues& v) { v.newVersion = true; });
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString target = folder.filePath("saved/Varlo-new.zip");
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(BrowserFixture::waitForPage(second));
         LoadWatch firstLoads(first);
         LoadWatch secondLoads(second);
-        QSignalSpy finished(&f.context.downloads(), &DownloadManager::DownloadFinished);
+        QSignalSpy finished(&f.context.downloads(), &DownloadManager::downloadFinished);
 
         QPointer<UpdateWindow> window = chooseVersion(f, second);
         window->downloadButton->click();
@@ -148,13 +148,13 @@ private slots:
         QVERIFY(finished.wait(20000));
         QCOMPARE(finished.first().at(0).toString(), target);
         QVERIFY(finished.first().at(1).toBool());
-        QCOMPARE(readFile(target), siteFile(ZipPath));
-        QCOMPARE(f.site.requestsFor(ZipPath).size(), 1);
+        QCOMPARE(readFile(target), siteFile(zipPath));
+        QCOMPARE(f.site.requestsFor(zipPath).size(), 1);
         QCOMPARE(f.fileChooser->asked.size(), 1);
         QVERIFY(f.fileChooser->asked.first().directory.endsWith("Varlo_eng.zip"));
-        QVERIFY(firstLoads.started.contains(ZipPath));
-        QVERIFY(!secondLoads.started.contains(ZipPath));
-        QTRY_VERIFY(f.context.downloads().ProgressWindows().isEmpty());
+        QVERIFY(firstLoads.started.contains(zipPath));
+        QVERIFY(!secondLoads.started.contains(zipPath));
+        QTRY_VERIFY(f.context.downloads().progressWindows().isEmpty());
         QVERIFY(f.messages->shown.isEmpty());
 
         // The notice names the file; "Open" and "Open folder" hand them to the desktop.
@@ -174,18 +174,18 @@ private slots:
     // While the file arrives a progress bar follows it, and goes when the file is complete.
     void progressBarWhileTheFileArrives() {
         BrowserFixture f;
-        f.changeValues([&](StartupValues& v) { v.NewVersion = true; });
+        f.changeValues([&](StartupValues& v) { v.newVersion = true; });
         const QByteArray bytes("PK\x05\x06zip", 7);
-        f.site.setAnswer(ZipPath, trickledZip(bytes));
+        f.site.setAnswer(zipPath, trickledZip(bytes));
         QTemporaryDir folder;
         const QString target = folder.filePath("Varlo_eng.zip");
         f.fileChooser->answers << target;
         Navigator* w = f.openWindow();
-        QSignalSpy finished(&f.context.downloads(), &DownloadManager::DownloadFinished);
+        QSignalSpy finished(&f.context.downloads(), &DownloadManager::downloadFinished);
 
         chooseVersion(f, w)->downloadButton->click();
-        QTRY_COMPARE_WITH_TIMEOUT(f.context.downloads().ProgressWindows().size(), 1, 20000);
-        QPointer<QProgressDialog> progress = f.context.downloads().ProgressWindows().first();
+        QTRY_COMPARE_WITH_TIMEOUT(f.context.downloads().progressWindows().size(), 1, 20000);
+        QPointer<QProgressDialog> progress = f.context.downloads().progressWindows().first();
         QVERIFY(progress->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(progress && progress->maximum() == 1000 && progress->value() > 0 &&
                                      progress->value() < 1000,
@@ -198,28 +198,28 @@ private slots:
 
     void emptyChoiceCancels() {
         BrowserFixture f;
-        f.changeValues([&](StartupValues& v) { v.NewVersion = true; });
+        f.changeValues([&](StartupValues& v) { v.newVersion = true; });
         QTemporaryDir folder;
         Navigator* w = f.openWindow();
         // No answer prepared: the chooser gives "", as a person pressing Cancel does.
         chooseVersion(f, w)->downloadButton->click();
         QTRY_COMPARE_WITH_TIMEOUT(f.fileChooser->asked.size(), 1, 20000);
-        QVERIFY(f.context.downloads().ProgressWindows().isEmpty());
+        QVERIFY(f.context.downloads().progressWindows().isEmpty());
         QVERIFY(f.messages->shown.isEmpty());
     }
 
     void cancellingTheProgressStopsTheDownload() {
         BrowserFixture f;
-        f.changeValues([&](StartupValues& v) { v.NewVersion = true; });
-        f.site.setAnswer(ZipPath, trickledZip(QByteArray(60, 'z')));
+        f.changeValues([&](StartupValues& v) { v.newVersion = true; });
+        f.site.setAnswer(zipPath, trickledZip(QByteArray(60, 'z')));
         QTemporaryDir folder;
         const QString target = folder.filePath("Varlo_eng.zip");
         f.fileChooser->answers << target;
         Navigator* w = f.openWindow();
-        QSignalSpy finished(&f.context.downloads(), &DownloadManager::DownloadFinished);
+        QSignalSpy finished(&f.context.downloads(), &DownloadManager::downloadFinished);
         chooseVersion(f, w)->downloadButton->click();
-        QTRY_COMPARE_WITH_TIMEOUT(f.context.downloads().ProgressWindows().size(), 1, 20000);
-        QProgressDialog* progress = f.context.downloads().ProgressWindows().first();
+        QTRY_COMPARE_WITH_TIMEOUT(f.context.downloads().progressWindows().size(), 1, 20000);
+        QProgressDialog* progress = f.context.downloads().progressWindows().first();
         QPushButton* cancel = progress->findChild<QPushButton*>();
         QVERIFY(cancel);
         QCOMPARE(cancel->text(), QString("Cancel"));
@@ -252,8 +252,8 @@ private slots:
         const QString target = folder.filePath("broken.zip");
         f.fileChooser->answers << target;
         Navigator* w = f.openWindow();
-        QSignalSpy finished(&f.context.downloads(), &DownloadManager::DownloadFinished);
-        w->pageView->Navigate(QStringLiteral("http://127.0.0.1:%1/broken.zip").arg(peer.serverPort()));
+        QSignalSpy finished(&f.context.downloads(), &DownloadManager::downloadFinished);
+        w->pageView->navigate(QStringLiteral("http://127.0.0.1:%1/broken.zip").arg(peer.serverPort()));
         QVERIFY(finished.wait(30000));
         QVERIFY(!finished.first().at(1).toBool());
         QCOMPARE(f.messages->shown.size(), 1);
@@ -262,13 +262,13 @@ private slots:
         QCOMPARE(f.fileChooser->asked.size(), 1);
         QCOMPARE(f.messages->shown.first().title, QString("erreur..."));
         QCOMPARE(f.messages->shown.first().icon, Messages::Icon::Critical);
-        QTRY_VERIFY(f.context.downloads().ProgressWindows().isEmpty());
+        QTRY_VERIFY(f.context.downloads().progressWindows().isEmpty());
     }
 
     // With the first window closed, the oldest one still open downloads.
     void firstWindowClosedDownloadsInTheOldestOpen() {
         BrowserFixture f;
-        f.changeValues([&](StartupValues& v) { v.NewVersion = true; });
+        f.changeValues([&](StartupValues& v) { v.newVersion = true; });
         QTemporaryDir folder;
         f.fileChooser->answers << folder.filePath("Varlo_eng.zip");
         // A navigation made while the start page still loads is not reported on its own: let them load.
@@ -282,12 +282,12 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         LoadWatch secondLoads(second);
         LoadWatch thirdLoads(third);
-        QSignalSpy finished(&f.context.downloads(), &DownloadManager::DownloadFinished);
+        QSignalSpy finished(&f.context.downloads(), &DownloadManager::downloadFinished);
         chooseVersion(f, third)->downloadButton->click();
         QVERIFY(finished.wait(20000));
-        QVERIFY(secondLoads.started.contains(ZipPath));
-        QVERIFY(!thirdLoads.started.contains(ZipPath));
-        QCOMPARE(readFile(folder.filePath("Varlo_eng.zip")), siteFile(ZipPath));
+        QVERIFY(secondLoads.started.contains(zipPath));
+        QVERIFY(!thirdLoads.started.contains(zipPath));
+        QCOMPARE(readFile(folder.filePath("Varlo_eng.zip")), siteFile(zipPath));
     }
 };
 

@@ -7,8 +7,8 @@
 #include "nettools/icmpecho.h"
 
 namespace {
-constexpr quint16 Identifier = 0x1234;
-constexpr quint16 Sequence = 0x0001;
+constexpr quint16 identifier = 0x1234;
+constexpr quint16 sequence = 0x0001;
 
 quint32 address(const char* dotted) {
     in_addr a{};
@@ -40,7 +40,7 @@ QByteArray icmp(quint8 type, quint8 code, quint16 identifier, quint16 sequence) 
 
 // An ICMP error from router about the echo we sent to target.
 QByteArray error(quint8 type, quint8 code, const char* router, const char* target,
-                 quint16 identifier = Identifier, quint16 sequence = Sequence) {
+                 quint16 identifier = identifier, quint16 sequence = sequence) {
     return ipHeader(router, "127.0.0.1") + icmp(type, code, 0, 0) + ipHeader("127.0.0.1", target) +
            icmp(8, 0, identifier, sequence);
 }
@@ -54,12 +54,12 @@ private slots:
         QTest::addColumn<bool>("ours");
         QTest::addColumn<quint32>("status");
         QTest::addColumn<QString>("from");
-        const QByteArray reply = ipHeader("192.0.2.1", "127.0.0.1") + icmp(0, 0, Identifier, Sequence);
+        const QByteArray reply = ipHeader("192.0.2.1", "127.0.0.1") + icmp(0, 0, identifier, sequence);
         // clang-format off
         QTest::newRow("echo reply") << reply << true << IcmpStatus::Success << "192.0.2.1";
         QTest::newRow("reply with payload") << reply + "PINGECHOICMPTEST" << true << IcmpStatus::Success << "192.0.2.1";
-        QTest::newRow("another program's reply") << ipHeader("192.0.2.1", "127.0.0.1") + icmp(0, 0, 0x9999, Sequence) << false << 0u << "";
-        QTest::newRow("an older sequence") << ipHeader("192.0.2.1", "127.0.0.1") + icmp(0, 0, Identifier, 7) << false << 0u << "";
+        QTest::newRow("another program's reply") << ipHeader("192.0.2.1", "127.0.0.1") + icmp(0, 0, 0x9999, sequence) << false << 0u << "";
+        QTest::newRow("an older sequence") << ipHeader("192.0.2.1", "127.0.0.1") + icmp(0, 0, identifier, 7) << false << 0u << "";
         QTest::newRow("time exceeded") << error(11, 0, "198.51.100.1", "192.0.2.1") << true << IcmpStatus::TtlExpiredTransit << "198.51.100.1";
         QTest::newRow("port unreachable") << error(3, 3, "192.0.2.1", "192.0.2.1") << true << IcmpStatus::DestinationPortUnreachable << "192.0.2.1";
         QTest::newRow("error about another destination") << error(11, 0, "198.51.100.1", "203.0.113.9") << false << 0u << "";
@@ -81,7 +81,7 @@ private slots:
         QFETCH(quint32, status);
         QFETCH(QString, from);
         const std::optional<EchoAnswer> answer =
-            ParseEchoReply(packet, address("192.0.2.1"), Identifier, Sequence);
+            parseEchoReply(packet, address("192.0.2.1"), identifier, sequence);
         QCOMPARE(answer.has_value(), ours);
         if (!ours)
             return;

@@ -88,16 +88,16 @@ void TestNetworkTools::addressFromText() {
     QFETCH(QList<QByteArray>, asked);
 
     FakeResolver resolver;
-    resolver.AddHost("1.2.3", "198.51.100.7");
-    resolver.AddHost("010.001.001.0001", "198.51.100.8");
-    resolver.AddHost("www.varlo.test", "203.0.113.5");
+    resolver.addHost("1.2.3", "198.51.100.7");
+    resolver.addHost("010.001.001.0001", "198.51.100.8");
+    resolver.addHost("www.varlo.test", "203.0.113.5");
 
-    const HostAddress result = AddressFromText(text, resolver);
-    QCOMPARE(AddressToText(result), dotted);
+    const HostAddress result = NetworkTools::addressFromText(text, resolver);
+    QCOMPARE(NetworkTools::addressToText(result), dotted);
     QCOMPARE(qint64(result), address);
     QCOMPARE(resolver.namesAsked, asked);
     // The composition the window uses gives the same address as text.
-    QCOMPARE(DottedAddressOf(text, resolver), dotted);
+    QCOMPARE(dottedAddressOf(text, resolver), dotted);
 }
 
 void TestNetworkTools::parseDottedAddress_data() {
@@ -127,7 +127,7 @@ void TestNetworkTools::parseDottedAddress_data() {
 void TestNetworkTools::parseDottedAddress() {
     QFETCH(QString, text);
     QFETCH(QString, dotted);
-    QCOMPARE(AddressToText(ParseDottedAddress(text)), dotted);
+    QCOMPARE(NetworkTools::addressToText(NetworkTools::parseDottedAddress(text)), dotted);
 }
 
 void TestNetworkTools::addressToText_data() {
@@ -143,8 +143,8 @@ void TestNetworkTools::addressToText_data() {
 void TestNetworkTools::addressToText() {
     QFETCH(qint64, address);
     QFETCH(QString, dotted);
-    QCOMPARE(AddressToText(HostAddress(address)), dotted);
-    QCOMPARE(qint64(ParseDottedAddress(dotted)), address);
+    QCOMPARE(NetworkTools::addressToText(HostAddress(address)), dotted);
+    QCOMPARE(qint64(NetworkTools::parseDottedAddress(dotted)), address);
 }
 
 void TestNetworkTools::hostNameFromAddress_data() {
@@ -163,25 +163,27 @@ void TestNetworkTools::hostNameFromAddress() {
     QFETCH(QString, name);
     FakeResolver resolver;
     if (!stored.isNull())
-        resolver.AddReverseName("192.0.2.44", stored);
-    QCOMPARE(HostNameFromAddress(ParseDottedAddress(QStringLiteral("192.0.2.44")), resolver), name);
-    QCOMPARE(resolver.addressesAsked, QList<quint32>{FakeResolver::Address("192.0.2.44")});
+        resolver.addReverseName("192.0.2.44", stored);
+    QCOMPARE(NetworkTools::hostNameFromAddress(NetworkTools::parseDottedAddress(QStringLiteral("192.0.2.44")),
+                                               resolver),
+             name);
+    QCOMPARE(resolver.addressesAsked, QList<quint32>{FakeResolver::address("192.0.2.44")});
 }
 
 void TestNetworkTools::hostNameOfANameGivesTheOfficialNameOfItsAddress() {
     FakeResolver resolver;
-    resolver.AddHost("alias.varlo.test", "198.51.100.20", false);
-    resolver.AddReverseName("198.51.100.20", "official.varlo.test");
-    QCOMPARE(HostNameOf(QStringLiteral("alias.varlo.test"), resolver), QStringLiteral("official.varlo.test"));
-    QCOMPARE(HostNameOf(QStringLiteral("unknown.varlo.test"), resolver), QString());
+    resolver.addHost("alias.varlo.test", "198.51.100.20", false);
+    resolver.addReverseName("198.51.100.20", "official.varlo.test");
+    QCOMPARE(hostNameOf(QStringLiteral("alias.varlo.test"), resolver), QStringLiteral("official.varlo.test"));
+    QCOMPARE(hostNameOf(QStringLiteral("unknown.varlo.test"), resolver), QString());
 }
 
 void TestNetworkTools::systemResolverReadsNumericTextWithoutAskingAnyone() {
     // A numeric text is read by the resolver itself, so this asks no name server.
     SystemResolver resolver;
-    QCOMPARE(AddressToText(ResolveHostName(QStringLiteral("127.0.0.1"), resolver)),
+    QCOMPARE(NetworkTools::addressToText(resolveHostName(QStringLiteral("127.0.0.1"), resolver)),
              QStringLiteral("127.0.0.1"));
-    QCOMPARE(ResolveHostName(QString::fromLatin1("bad\0name", 8), resolver), 0);
+    QCOMPARE(resolveHostName(QString::fromLatin1("bad\0name", 8), resolver), 0);
 }
 
 void TestNetworkTools::echoResultOf_data() {
@@ -207,9 +209,9 @@ void TestNetworkTools::echoResultOf() {
     QFETCH(quint32, status);
     QFETCH(int, result);
     QFETCH(bool, hopIsRouter);
-    const HostAddress router = ParseDottedAddress(QStringLiteral("192.0.2.1"));
+    const HostAddress router = NetworkTools::parseDottedAddress(QStringLiteral("192.0.2.1"));
     HostAddress hop = 12345;
-    QCOMPARE(EchoResultOf(status, 23, router, hop), result);
+    QCOMPARE(NetworkTools::echoResultOf(status, 23, router, hop), result);
     QCOMPARE(hop, hopIsRouter ? router : 0);
 }
 
@@ -229,7 +231,7 @@ void TestNetworkTools::echoTimeLimit_data() {
 void TestNetworkTools::echoTimeLimit() {
     QFETCH(int, given);
     QFETCH(int, waited);
-    QCOMPARE(EchoTimeLimit(given), waited);
+    QCOMPARE(NetworkTools::echoTimeLimit(given), waited);
 }
 
 void TestNetworkTools::traceLine_data() {
@@ -262,19 +264,19 @@ void TestNetworkTools::traceLine() {
     QFETCH(QString, hopText);
     QFETCH(QString, name);
     QFETCH(QString, line);
-    QCOMPARE(TraceLine(hop, result, hopText, name), line);
+    QCOMPARE(NetworkTools::traceLine(hop, result, hopText, name), line);
 }
 
 void TestNetworkTools::pingOfLoopbackGetsARealReply() {
-    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+    if (const QString why = whyNoIcmpEcho(); !why.isEmpty())
         QSKIP(qPrintable(why));
     HostAddress hop = 1;
-    const qint32 result =
-        EchoProbe(ParseDottedAddress(QStringLiteral("127.0.0.1")), 2000, 64, QByteArray(EchoPayload), hop);
+    const qint32 result = echoProbe(NetworkTools::parseDottedAddress(QStringLiteral("127.0.0.1")), 2000, 64,
+                                    QByteArray(echoPayload), hop);
     QVERIFY2(result >= 0, qPrintable(QString::number(result)));
     QVERIFY(result < 2000);
     QCOMPARE(hop, 0);
-    const QString text = PingTarget(QStringLiteral("127.0.0.1"));
+    const QString text = pingTarget(QStringLiteral("127.0.0.1"));
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ ms$")).match(text).hasMatch(), qPrintable(text));
 }
 
@@ -284,8 +286,8 @@ void TestNetworkTools::echoCarriesThePayloadAndTheTimeToLive() {
     if (watcher < 0)
         QSKIP("needs a raw ICMP socket (root) to watch the echo on loopback");
     HostAddress hop = 0;
-    QVERIFY(EchoProbe(ParseDottedAddress(QStringLiteral("127.0.0.1")), 2000, 77, QByteArray(EchoPayload),
-                      hop) >= 0);
+    QVERIFY(echoProbe(NetworkTools::parseDottedAddress(QStringLiteral("127.0.0.1")), 2000, 77,
+                      QByteArray(echoPayload), hop) >= 0);
     bool seen = false;
     for (int i = 0; i < 1000 && !seen; ++i) {
         unsigned char packet[1500];
@@ -294,7 +296,7 @@ void TestNetworkTools::echoCarriesThePayloadAndTheTimeToLive() {
             break;
         const int header = (packet[0] & 0x0F) * 4;
         const QByteArray data(reinterpret_cast<const char*>(packet) + header + 8, int(got) - header - 8);
-        if (packet[header] == 8 && data == QByteArray(EchoPayload)) {
+        if (packet[header] == 8 && data == QByteArray(echoPayload)) {
             QCOMPARE(int(packet[8]), 77);
             QCOMPARE(data.size(), 16);
             seen = true;
@@ -305,13 +307,13 @@ void TestNetworkTools::echoCarriesThePayloadAndTheTimeToLive() {
 }
 
 void TestNetworkTools::negativeTimeLimitWaitsItsAbsoluteValue() {
-    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+    if (const QString why = whyNoIcmpEcho(); !why.isEmpty())
         QSKIP(qPrintable(why));
     HostAddress hop = 0;
-    QVERIFY(EchoProbe(ParseDottedAddress(QStringLiteral("127.0.0.1")), -2000, 64, QByteArray(EchoPayload),
-                      hop) >= 0);
-    QVERIFY(EchoProbe(ParseDottedAddress(QStringLiteral("127.0.0.1")), 100000, 64, QByteArray(EchoPayload),
-                      hop) >= 0);
+    QVERIFY(echoProbe(NetworkTools::parseDottedAddress(QStringLiteral("127.0.0.1")), -2000, 64,
+                      QByteArray(echoPayload), hop) >= 0);
+    QVERIFY(echoProbe(NetworkTools::parseDottedAddress(QStringLiteral("127.0.0.1")), 100000, 64,
+                      QByteArray(echoPayload), hop) >= 0);
 }
 
 void TestNetworkTools::timeToLiveOutsideOneByteIsABadOption_data() {
@@ -322,25 +324,26 @@ void TestNetworkTools::timeToLiveOutsideOneByteIsABadOption_data() {
 }
 
 void TestNetworkTools::timeToLiveOutsideOneByteIsABadOption() {
-    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+    if (const QString why = whyNoIcmpEcho(); !why.isEmpty())
         QSKIP(qPrintable(why));
     QFETCH(int, timeToLive);
     HostAddress hop = 0;
-    QCOMPARE(EchoProbe(ParseDottedAddress(QStringLiteral("127.0.0.1")), 1000, timeToLive,
-                       QByteArray(EchoPayload), hop),
+    QCOMPARE(echoProbe(NetworkTools::parseDottedAddress(QStringLiteral("127.0.0.1")), 1000, timeToLive,
+                       QByteArray(echoPayload), hop),
              -2);
 }
 
 void TestNetworkTools::noRightToAnyIcmpSocketIsARunTimeError() {
-    if (const QString why = WhyRightsCannotBeTaken(); !why.isEmpty())
+    if (const QString why = whyRightsCannotBeTaken(); !why.isEmpty())
         QSKIP(qPrintable(why));
     WithoutIcmpRights without;
     QVERIFY2(without.error().isEmpty(), qPrintable(without.error()));
-    QCOMPARE(IcmpEcho::AvailableKind(), IcmpEcho::SocketKind::None);
+    QCOMPARE(IcmpEcho::availableKind(), IcmpEcho::SocketKind::None);
     HostAddress hop = 0;
-    QVERIFY_THROWS_EXCEPTION(IcmpUnavailable, EchoProbe(ParseDottedAddress(QStringLiteral("127.0.0.1")), 1000,
-                                                        64, QByteArray(EchoPayload), hop));
-    QVERIFY_THROWS_EXCEPTION(IcmpUnavailable, PingTarget(QStringLiteral("127.0.0.1")));
+    QVERIFY_THROWS_EXCEPTION(IcmpUnavailable,
+                             echoProbe(NetworkTools::parseDottedAddress(QStringLiteral("127.0.0.1")), 1000,
+                                       64, QByteArray(echoPayload), hop));
+    QVERIFY_THROWS_EXCEPTION(IcmpUnavailable, pingTarget(QStringLiteral("127.0.0.1")));
 }
 
 QTEST_GUILESS_MAIN(TestNetworkTools)

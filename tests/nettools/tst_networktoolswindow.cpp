@@ -28,17 +28,17 @@ const QString kUnreachable = QStringLiteral("Impossible de joindre la machine di
 // asks: the address probed (127.0.0.1), the address the hop is then named by (127.0.0.2) and the
 // address of the stop test (127.0.0.3). The hop never equals the target, so the trace runs to its
 // last hop while every echo is a real loopback reply.
-void NeverStop(FakeResolver& resolver) {
+void neverStop(FakeResolver& resolver) {
     auto turn = std::make_shared<int>(0);
     resolver.answerName = [turn](const QByteArray&) -> std::optional<quint32> {
         static const char* const answers[] = {"127.0.0.1", "127.0.0.2", "127.0.0.3"};
-        return FakeResolver::Address(answers[(*turn)++ % 3]);
+        return FakeResolver::address(answers[(*turn)++ % 3]);
     };
 }
 
 // Waits until the window's running action has ended and shown its answer.
-bool WaitIdle(NetworkToolsWindow* window, int timeoutMs = 30000) {
-    return QTest::qWaitFor([window] { return !window->IsBusy(); }, timeoutMs);
+bool waitIdle(NetworkToolsWindow* window, int timeoutMs = 30000) {
+    return QTest::qWaitFor([window] { return !window->isBusy(); }, timeoutMs);
 }
 
 // One worker thread without any ICMP rights, for as long as it lives: the window's work runs there.
@@ -97,7 +97,7 @@ private:
 void TestNetworkToolsWindow::init() {
     m_messages = new RecordingMessages;
     m_resolver = new FakeResolver;
-    m_resolver->AddReverseName("127.0.0.1", "localhost");
+    m_resolver->addReverseName("127.0.0.1", "localhost");
     m_window = new NetworkToolsWindow(*m_messages, *m_resolver);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -106,7 +106,7 @@ void TestNetworkToolsWindow::init() {
 void TestNetworkToolsWindow::cleanup() {
     delete m_window;
     // Work still on its way uses the fake resolver.
-    QVERIFY(NetworkToolsWindow::Workers().waitForDone(30000));
+    QVERIFY(NetworkToolsWindow::sharedWorkers().waitForDone(30000));
     // A window closed by its test is deleted later; let that happen before its seams go.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete m_resolver;
@@ -174,8 +174,8 @@ void TestNetworkToolsWindow::convertShowsTheHostNameUnderTheHourglass_data() {
 void TestNetworkToolsWindow::convertShowsTheHostNameUnderTheHourglass() {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    m_resolver->AddReverseName("192.0.2.7", "seven.varlo.test");
-    m_resolver->AddHost("www.varlo.test", "192.0.2.7", false);
+    m_resolver->addReverseName("192.0.2.7", "seven.varlo.test");
+    m_resolver->addHost("www.varlo.test", "192.0.2.7", false);
     QList<Qt::CursorShape> cursors;
     m_resolver->onQuestion = [this, &cursors] { cursors << m_window->cursor().shape(); };
 
@@ -210,7 +210,7 @@ void TestNetworkToolsWindow::pingShowsTheAnswer_data() {
 }
 
 void TestNetworkToolsWindow::pingShowsTheAnswer() {
-    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+    if (const QString why = whyNoIcmpEcho(); !why.isEmpty())
         QSKIP(qPrintable(why));
     QFETCH(QString, typed);
     QFETCH(QList<QByteArray>, asked);
@@ -219,7 +219,7 @@ void TestNetworkToolsWindow::pingShowsTheAnswer() {
 
     m_window->pingHostField->setText(typed);
     QTest::mouseClick(m_window->pingButton, Qt::LeftButton);
-    QVERIFY(WaitIdle(m_window));
+    QVERIFY(waitIdle(m_window));
 
     const QString answer = m_window->pingAnswerField->text();
     QVERIFY2(QRegularExpression(QStringLiteral("^(Erreur|Temps de Réponse: (\\d+ ms|Timeout|Err))$"))
@@ -235,7 +235,7 @@ void TestNetworkToolsWindow::pingShowsTheAnswer() {
 }
 
 void TestNetworkToolsWindow::pingWithoutIcmpRightsSaysTheHostCannotBeReached() {
-    if (const QString why = WhyRightsCannotBeTaken(); !why.isEmpty())
+    if (const QString why = whyRightsCannotBeTaken(); !why.isEmpty())
         QSKIP(qPrintable(why));
     RightlessWorkers workers;
     QVERIFY2(workers.error().isEmpty(), qPrintable(workers.error()));
@@ -245,7 +245,7 @@ void TestNetworkToolsWindow::pingWithoutIcmpRightsSaysTheHostCannotBeReached() {
     m_window->pingHostField->setText(QStringLiteral("127.0.0.1"));
     m_window->pingAnswerField->setText(QStringLiteral("earlier answer"));
     QTest::mouseClick(m_window->pingButton, Qt::LeftButton);
-    QVERIFY(WaitIdle(m_window));
+    QVERIFY(waitIdle(m_window));
     // The box may follow the end of the work by an event or two (seen under load with sanitizers).
     QTRY_COMPARE_WITH_TIMEOUT(m_messages->shown.size(), 1, 5000);
     QCOMPARE(m_messages->shown.first().text, kUnreachable);
@@ -256,7 +256,7 @@ void TestNetworkToolsWindow::pingWithoutIcmpRightsSaysTheHostCannotBeReached() {
 }
 
 void TestNetworkToolsWindow::traceWithoutIcmpRightsLeavesAnEmptyList() {
-    if (const QString why = WhyRightsCannotBeTaken(); !why.isEmpty())
+    if (const QString why = whyRightsCannotBeTaken(); !why.isEmpty())
         QSKIP(qPrintable(why));
     RightlessWorkers workers;
     QVERIFY2(workers.error().isEmpty(), qPrintable(workers.error()));
@@ -266,7 +266,7 @@ void TestNetworkToolsWindow::traceWithoutIcmpRightsLeavesAnEmptyList() {
     m_window->traceList->addItem(QStringLiteral("line of an earlier trace"));
     m_window->traceTargetField->setText(QStringLiteral("127.0.0.1"));
     QTest::mouseClick(m_window->traceButton, Qt::LeftButton);
-    QVERIFY(WaitIdle(m_window));
+    QVERIFY(waitIdle(m_window));
     QCOMPARE(m_window->traceList->count(), 0);
     QCOMPARE(m_window->traceList->font().family(), QStringLiteral("Courier New"));
     QVERIFY(m_messages->shown.isEmpty());
@@ -274,11 +274,11 @@ void TestNetworkToolsWindow::traceWithoutIcmpRightsLeavesAnEmptyList() {
 }
 
 void TestNetworkToolsWindow::traceOfLoopbackWritesOneLineAndStops() {
-    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+    if (const QString why = whyNoIcmpEcho(); !why.isEmpty())
         QSKIP(qPrintable(why));
     m_window->traceTargetField->setText(QStringLiteral("127.0.0.1"));
     QTest::mouseClick(m_window->traceButton, Qt::LeftButton);
-    QVERIFY(WaitIdle(m_window));
+    QVERIFY(waitIdle(m_window));
 
     QCOMPARE(m_window->traceList->count(), 1);
     const QString line = m_window->traceList->item(0)->text();
@@ -295,9 +295,9 @@ void TestNetworkToolsWindow::traceOfLoopbackWritesOneLineAndStops() {
 }
 
 void TestNetworkToolsWindow::traceGrowsLineByLineAndEndsAfterThirtyHops() {
-    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+    if (const QString why = whyNoIcmpEcho(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    NeverStop(*m_resolver);
+    neverStop(*m_resolver);
     // Every echo takes a little while, as beyond loopback: the lines come one by one.
     m_resolver->onQuestion = [] { QThread::msleep(10); };
     m_window->traceTargetField->setText(QStringLiteral("far.varlo.test"));
@@ -312,20 +312,20 @@ void TestNetworkToolsWindow::traceGrowsLineByLineAndEndsAfterThirtyHops() {
     });
     QTest::mouseClick(m_window->traceButton, Qt::LeftButton);
     watcher.start();
-    QVERIFY(WaitIdle(m_window));
+    QVERIFY(waitIdle(m_window));
     watcher.stop();
 
-    QCOMPARE(m_window->traceList->count(), NetworkToolsWindow::MostHops);
-    for (int hop = 1; hop <= NetworkToolsWindow::MostHops; ++hop) {
+    QCOMPARE(m_window->traceList->count(), NetworkToolsWindow::mostHops);
+    for (int hop = 1; hop <= NetworkToolsWindow::mostHops; ++hop) {
         const QString line = m_window->traceList->item(hop - 1)->text();
         QCOMPARE(line.left(4), QString::number(hop).leftJustified(4));
         QCOMPARE(line.mid(12, 16), QStringLiteral("127.0.0.2       "));
     }
     // Lines showed while the trace ran, not all at its end.
     const int during = int(std::count_if(countsSeen.begin(), countsSeen.end(),
-                                         [](int n) { return n > 0 && n < NetworkToolsWindow::MostHops; }));
+                                         [](int n) { return n > 0 && n < NetworkToolsWindow::mostHops; }));
     QVERIFY2(during > 0, "no line showed before the trace ended");
-    QCOMPARE(m_window->traceList->currentRow(), NetworkToolsWindow::MostHops - 1);
+    QCOMPARE(m_window->traceList->currentRow(), NetworkToolsWindow::mostHops - 1);
     cursors.removeLast(); // seen after the end
     QVERIFY(
         std::all_of(cursors.begin(), cursors.end(), [](Qt::CursorShape c) { return c == Qt::WaitCursor; }));
@@ -334,9 +334,9 @@ void TestNetworkToolsWindow::traceGrowsLineByLineAndEndsAfterThirtyHops() {
 
 // Closing the window mid-trace deletes it at once; the trace stops after its current probe.
 void TestNetworkToolsWindow::closingDuringATraceStopsItAndDeletesTheWindowAfterwards() {
-    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+    if (const QString why = whyNoIcmpEcho(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    NeverStop(*m_resolver);
+    neverStop(*m_resolver);
     std::atomic<int> questions{0};
     m_resolver->onQuestion = [&questions] {
         ++questions;
@@ -347,15 +347,15 @@ void TestNetworkToolsWindow::closingDuringATraceStopsItAndDeletesTheWindowAfterw
     QTRY_VERIFY(m_window->traceList->count() >= 1);
     m_window->closeAction->trigger();
     QTRY_VERIFY(m_window.isNull());
-    QVERIFY(NetworkToolsWindow::Workers().waitForDone(3000));
+    QVERIFY(NetworkToolsWindow::sharedWorkers().waitForDone(3000));
     const int asked = questions;
-    QVERIFY2(asked < 3 * NetworkToolsWindow::MostHops, qPrintable(QString::number(asked)));
+    QVERIFY2(asked < 3 * NetworkToolsWindow::mostHops, qPrintable(QString::number(asked)));
 }
 
 void TestNetworkToolsWindow::pressingTracertAgainRestartsTheTrace() {
-    if (const QString why = WhyNoIcmpEcho(); !why.isEmpty())
+    if (const QString why = whyNoIcmpEcho(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    NeverStop(*m_resolver);
+    neverStop(*m_resolver);
     m_resolver->onQuestion = [] { QThread::msleep(20); };
     m_window->traceTargetField->setText(QStringLiteral("far.varlo.test"));
     m_window->traceButton->click();
@@ -363,7 +363,7 @@ void TestNetworkToolsWindow::pressingTracertAgainRestartsTheTrace() {
     m_resolver->answerName = nullptr; // plain answers for the second trace
     m_window->traceTargetField->setText(QStringLiteral("127.0.0.1"));
     m_window->traceButton->click();
-    QVERIFY(WaitIdle(m_window));
+    QVERIFY(waitIdle(m_window));
     QTest::qWait(200); // a line of the first trace would show by now
 
     // The second trace ended at its first hop; the first stopped instead of writing on.
@@ -400,7 +400,7 @@ void TestNetworkToolsWindow::silentNameServerLeavesTheWindowResponsive() {
         m_window->traceButton->click();
     }
     QVERIFY(clock.elapsed() < 100);
-    QVERIFY(m_window->IsBusy());
+    QVERIFY(m_window->isBusy());
     QTest::qWait(800);
     QVERIFY2(probe.longestWaitMs() < 100, qPrintable(QString::number(probe.longestWaitMs())));
     clock.restart();

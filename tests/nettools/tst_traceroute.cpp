@@ -40,7 +40,7 @@ const QString kNowhere = QStringLiteral("203.0.113.200");
 // The client has no route at all to it.
 const QString kNoRoute = QStringLiteral("198.51.100.200");
 
-QString KindName(IcmpEcho::SocketKind kind) {
+QString kindName(IcmpEcho::SocketKind kind) {
     switch (kind) {
     case IcmpEcho::SocketKind::Datagram:
         return QStringLiteral("datagram");
@@ -60,7 +60,7 @@ class Noise {
 public:
     explicit Noise(const QString& destination) {
         inet_pton(AF_INET, destination.toLatin1().constData(), &m_destination);
-        m_thread = std::thread([this] { Run(); });
+        m_thread = std::thread([this] { run(); });
     }
     ~Noise() {
         m_stop = true;
@@ -68,26 +68,26 @@ public:
     }
 
 private:
-    void Run() {
+    void run() {
         const int fd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
         if (fd < 0)
             return;
         for (quint16 round = 1; round <= 400 && !m_stop; ++round) {
-            Send(fd, htonl(INADDR_LOOPBACK), 64, round);
-            Send(fd, m_destination.s_addr, 1, round);
-            Send(fd, m_destination.s_addr, 64, round);
+            send(fd, htonl(INADDR_LOOPBACK), 64, round);
+            send(fd, m_destination.s_addr, 1, round);
+            send(fd, m_destination.s_addr, 64, round);
             pollfd none{-1, 0, 0};
             ::poll(&none, 1, 10);
         }
         ::close(fd);
     }
 
-    static void Send(int fd, quint32 to, int ttl, quint16 sequence) {
+    static void send(int fd, quint32 to, int ttl, quint16 sequence) {
         ::setsockopt(fd, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl);
         unsigned char packet[8 + 16] = {8, 0, 0, 0, 0x4E, 0x4F, 0, 0};
         packet[6] = quint8(sequence >> 8);
         packet[7] = quint8(sequence);
-        std::memcpy(packet + 8, NetworkTools::EchoPayload, 16);
+        std::memcpy(packet + 8, NetworkTools::echoPayload, 16);
         quint32 sum = 0;
         for (size_t i = 0; i < sizeof packet; i += 2)
             sum += (packet[i] << 8) | packet[i + 1];
@@ -107,9 +107,9 @@ private:
 };
 
 // The probing side, run inside the client namespace. Prints one JSON object.
-int RunChild(const QStringList& arguments) {
+int runChild(const QStringList& arguments) {
     QJsonObject out;
-    out[QStringLiteral("kind")] = KindName(IcmpEcho::AvailableKind());
+    out[QStringLiteral("kind")] = kindName(IcmpEcho::availableKind());
     const QString mode = arguments.value(0);
     if (mode == QLatin1String("trace")) {
         RecordingMessages messages;
@@ -122,13 +122,13 @@ int RunChild(const QStringList& arguments) {
         watcher.setInterval(0);
         QObject::connect(&watcher, &QTimer::timeout, [&] {
             countsSeen.append(window->traceList->count());
-            alwaysBusy = alwaysBusy && (window->cursor().shape() == Qt::WaitCursor || !window->IsBusy());
+            alwaysBusy = alwaysBusy && (window->cursor().shape() == Qt::WaitCursor || !window->isBusy());
         });
         QElapsedTimer clock;
         clock.start();
         window->traceButton->click();
         watcher.start();
-        out[QStringLiteral("traceEnded")] = QTest::qWaitFor([window] { return !window->IsBusy(); }, 120000);
+        out[QStringLiteral("traceEnded")] = QTest::qWaitFor([window] { return !window->isBusy(); }, 120000);
         out[QStringLiteral("elapsedMs")] = double(clock.nsecsElapsed()) / 1e6;
         watcher.stop();
         QJsonArray lines;
@@ -165,7 +165,7 @@ int RunChild(const QStringList& arguments) {
         }
         out[QStringLiteral("startMs")] = double(clock.elapsed());
         QTest::qWait(1500);
-        out[QStringLiteral("busy")] = window->IsBusy();
+        out[QStringLiteral("busy")] = window->isBusy();
         out[QStringLiteral("longestInputWaitMs")] = double(probe.longestWaitMs());
         out[QStringLiteral("inputsHandled")] = probe.handled();
         clock.restart();
@@ -174,7 +174,7 @@ int RunChild(const QStringList& arguments) {
         out[QStringLiteral("closeMs")] = double(clock.elapsed());
         out[QStringLiteral("messages")] = int(messages.shown.size());
     } else if (mode == QLatin1String("ping")) {
-        out[QStringLiteral("text")] = NetworkTools::PingTarget(arguments.value(1));
+        out[QStringLiteral("text")] = NetworkTools::pingTarget(arguments.value(1));
     } else if (mode == QLatin1String("echo")) {
         std::unique_ptr<Noise> noise;
         if (arguments.value(4) == QLatin1String("noise")) {
@@ -185,12 +185,12 @@ int RunChild(const QStringList& arguments) {
         NetworkTools::HostAddress hop = 0;
         QElapsedTimer clock;
         clock.start();
-        const qint32 result = NetworkTools::EchoProbe(NetworkTools::ParseDottedAddress(arguments.value(1)),
+        const qint32 result = NetworkTools::echoProbe(NetworkTools::parseDottedAddress(arguments.value(1)),
                                                       arguments.value(2).toInt(), arguments.value(3).toInt(),
-                                                      QByteArray(NetworkTools::EchoPayload), hop);
+                                                      QByteArray(NetworkTools::echoPayload), hop);
         out[QStringLiteral("elapsedMs")] = double(clock.elapsed());
         out[QStringLiteral("result")] = result;
-        out[QStringLiteral("hop")] = NetworkTools::AddressToText(hop);
+        out[QStringLiteral("hop")] = NetworkTools::addressToText(hop);
     } else {
         return 2;
     }
@@ -219,28 +219,28 @@ private slots:
     void labLeavesNothingBehind();
 
 private:
-    void UseSocket(const QString& kind);
-    QJsonObject Child(NetnsLab& lab, const QStringList& arguments);
-    static void CompareLine(const QString& line, int hop, const QString& time, const QString& address,
+    void useSocket(const QString& kind);
+    QJsonObject child(NetnsLab& lab, const QStringList& arguments);
+    static void compareLine(const QString& line, int hop, const QString& time, const QString& address,
                             const QString& name);
 
     std::unique_ptr<NetnsLab> m_lab;
 };
 
 void TestTraceRoute::initTestCase() {
-    const QString why = NetnsLab::WhyNotBuildable();
+    const QString why = NetnsLab::whyNotBuildable();
     if (!why.isEmpty())
         QSKIP(qPrintable(why));
     m_lab = std::make_unique<NetnsLab>(2);
-    QVERIFY2(m_lab->Build(), qPrintable(m_lab->error()));
-    QVERIFY2(m_lab->AddRoute(m_lab->Router(1),
+    QVERIFY2(m_lab->build(), qPrintable(m_lab->error()));
+    QVERIFY2(m_lab->addRoute(m_lab->router(1),
                              {QStringLiteral("unreachable"), QStringLiteral("203.0.113.128/25")}),
              qPrintable(m_lab->error()));
     QVERIFY2(
-        m_lab->AddRoute(m_lab->Router(2), {QStringLiteral("blackhole"), QStringLiteral("203.0.113.64/26")}),
+        m_lab->addRoute(m_lab->router(2), {QStringLiteral("blackhole"), QStringLiteral("203.0.113.64/26")}),
         qPrintable(m_lab->error()));
-    QVERIFY2(m_lab->WriteHosts(m_lab->Client(), {{m_lab->RouterAddress(1), QStringLiteral("hop1.varlo.test")},
-                                                 {m_lab->RouterAddress(2), QStringLiteral("hop2.varlo.test")},
+    QVERIFY2(m_lab->writeHosts(m_lab->client(), {{m_lab->routerAddress(1), QStringLiteral("hop1.varlo.test")},
+                                                 {m_lab->routerAddress(2), QStringLiteral("hop2.varlo.test")},
                                                  {kTarget, QStringLiteral("target.varlo.test")},
                                                  {kDropped, QStringLiteral("dropped.varlo.test")},
                                                  {kNowhere, QStringLiteral("nowhere.varlo.test")}}),
@@ -251,17 +251,17 @@ void TestTraceRoute::cleanupTestCase() {
     m_lab.reset();
 }
 
-void TestTraceRoute::UseSocket(const QString& kind) {
+void TestTraceRoute::useSocket(const QString& kind) {
     // Datagram ICMP sockets are for the groups in ping_group_range; empty, only a raw socket is left.
     const QString range =
         kind == QLatin1String("datagram") ? QStringLiteral("0 2147483647") : QStringLiteral("1 0");
-    QVERIFY2(m_lab->SetSysctl(m_lab->Client(), QStringLiteral("net.ipv4.ping_group_range"), range),
+    QVERIFY2(m_lab->setSysctl(m_lab->client(), QStringLiteral("net.ipv4.ping_group_range"), range),
              qPrintable(m_lab->error()));
 }
 
-QJsonObject TestTraceRoute::Child(NetnsLab& lab, const QStringList& arguments) {
+QJsonObject TestTraceRoute::child(NetnsLab& lab, const QStringList& arguments) {
     QByteArray output;
-    if (!lab.Exec(lab.Client(), QCoreApplication::applicationFilePath(),
+    if (!lab.exec(lab.client(), QCoreApplication::applicationFilePath(),
                   QStringList{QString::fromLatin1(kChildFlag)} + arguments, &output)) {
         qWarning("%s", qPrintable(lab.error()));
         return {};
@@ -269,7 +269,7 @@ QJsonObject TestTraceRoute::Child(NetnsLab& lab, const QStringList& arguments) {
     return QJsonDocument::fromJson(output.trimmed().split('\n').last()).object();
 }
 
-void TestTraceRoute::CompareLine(const QString& line, int hop, const QString& time, const QString& address,
+void TestTraceRoute::compareLine(const QString& line, int hop, const QString& time, const QString& address,
                                  const QString& name) {
     QCOMPARE(line.left(4), QString::number(hop).leftJustified(4));
     const QString timeColumn = line.mid(4, 8);
@@ -310,15 +310,15 @@ void TestTraceRoute::traceListsEachHopOnItsOwnLine() {
     QFETCH(QString, socket);
     QFETCH(QString, host);
     QFETCH(QList<QStringList>, expected);
-    UseSocket(socket);
+    useSocket(socket);
 
-    const QJsonObject out = Child(*m_lab, {QStringLiteral("trace"), host});
+    const QJsonObject out = child(*m_lab, {QStringLiteral("trace"), host});
     QCOMPARE(out.value(QStringLiteral("kind")).toString(), socket);
     const QJsonArray lines = out.value(QStringLiteral("lines")).toArray();
     QCOMPARE(lines.size(), expected.size());
     const QJsonArray countsSeen = out.value(QStringLiteral("countsSeen")).toArray();
     for (int i = 0; i < expected.size(); ++i) {
-        CompareLine(lines.at(i).toString(), i + 1, expected.at(i).at(0), expected.at(i).at(1),
+        compareLine(lines.at(i).toString(), i + 1, expected.at(i).at(0), expected.at(i).at(1),
                     expected.at(i).at(2));
     }
     // The window took events while the trace ran, and showed the lines as they came: visible where a
@@ -356,9 +356,9 @@ void TestTraceRoute::pingThroughTheRouters() {
     QFETCH(QString, socket);
     QFETCH(QString, host);
     QFETCH(QString, answer);
-    UseSocket(socket);
+    useSocket(socket);
 
-    const QJsonObject out = Child(*m_lab, {QStringLiteral("ping"), host});
+    const QJsonObject out = child(*m_lab, {QStringLiteral("ping"), host});
     QCOMPARE(out.value(QStringLiteral("kind")).toString(), socket);
     const QString text = out.value(QStringLiteral("text")).toString();
     QVERIFY2(QRegularExpression(QStringLiteral("^%1$").arg(answer)).match(text).hasMatch(), qPrintable(text));
@@ -389,10 +389,10 @@ void TestTraceRoute::otherProgramsEchoesNeverCountAsOurs() {
     QFETCH(int, timeToLive);
     QFETCH(int, result);
     QFETCH(QString, hop);
-    UseSocket(socket);
+    useSocket(socket);
 
     const int limit = 1000;
-    const QJsonObject out = Child(*m_lab, {QStringLiteral("echo"), destination, QString::number(limit),
+    const QJsonObject out = child(*m_lab, {QStringLiteral("echo"), destination, QString::number(limit),
                                            QString::number(timeToLive), QStringLiteral("noise")});
     QCOMPARE(out.value(QStringLiteral("kind")).toString(), socket);
     const int got = out.value(QStringLiteral("result")).toInt(-99);
@@ -406,20 +406,20 @@ void TestTraceRoute::otherProgramsEchoesNeverCountAsOurs() {
 }
 
 void TestTraceRoute::targetThirtyOneHopsAwayEndsAfterThirtyLines() {
-    const int routers = NetworkToolsWindow::MostHops;
+    const int routers = NetworkToolsWindow::mostHops;
     NetnsLab far(routers, QStringLiteral("far"));
-    QVERIFY2(far.Build(), qPrintable(far.error()));
+    QVERIFY2(far.build(), qPrintable(far.error()));
     QList<QPair<QString, QString>> names;
     for (int i = 1; i <= routers; ++i)
-        names.append({far.RouterAddress(i), QStringLiteral("hop%1.varlo.test").arg(i)});
+        names.append({far.routerAddress(i), QStringLiteral("hop%1.varlo.test").arg(i)});
     names.append({kTarget, QStringLiteral("target.varlo.test")});
-    QVERIFY2(far.WriteHosts(far.Client(), names), qPrintable(far.error()));
+    QVERIFY2(far.writeHosts(far.client(), names), qPrintable(far.error()));
 
-    const QJsonObject out = Child(far, {QStringLiteral("trace"), kTarget});
+    const QJsonObject out = child(far, {QStringLiteral("trace"), kTarget});
     const QJsonArray lines = out.value(QStringLiteral("lines")).toArray();
-    QCOMPARE(lines.size(), NetworkToolsWindow::MostHops);
-    for (int hop = 1; hop <= NetworkToolsWindow::MostHops; ++hop)
-        CompareLine(lines.at(hop - 1).toString(), hop, QStringLiteral("\\d+ ms"), far.RouterAddress(hop),
+    QCOMPARE(lines.size(), NetworkToolsWindow::mostHops);
+    for (int hop = 1; hop <= NetworkToolsWindow::mostHops; ++hop)
+        compareLine(lines.at(hop - 1).toString(), hop, QStringLiteral("\\d+ ms"), far.routerAddress(hop),
                     QStringLiteral("hop%1.varlo.test").arg(hop));
 }
 
@@ -437,11 +437,11 @@ void TestTraceRoute::silentNameServerLeavesTheWindowResponsive_data() {
 void TestTraceRoute::silentNameServerLeavesTheWindowResponsive() {
     QFETCH(QString, action);
     NetnsLab lab(2, QStringLiteral("d"));
-    QVERIFY2(lab.Build(), qPrintable(lab.error()));
-    QVERIFY2(lab.AddRoute(lab.Router(2), {QStringLiteral("blackhole"), QStringLiteral("203.0.113.64/26")}),
+    QVERIFY2(lab.build(), qPrintable(lab.error()));
+    QVERIFY2(lab.addRoute(lab.router(2), {QStringLiteral("blackhole"), QStringLiteral("203.0.113.64/26")}),
              qPrintable(lab.error()));
-    QVERIFY2(lab.WriteNameServer(lab.Client(), kDropped, 3), qPrintable(lab.error()));
-    const QJsonObject out = Child(lab, {QStringLiteral("silentdns"), action});
+    QVERIFY2(lab.writeNameServer(lab.client(), kDropped, 3), qPrintable(lab.error()));
+    const QJsonObject out = child(lab, {QStringLiteral("silentdns"), action});
     QVERIFY2(out.value(QStringLiteral("startMs")).toDouble() < 100, qPrintable(QJsonDocument(out).toJson()));
     QVERIFY2(out.value(QStringLiteral("busy")).toBool(), "the lookup did not wait for the name server");
     QVERIFY2(out.value(QStringLiteral("longestInputWaitMs")).toDouble() < 100,
@@ -455,15 +455,15 @@ void TestTraceRoute::labLeavesNothingBehind() {
     QStringList names;
     {
         NetnsLab lab(1, QStringLiteral("gone"));
-        QVERIFY2(lab.Build(), qPrintable(lab.error()));
-        QVERIFY2(lab.WriteHosts(lab.Client(), {}), qPrintable(lab.error()));
-        names = lab.Namespaces();
+        QVERIFY2(lab.build(), qPrintable(lab.error()));
+        QVERIFY2(lab.writeHosts(lab.client(), {}), qPrintable(lab.error()));
+        names = lab.namespaces();
         for (const QString& name : names)
-            QVERIFY(NetnsLab::NamespaceExists(name));
-        QVERIFY(QFileInfo::exists(QStringLiteral("/etc/netns/") + lab.Client()));
+            QVERIFY(NetnsLab::namespaceExists(name));
+        QVERIFY(QFileInfo::exists(QStringLiteral("/etc/netns/") + lab.client()));
     }
     for (const QString& name : names) {
-        QVERIFY2(!NetnsLab::NamespaceExists(name), qPrintable(name));
+        QVERIFY2(!NetnsLab::namespaceExists(name), qPrintable(name));
         QVERIFY2(!QFileInfo::exists(QStringLiteral("/etc/netns/") + name), qPrintable(name));
     }
 
@@ -474,16 +474,16 @@ void TestTraceRoute::labLeavesNothingBehind() {
     const QString stale =
         QStringLiteral("vlab%1-stale-c").arg(QString::fromLatin1(gone.readAllStandardOutput().trimmed()));
     QCOMPARE(
-        QProcess::execute(NetnsLab::IpProgram(), {QStringLiteral("netns"), QStringLiteral("add"), stale}), 0);
-    QVERIFY(NetnsLab::NamespaceExists(stale));
-    NetnsLab::RemoveStale();
-    QVERIFY(!NetnsLab::NamespaceExists(stale));
+        QProcess::execute(NetnsLab::ipProgram(), {QStringLiteral("netns"), QStringLiteral("add"), stale}), 0);
+    QVERIFY(NetnsLab::namespaceExists(stale));
+    NetnsLab::removeStale();
+    QVERIFY(!NetnsLab::namespaceExists(stale));
 }
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], kChildFlag) == 0)
-        return RunChild(app.arguments().mid(2));
+        return runChild(app.arguments().mid(2));
     TestTraceRoute test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -16,16 +16,16 @@
 #include "settings/settings.h"
 
 namespace {
-const QByteArray OpenerPage = R"(<html><head><title>Opener</title></head><body>
+const QByteArray openerPage = R"(<html><head><title>Opener</title></head><body>
 <p><a id="link" href="/popup-target.html" target="_blank" style="display:block;width:300px;height:60px">a new window</a></p>
 </body></html>)";
 
 // A page that opens its pop-up by itself as soon as it loads, the classic unasked-for window.
-const QByteArray SelfOpeningPage = R"(<html><head><title>Opener</title>
+const QByteArray selfOpeningPage = R"(<html><head><title>Opener</title>
 <script>window.open("/popup-target.html", "_blank", "width=300,height=200");</script></head><body>ad</body></html>)";
 
-const QByteArray TargetPage = R"(<html><head><title>Target</title></head><body>requested page</body></html>)";
-const QByteArray OtherPage = R"(<html><head><title>Other</title></head><body>other</body></html>)";
+const QByteArray targetPage = R"(<html><head><title>Target</title></head><body>requested page</body></html>)";
+const QByteArray otherPage = R"(<html><head><title>Other</title></head><body>other</body></html>)";
 
 bool waitForTitle(Navigator* window, const QString& title) {
     return QTest::qWaitFor([&] { return window->windowTitle() == title; }, 20000);
@@ -72,8 +72,8 @@ class TestPopups : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        QFile::remove(SettingsFilePath());
-        WriteSetting("op", "paub", "False");
+        QFile::remove(settingsFilePath());
+        writeSetting("op", "paub", "False");
     }
 
     void newWindowRequest_data() {
@@ -90,20 +90,20 @@ private slots:
         QFETCH(QString, how);
         QFETCH(bool, blocked);
         if (blocked)
-            WriteSetting("op", "popup", "False");
+            writeSetting("op", "popup", "False");
         BrowserFixture f;
         f.site.setAnswer("/popup-opener.html",
-                         SiteServer::html(how == "on load" ? SelfOpeningPage : OpenerPage));
-        f.site.setAnswer("/popup-target.html", SiteServer::html(TargetPage));
+                         SiteServer::html(how == "on load" ? selfOpeningPage : openerPage));
+        f.site.setAnswer("/popup-target.html", SiteServer::html(targetPage));
         Navigator* opener = f.openWindow();
         QCOMPARE(int(opener->action(Navigator::Command::BlockPopups)->isChecked()), blocked ? 1 : 0);
 
         int asked = 0;
         connect(
-            opener->pageView, &PageView::NewWindowRequested, this, [&asked](NewWindowRequest*) { ++asked; },
+            opener->pageView, &PageView::newWindowRequested, this, [&asked](NewWindowRequest*) { ++asked; },
             Qt::DirectConnection);
         const QString openerAddress = f.site.root() + "/popup-opener.html";
-        opener->pageView->Navigate(openerAddress);
+        opener->pageView->navigate(openerAddress);
         const QString openerTitle =
             blocked ? QStringLiteral("Opener  (Without Popups)") : QStringLiteral("Opener");
         QVERIFY(waitForTitle(opener, openerTitle));
@@ -128,12 +128,12 @@ private slots:
         QVERIFY(popup != opener);
         QVERIFY(popup->isVisible());
         QCOMPARE(popup->windowState(), Qt::WindowNoState);
-        QCOMPARE(popup->size(), QSize(Twips(8000), Twips(5000)));
+        QCOMPARE(popup->size(), QSize(twips(8000), twips(5000)));
         QCOMPARE(popup->menus->count(), int(35));
         QVERIFY(popup->toolbar && popup->toolbar->isVisible());
         QVERIFY(popup->addressBar()->box() && popup->addressBar()->box()->isVisible());
         QVERIFY(popup->toolbar != opener->toolbar);
-        QCOMPARE(popup->PanelText(Navigator::StatusPanel::Popups), QString("Authorize Popups"));
+        QCOMPARE(popup->panelText(Navigator::StatusPanel::Popups), QString("Authorize Popups"));
         QVERIFY(waitForTitle(popup, "Target"));
         QCOMPARE(popup->pageView->url().toString(), f.site.root() + "/popup-target.html");
         QCOMPARE(popup->addressBar()->box()->currentText(),
@@ -145,33 +145,33 @@ private slots:
 
     // The pop-up window starts from the stored choice, not from the window that opened it.
     void popupWindowStartsFromTheStoredChoice() {
-        WriteSetting("op", "popup", "False");
+        writeSetting("op", "popup", "False");
         BrowserFixture f;
-        f.site.setAnswer("/popup-opener.html", SiteServer::html(OpenerPage));
-        f.site.setAnswer("/popup-target.html", SiteServer::html(TargetPage));
+        f.site.setAnswer("/popup-opener.html", SiteServer::html(openerPage));
+        f.site.setAnswer("/popup-target.html", SiteServer::html(targetPage));
         Navigator* opener = f.openWindow();
         opener->action(Navigator::Command::BlockPopups)->trigger(); // allows them in this window only
         QVERIFY(opener->popupsAllowed);
-        opener->pageView->Navigate(f.site.root() + "/popup-opener.html");
+        opener->pageView->navigate(f.site.root() + "/popup-opener.html");
         QVERIFY(waitForTitle(opener, "Opener"));
         askForWindow(opener, "script");
         QTRY_COMPARE_WITH_TIMEOUT(f.context.windows().size(), 2, 20000);
         Navigator* popup = f.context.windows().at(1);
         QVERIFY(!popup->popupsAllowed);
         QCOMPARE(int(popup->action(Navigator::Command::BlockPopups)->isChecked()), 1);
-        QCOMPARE(popup->PanelText(Navigator::StatusPanel::Popups), QString("Blocking Popups"));
+        QCOMPARE(popup->panelText(Navigator::StatusPanel::Popups), QString("Blocking Popups"));
         QVERIFY(waitForTitle(popup, "Target  (Without Popups)"));
-        QCOMPARE(ReadSetting("op", "popup", ""), QString("False"));
+        QCOMPARE(readSetting("op", "popup", ""), QString("False"));
     }
 
     // Pop-ups are often closed the moment they appear: the window goes while its page view is still
     // waiting for the engine to describe the document it has just loaded.
     void popupClosedAsItsPageArrives() {
         BrowserFixture f;
-        f.site.setAnswer("/popup-opener.html", SiteServer::html(OpenerPage));
-        f.site.setAnswer("/popup-target.html", SiteServer::html(TargetPage));
+        f.site.setAnswer("/popup-opener.html", SiteServer::html(openerPage));
+        f.site.setAnswer("/popup-target.html", SiteServer::html(targetPage));
         Navigator* opener = f.openWindow();
-        opener->pageView->Navigate(f.site.root() + "/popup-opener.html");
+        opener->pageView->navigate(f.site.root() + "/popup-opener.html");
         QVERIFY(waitForTitle(opener, "Opener"));
         askForWindow(opener, "script");
         QTRY_COMPARE_WITH_TIMEOUT(f.context.windows().size(), 2, 20000);
@@ -193,37 +193,37 @@ private slots:
 
     void switchTextsAndCaption() {
         BrowserFixture f;
-        f.site.setAnswer("/one.html", SiteServer::html(TargetPage));
-        f.site.setAnswer("/two.html", SiteServer::html(OtherPage));
+        f.site.setAnswer("/one.html", SiteServer::html(targetPage));
+        f.site.setAnswer("/two.html", SiteServer::html(otherPage));
         Navigator* w = f.openWindow();
-        QCOMPARE(w->PanelText(Navigator::StatusPanel::Popups), QString("Authorize Popups"));
-        w->pageView->Navigate(f.site.root() + "/one.html");
+        QCOMPARE(w->panelText(Navigator::StatusPanel::Popups), QString("Authorize Popups"));
+        w->pageView->navigate(f.site.root() + "/one.html");
         QVERIFY(waitForTitle(w, "Target"));
 
         // Blocking on: the panel changes at once, the caption at the next title.
         w->action(Navigator::Command::BlockPopups)->trigger();
         QCOMPARE(int(w->action(Navigator::Command::BlockPopups)->isChecked()), 1);
         QVERIFY(!w->popupsAllowed);
-        QCOMPARE(w->PanelText(Navigator::StatusPanel::Popups), QString("Block Popups"));
+        QCOMPARE(w->panelText(Navigator::StatusPanel::Popups), QString("Block Popups"));
         QCOMPARE(w->windowTitle(), QString("Target"));
-        w->pageView->Navigate(f.site.root() + "/two.html");
+        w->pageView->navigate(f.site.root() + "/two.html");
         QVERIFY(waitForTitle(w, "Other  (Without Popups)"));
 
         // Blocking off: the suffix goes at once.
         w->action(Navigator::Command::BlockPopups)->trigger();
         QCOMPARE(int(w->action(Navigator::Command::BlockPopups)->isChecked()), 0);
         QVERIFY(w->popupsAllowed);
-        QCOMPARE(w->PanelText(Navigator::StatusPanel::Popups), QString("Authorize Popups"));
+        QCOMPARE(w->panelText(Navigator::StatusPanel::Popups), QString("Authorize Popups"));
         QCOMPARE(w->windowTitle(), QString("Other"));
 
         // Through the real menu entry as well.
         w->action(Navigator::Command::BlockPopups)->trigger();
-        QCOMPARE(w->PanelText(Navigator::StatusPanel::Popups), QString("Block Popups"));
+        QCOMPARE(w->panelText(Navigator::StatusPanel::Popups), QString("Block Popups"));
         QVERIFY(!w->popupsAllowed);
     }
 
     void suffixRemovedWhateverItsCase() {
-        WriteSetting("op", "popup", "False");
+        writeSetting("op", "popup", "False");
         BrowserFixture f;
         Navigator* w = f.openWindow();
         w->setWindowTitle("News  (WITHOUT popups) and more  (Without Popups)");
@@ -248,25 +248,25 @@ private slots:
         QVERIFY(!blocking->popupsAllowed);
         QVERIFY(allowing->popupsAllowed);
         QCOMPARE(int(allowing->action(Navigator::Command::BlockPopups)->isChecked()), 0);
-        QCOMPARE(allowing->PanelText(Navigator::StatusPanel::Popups), QString("Authorize Popups"));
-        QCOMPARE(ReadSetting("op", "popup", "<missing>"), QString("<missing>"));
+        QCOMPARE(allowing->panelText(Navigator::StatusPanel::Popups), QString("Authorize Popups"));
+        QCOMPARE(readSetting("op", "popup", "<missing>"), QString("<missing>"));
 
         // A window opened now starts from the store, not from either open window.
         Navigator* later = f.openWindow();
         QVERIFY(later->popupsAllowed);
         later->close();
-        QCOMPARE(ReadSetting("op", "popup", "<missing>"), QString("True"));
+        QCOMPARE(readSetting("op", "popup", "<missing>"), QString("True"));
 
         Navigator* first = blockingClosesLast ? allowing : blocking;
         Navigator* last = blockingClosesLast ? blocking : allowing;
         first->close();
         last->close();
-        QCOMPARE(ReadSetting("op", "popup", ""), blockingClosesLast ? QString("False") : QString("True"));
+        QCOMPARE(readSetting("op", "popup", ""), blockingClosesLast ? QString("False") : QString("True"));
 
         // The next start follows it.
         Navigator* next = f.openWindow();
         QCOMPARE(next->popupsAllowed, !blockingClosesLast);
-        QCOMPARE(next->PanelText(Navigator::StatusPanel::Popups),
+        QCOMPARE(next->panelText(Navigator::StatusPanel::Popups),
                  blockingClosesLast ? QString("Blocking Popups") : QString("Authorize Popups"));
     }
 };

@@ -25,18 +25,18 @@ private slots:
         QFETCH(int, checkState);
         QFETCH(QString, panel);
         const PopupSwitch::State s =
-            atSetUp ? PopupSwitch::AtSetUp(input == 1) : PopupSwitch::AfterSwitch(input);
+            atSetUp ? PopupSwitch::atSetUp(input == 1) : PopupSwitch::afterSwitch(input);
         QCOMPARE(s.popupsAllowed, popup);
         QCOMPARE(s.checkState, checkState);
         QCOMPARE(s.panel, panel);
-        QCOMPARE(PopupSwitch::Refuses(s.checkState), !popup);
+        QCOMPARE(PopupSwitch::refuses(s.checkState), !popup);
     }
 
     void caption() {
-        QCOMPARE(PopupSwitch::Caption("Title", true), QString("Title"));
-        QCOMPARE(PopupSwitch::Caption("Title", false), QString("Title  (Without Popups)"));
+        QCOMPARE(PopupSwitch::caption("Title", true), QString("Title"));
+        QCOMPARE(PopupSwitch::caption("Title", false), QString("Title  (Without Popups)"));
         // Removed wherever it stands and whatever its case.
-        QCOMPARE(PopupSwitch::WithoutSuffix("A  (WITHOUT popups)B  (Without Popups)"), QString("AB"));
+        QCOMPARE(PopupSwitch::withoutSuffix("A  (WITHOUT popups)B  (Without Popups)"), QString("AB"));
     }
 };
 

@@ -103,7 +103,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, expected);
         answer("/res.txt", body);
-        const HttpFetcher::Result result = FetchAndWait(HttpFetcher(), at("/res.txt"));
+        const HttpFetcher::Result result = fetchAndWait(HttpFetcher(), at("/res.txt"));
         QCOMPARE(result.text, expected);
         QCOMPARE(result.status, 200);
         QVERIFY(result.ok);
@@ -111,7 +111,7 @@ private slots:
     }
 
     void builtInResource() {
-        QCOMPARE(FetchAndWait(HttpFetcher(), at("/browser/eng/proxy.txt")).text, m_site->proxyPrefix());
+        QCOMPARE(fetchAndWait(HttpFetcher(), at("/browser/eng/proxy.txt")).text, m_site->proxyPrefix());
     }
 
     void errorStatusGivesEmpty_data() {
@@ -126,14 +126,14 @@ private slots:
     void errorStatusGivesEmpty() {
         QFETCH(int, status);
         answer("/bad.txt", "an error page that must not be taken for the resource", status);
-        const HttpFetcher::Result result = FetchAndWait(HttpFetcher(), at("/bad.txt"));
+        const HttpFetcher::Result result = fetchAndWait(HttpFetcher(), at("/bad.txt"));
         QVERIFY(result.text.isEmpty());
         QCOMPARE(result.status, status);
         QVERIFY(!result.ok);
     }
 
     void unknownPathGivesEmpty() {
-        QVERIFY(FetchAndWait(HttpFetcher(), at("/browser/eng/none.txt")).text.isEmpty());
+        QVERIFY(fetchAndWait(HttpFetcher(), at("/browser/eng/none.txt")).text.isEmpty());
         QCOMPARE(m_site->requestsFor("/browser/eng/none.txt").size(), 1);
     }
 
@@ -141,17 +141,17 @@ private slots:
         QTest::addColumn<qint64>("size");
         QTest::addColumn<bool>("kept");
         // clang-format off
-        QTest::newRow("exactly 1 MiB is kept") << HttpFetcher::MaxBodyBytes << true;
-        QTest::newRow("one byte more gives empty") << HttpFetcher::MaxBodyBytes + 1 << false;
-        QTest::newRow("8 MiB gives empty") << 8 * HttpFetcher::MaxBodyBytes << false;
+        QTest::newRow("exactly 1 MiB is kept") << HttpFetcher::maxBodyBytes << true;
+        QTest::newRow("one byte more gives empty") << HttpFetcher::maxBodyBytes + 1 << false;
+        QTest::newRow("8 MiB gives empty") << 8 * HttpFetcher::maxBodyBytes << false;
         // clang-format on
     }
     void bodySizeLimit() {
         QFETCH(qint64, size);
         QFETCH(bool, kept);
-        QCOMPARE(HttpFetcher::MaxBodyBytes, qint64(1024 * 1024));
+        QCOMPARE(HttpFetcher::maxBodyBytes, qint64(1024 * 1024));
         answer("/big.txt", QByteArray(size, 'v'));
-        const HttpFetcher::Result result = FetchAndWait(HttpFetcher(), at("/big.txt"));
+        const HttpFetcher::Result result = fetchAndWait(HttpFetcher(), at("/big.txt"));
         QCOMPARE(result.ok, kept);
         QCOMPARE(result.text.size(), kept ? size : 0);
     }
@@ -164,11 +164,11 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         const QString text =
-            FetchAndWait(HttpFetcher(HttpFetcher::Access::Direct, 500), at("/slow.txt")).text;
+            fetchAndWait(HttpFetcher(HttpFetcher::Access::Direct, 500), at("/slow.txt")).text;
         QVERIFY(text.isEmpty());
         QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
         // The server is still fine for the next client, and the late answer harms no one.
-        QCOMPARE(FetchAndWait(HttpFetcher(), at("/browser/eng/version.txt")).text, QString("9"));
+        QCOMPARE(fetchAndWait(HttpFetcher(), at("/browser/eng/version.txt")).text, QString("9"));
     }
 
     void slowAnswerWithinTheLimitIsKept() {
@@ -176,7 +176,7 @@ private slots:
         slow.body = "late but fine";
         slow.delayMs = 300;
         m_site->setAnswer("/slow.txt", slow);
-        QCOMPARE(FetchAndWait(HttpFetcher(HttpFetcher::Access::Direct, 5000), at("/slow.txt")).text,
+        QCOMPARE(fetchAndWait(HttpFetcher(HttpFetcher::Access::Direct, 5000), at("/slow.txt")).text,
                  QString("late but fine"));
     }
 
@@ -189,7 +189,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         const QString text =
-            FetchAndWait(HttpFetcher(HttpFetcher::Access::Direct, 2500), at("/trickle.txt")).text;
+            fetchAndWait(HttpFetcher(HttpFetcher::Access::Direct, 2500), at("/trickle.txt")).text;
         QVERIFY(text.isEmpty());
         QVERIFY2(clock.elapsed() >= 2000 && clock.elapsed() < 6000,
                  qPrintable(QString::number(clock.elapsed())));
@@ -200,7 +200,7 @@ private slots:
         trickle.body = "ab";
         trickle.trickle = true;
         m_site->setAnswer("/trickle.txt", trickle);
-        QCOMPARE(FetchAndWait(HttpFetcher(HttpFetcher::Access::Direct, 8000), at("/trickle.txt")).text,
+        QCOMPARE(fetchAndWait(HttpFetcher(HttpFetcher::Access::Direct, 8000), at("/trickle.txt")).text,
                  QString("ab"));
     }
 
@@ -208,7 +208,7 @@ private slots:
         SiteServer::Answer dropped;
         dropped.closeEarly = true;
         m_site->setAnswer("/drop.txt", dropped);
-        const HttpFetcher::Result result = FetchAndWait(HttpFetcher(), at("/drop.txt"));
+        const HttpFetcher::Result result = fetchAndWait(HttpFetcher(), at("/drop.txt"));
         QVERIFY(result.text.isEmpty());
         QCOMPARE(result.status, 0);
         QVERIFY(!m_site->requestsFor("/drop.txt").isEmpty());
@@ -220,7 +220,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         const HttpFetcher::Result result =
-            FetchAndWait(HttpFetcher(), QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(port)));
+            fetchAndWait(HttpFetcher(), QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(port)));
         QVERIFY(result.text.isEmpty());
         QCOMPARE(result.status, 0);
         QVERIFY(clock.elapsed() < 5000);
@@ -237,7 +237,7 @@ private slots:
     }
     void unusableAddressGivesEmpty() {
         QFETCH(QUrl, url);
-        QVERIFY(FetchAndWait(HttpFetcher(), url).text.isEmpty());
+        QVERIFY(fetchAndWait(HttpFetcher(), url).text.isEmpty());
     }
 
     // The redirect page sends the client to the proxy form, which fetches the page on loopback.
@@ -249,7 +249,7 @@ private slots:
         const QUrl redirect =
             QUrl::fromEncoded(m_site->root().toUtf8() +
                               "/browser/verif/go_on_eng_free.php?OU=" + QUrl::toPercentEncoding(bare));
-        const HttpFetcher::Result result = FetchAndWait(HttpFetcher(), redirect);
+        const HttpFetcher::Result result = fetchAndWait(HttpFetcher(), redirect);
         QCOMPARE(result.text, QString("through the proxy"));
         QCOMPARE(result.status, 200);
         QCOMPARE(target.requestsFor("/page.txt").size(), 1);
@@ -265,7 +265,7 @@ private slots:
     void accessTypes() {
         QFETCH(HttpFetcher::Access, access);
         const bool processWide = QNetworkProxyFactory::usesSystemConfiguration();
-        QCOMPARE(FetchAndWait(HttpFetcher(access), at("/browser/eng/version.txt")).text, QString("9"));
+        QCOMPARE(fetchAndWait(HttpFetcher(access), at("/browser/eng/version.txt")).text, QString("9"));
         // The choice belongs to this one fetch; the rest of the process keeps its own.
         QCOMPARE(QNetworkProxyFactory::usesSystemConfiguration(), processWide);
     }
@@ -280,10 +280,10 @@ private slots:
         qputenv("http_proxy", proxy.root().toUtf8());
         qunsetenv("no_proxy");
         const QString viaSystem =
-            FetchAndWait(HttpFetcher(HttpFetcher::Access::SystemDefault), at("/browser/eng/version.txt"))
+            fetchAndWait(HttpFetcher(HttpFetcher::Access::SystemDefault), at("/browser/eng/version.txt"))
                 .text;
         const QString viaDirect =
-            FetchAndWait(HttpFetcher(HttpFetcher::Access::Direct), at("/browser/eng/version.txt")).text;
+            fetchAndWait(HttpFetcher(HttpFetcher::Access::Direct), at("/browser/eng/version.txt")).text;
         if (saved.isNull())
             qunsetenv("http_proxy");
         else
@@ -306,19 +306,19 @@ private slots:
         int answers = 0;
         QElapsedTimer clock;
         clock.start();
-        fetcher.Get(at("/slow.txt"), [&](const HttpFetcher::Result& result) {
+        fetcher.get(at("/slow.txt"), [&](const HttpFetcher::Result& result) {
             ++answers;
             QCOMPARE(result.text, QString("late"));
         });
-        fetcher.Get(QUrl("ftp://127.0.0.1/x"), [&](const HttpFetcher::Result& result) {
+        fetcher.get(QUrl("ftp://127.0.0.1/x"), [&](const HttpFetcher::Result& result) {
             ++answers;
             QVERIFY(!result.ok);
         });
         QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(answers, 0);
-        QCOMPARE(fetcher.Running(), 2);
+        QCOMPARE(fetcher.running(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(answers, 2, 10000);
-        QCOMPARE(fetcher.Running(), 0);
+        QCOMPARE(fetcher.running(), 0);
     }
 
     // An owner that goes away with its fetcher is never called back, whatever state the request is in.
@@ -343,7 +343,7 @@ private slots:
         bool called = false;
         {
             HttpFetcher fetcher;
-            fetcher.Get(path.isEmpty() ? QUrl() : at(path),
+            fetcher.get(path.isEmpty() ? QUrl() : at(path),
                         [&](const HttpFetcher::Result&) { called = true; });
             if (!path.isEmpty())
                 QTest::qWait(path == "/trickle.txt" ? 1500 : 50);
@@ -362,13 +362,13 @@ private slots:
         std::optional<HttpFetcher::Result> first;
         QElapsedTimer clock;
         clock.start();
-        fetcher.Get(at("/silent.txt"), [&](const HttpFetcher::Result& result) { first = result; });
-        fetcher.SetDeadline(QDeadlineTimer(700));
+        fetcher.get(at("/silent.txt"), [&](const HttpFetcher::Result& result) { first = result; });
+        fetcher.setDeadline(QDeadlineTimer(700));
         QTRY_VERIFY_WITH_TIMEOUT(first.has_value(), 5000);
         QVERIFY(!first->ok);
         QVERIFY2(clock.elapsed() >= 600 && clock.elapsed() < 2000,
                  qPrintable(QString::number(clock.elapsed())));
-        const HttpFetcher::Result later = FetchAndWait(fetcher, at("/browser/eng/version.txt"));
+        const HttpFetcher::Result later = fetchAndWait(fetcher, at("/browser/eng/version.txt"));
         QVERIFY(!later.ok);
         QCOMPARE(m_site->requestsFor("/browser/eng/version.txt").size(), 0);
     }
@@ -381,7 +381,7 @@ private slots:
         bool called = false;
         {
             OnlineTest test(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(full.port())), 300);
-            test.WhenKnown([&](bool) { called = true; });
+            test.whenKnown([&](bool) { called = true; });
         }
         QTest::qWait(600);
         QVERIFY(!called);
@@ -411,7 +411,7 @@ private slots:
         QVERIFY(port != 0);
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(IsOnlineWait(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), 800), online);
+        QCOMPARE(isOnlineWait(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), 800), online);
         QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     }
 
@@ -434,14 +434,14 @@ private slots:
         clock.start();
         OnlineTest test(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), 1500);
         QTest::qWait(1000); // other start-up work, with the event loop turning
-        QCOMPARE(OnlineAndWait(test), answered);
+        QCOMPARE(onlineAndWait(test), answered);
         QVERIFY2(clock.elapsed() < 2300, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(OnlineAndWait(test), answered); // read again: the same answer, at once
+        QCOMPARE(onlineAndWait(test), answered); // read again: the same answer, at once
     }
 
     void isOnlineRefusesUnusableAddresses() {
-        QVERIFY(!IsOnlineWait(QUrl()));
-        QVERIFY(!IsOnlineWait(QUrl("http:///nohost")));
+        QVERIFY(!isOnlineWait(QUrl()));
+        QVERIFY(!isOnlineWait(QUrl("http:///nohost")));
     }
 };
 

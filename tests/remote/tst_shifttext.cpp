@@ -22,18 +22,18 @@ private slots:
     }
     void roundTrip() {
         QFETCH(QString, text);
-        const QString scrambled = ShiftText(text, ProxyShiftKey, 0);
+        const QString scrambled = shiftText(text, proxyShiftKey, 0);
         QCOMPARE(scrambled.size(), text.size());
         QVERIFY(scrambled != text);
-        QVERIFY(IsEightBit(scrambled));
-        QCOMPARE(ShiftText(scrambled, ProxyShiftKey, 1), text);
+        QVERIFY(::isEightBit(scrambled));
+        QCOMPARE(shiftText(scrambled, proxyShiftKey, 1), text);
     }
 
     void eachCodeMovesByTheShift() {
-        QCOMPARE(ShiftText("abc", 3, 0), QString("def"));
-        QCOMPARE(ShiftText("def", 3, 1), QString("abc"));
-        QCOMPARE(ShiftText("def", -3, 0), QString("abc"));
-        QCOMPARE(ShiftText("abc", 0, 0), QString("abc"));
+        QCOMPARE(shiftText("abc", 3, 0), QString("def"));
+        QCOMPARE(shiftText("def", 3, 1), QString("abc"));
+        QCOMPARE(shiftText("def", -3, 0), QString("abc"));
+        QCOMPARE(shiftText("abc", 0, 0), QString("abc"));
     }
 
     void otherDirectionsGiveEmpty_data() {
@@ -47,7 +47,7 @@ private slots:
     }
     void otherDirectionsGiveEmpty() {
         QFETCH(int, direction);
-        const QString result = ShiftText("http://a.example/", ProxyShiftKey, direction);
+        const QString result = shiftText("http://a.example/", proxyShiftKey, direction);
         QVERIFY(result.isEmpty());
     }
 
@@ -61,34 +61,34 @@ private slots:
     }
     void emptyStaysEmpty() {
         QFETCH(int, direction);
-        QVERIFY(ShiftText(QString(), ProxyShiftKey, direction).isEmpty());
+        QVERIFY(shiftText(QString(), proxyShiftKey, direction).isEmpty());
     }
 
     void lengthLimit_data() {
         QTest::addColumn<int>("length");
         QTest::addColumn<bool>("whole");
         // clang-format off
-        QTest::newRow("exactly the limit is scrambled whole") << ShiftTextMaxLength << true;
-        QTest::newRow("one more gives empty") << ShiftTextMaxLength + 1 << false;
+        QTest::newRow("exactly the limit is scrambled whole") << shiftTextMaxLength << true;
+        QTest::newRow("one more gives empty") << shiftTextMaxLength + 1 << false;
         // clang-format on
     }
     void lengthLimit() {
         QFETCH(int, length);
         QFETCH(bool, whole);
-        QCOMPARE(ShiftTextMaxLength, 20000);
+        QCOMPARE(shiftTextMaxLength, 20000);
         const QString text(length, QLatin1Char('a'));
         for (int direction : {0, 1}) {
-            const QString result = ShiftText(text, ProxyShiftKey, direction);
+            const QString result = shiftText(text, proxyShiftKey, direction);
             if (!whole) {
                 QVERIFY(result.isEmpty());
                 continue;
             }
-            const QChar expected(direction == 0 ? u'a' + ProxyShiftKey : u'a' - ProxyShiftKey);
+            const QChar expected(direction == 0 ? u'a' + proxyShiftKey : u'a' - proxyShiftKey);
             QCOMPARE(result, QString(length, expected));
         }
     }
 
-    // A damaged stored value leaves the 8-bit range; the caller sees it through IsEightBit.
+    // A damaged stored value leaves the 8-bit range; the caller sees it through isEightBit.
     void leavingEightBitRangeIsDetectable_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("direction");
@@ -101,9 +101,9 @@ private slots:
     void leavingEightBitRangeIsDetectable() {
         QFETCH(QString, text);
         QFETCH(int, direction);
-        const QString result = ShiftText(text, ProxyShiftKey, direction);
+        const QString result = shiftText(text, proxyShiftKey, direction);
         QCOMPARE(result.size(), text.size());
-        QVERIFY(!IsEightBit(result));
+        QVERIFY(!::isEightBit(result));
     }
 
     void isEightBit_data() {
@@ -121,7 +121,7 @@ private slots:
     void isEightBit() {
         QFETCH(QString, text);
         QFETCH(bool, expected);
-        QCOMPARE(IsEightBit(text), expected);
+        QCOMPARE(::isEightBit(text), expected);
     }
 };
 

@@ -313,8 +313,8 @@ private slots:
         QTest::addColumn<qint64>("size");
         QTest::addColumn<int>("status");
         // clang-format off
-        QTest::newRow("at the limit") << SiteServer::ProxyMaxBodyBytes << 200;
-        QTest::newRow("over the limit") << SiteServer::ProxyMaxBodyBytes + 1 << 502;
+        QTest::newRow("at the limit") << SiteServer::proxyMaxBodyBytes << 200;
+        QTest::newRow("over the limit") << SiteServer::proxyMaxBodyBytes + 1 << 502;
         // clang-format on
     }
     void proxyBoundsTheBody() {
@@ -439,7 +439,7 @@ private slots:
     // The program: prints its address, serves, and ends cleanly on SIGTERM.
     void programStartsAndStops() {
         QProcess program;
-        program.start(TestProfile::BuildDir() + "/varlo-site", {"--log"});
+        program.start(TestProfile::buildDir() + "/varlo-site", {"--log"});
         QVERIFY(program.waitForStarted(10000));
         QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine(), 10000);
         const QByteArray line = program.readLine().trimmed();
@@ -466,7 +466,7 @@ private slots:
     void programRefusesOtherAddresses() {
         QFETCH(QStringList, arguments);
         QProcess program;
-        program.start(TestProfile::BuildDir() + "/varlo-site", arguments);
+        program.start(TestProfile::buildDir() + "/varlo-site", arguments);
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitCode(), 2);
         QVERIFY(!program.readAllStandardError().isEmpty());

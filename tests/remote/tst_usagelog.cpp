@@ -7,18 +7,18 @@
 #include "settings/settings.h"
 
 namespace {
-const QString LogPath = QStringLiteral("/browser/log/log_v_2_6/eng/log.php");
-constexpr qint64 LogDelayMs = 5000;
+const QString logPath = QStringLiteral("/browser/log/log_v_2_6/eng/log.php");
+constexpr qint64 logDelayMs = 5000;
 // A coarse timer may fire up to 5 % early.
-constexpr qint64 EarliestMs = LogDelayMs * 95 / 100;
+constexpr qint64 earliestMs = logDelayMs * 95 / 100;
 // What the request may lag behind its timer: the connectivity test and a busy event loop.
-constexpr qint64 SlackMs = 1500;
+constexpr qint64 slackMs = 1500;
 } // namespace
 
 class TestUsageLog : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QFile::remove(SettingsFilePath()); }
+    void init() { QFile::remove(settingsFilePath()); }
 
     // Each main window sends one request, about five seconds after its own set-up.
     void oneRequestPerWindowFiveSecondsAfterSetUp() {
@@ -36,12 +36,12 @@ private slots:
             windows.append(f.openWindow());
             setUpTo.append(clock.elapsed());
         }
-        QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(LogPath).size(), 3, 20000);
-        const auto requests = f.site.requestsFor(LogPath);
+        QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(logPath).size(), 3, 20000);
+        const auto requests = f.site.requestsFor(logPath);
         for (int i = 0; i < 3; ++i) {
             const SiteServer::Request& request = requests.at(i);
-            QVERIFY2(request.msecs >= setUpFrom.at(i) + EarliestMs &&
-                         request.msecs <= setUpTo.at(i) + LogDelayMs + SlackMs,
+            QVERIFY2(request.msecs >= setUpFrom.at(i) + earliestMs &&
+                         request.msecs <= setUpTo.at(i) + logDelayMs + slackMs,
                      qPrintable(QStringLiteral("window %1 set up at %2..%3 ms, its request at %4 ms")
                                     .arg(i + 1)
                                     .arg(setUpFrom.at(i))
@@ -60,14 +60,14 @@ private slots:
         BrowserFixture f;
         SiteServer::Answer trickle = SiteServer::text("logged");
         trickle.trickle = true;
-        f.site.setAnswer(LogPath, trickle);
+        f.site.setAnswer(logPath, trickle);
         QPointer<Navigator> window = f.openSettledWindow(); // the probe times the log, not the first page
         QVERIFY(window);
         window->usageLogTimer.setInterval(0); // the log goes out now instead of in 5 s
         window->usageLogTimer.start();
         InputProbe probe;
         probe.start();
-        QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(LogPath).size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(logPath).size(), 1, 5000);
         QTest::qWait(2500); // two bytes of the answer
         probe.stop();
         QVERIFY2(probe.longestWaitMs() < 100, qPrintable(QString::number(probe.longestWaitMs())));
@@ -81,7 +81,7 @@ private slots:
         BrowserFixture f;
         int logRequests = 0;
         connect(&f.site, &SiteServer::requestReceived, this, [&](const SiteServer::Request& request) {
-            if (request.path == LogPath)
+            if (request.path == logPath)
                 ++logRequests;
         });
         f.context.onlineProbe = QUrl("http://127.0.0.1:1"); // nothing listens there

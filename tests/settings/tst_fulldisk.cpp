@@ -73,7 +73,7 @@ struct SmallDisk {
 class TestFullDisk : public QObject {
     Q_OBJECT
 private slots:
-    void init() { TestProfile::ForgetStoredState(); }
+    void init() { TestProfile::forgetStoredState(); }
 
     void savesKeepTheOldFile() {
         if (!g_whyNoMountNamespace.isEmpty())
@@ -82,33 +82,33 @@ private slots:
         QVERIFY(disk.mounted);
         qputenv("XDG_CONFIG_HOME", disk.path("config").toLocal8Bit());
         qputenv("XDG_DATA_HOME", disk.path("data").toLocal8Bit());
-        const QString settings = SettingsFilePath();
+        const QString settings = settingsFilePath();
         const QString historyPath = AppContext::historyFileName();
         QVERIFY(historyPath.startsWith(disk.folder.path()));
         QVERIFY(settings.startsWith(disk.folder.path()));
-        QVERIFY(WriteSetting("op", "userproxy", "http://own.example/proxy/"));
+        QVERIFY(writeSetting("op", "userproxy", "http://own.example/proxy/"));
         HistoryList history;
-        history.Load(historyPath);
-        history.BeginRecord();
-        history.FinishRecord("http://kept.example/");
-        QVERIFY(history.Save(historyPath));
-        QCOMPARE(BookmarkFile::Append(disk.path("bookmarks"), "kept", "http://kept.example/"), QString());
+        history.load(historyPath);
+        history.beginRecord();
+        history.finishRecord("http://kept.example/");
+        QVERIFY(history.save(historyPath));
+        QCOMPARE(BookmarkFile::append(disk.path("bookmarks"), "kept", "http://kept.example/"), QString());
         const QString bookmark = disk.path("bookmarks/kept.url");
         const QByteArray settingsBefore = contents(settings), historyBefore = contents(historyPath),
                          bookmarkBefore = contents(bookmark);
 
         const QString filler = disk.fill();
         QString why;
-        QVERIFY(!WriteSetting("op", "surf", "True", &why));
+        QVERIFY(!writeSetting("op", "surf", "True", &why));
         QCOMPARE(why, QString("the disk is full"));
-        history.BeginRecord();
-        history.FinishRecord("http://new.example/" + QString(8000, 'p'));
-        QVERIFY(!history.Save(historyPath));
-        QCOMPARE(history.LastSaveProblem(), QString("the disk is full"));
+        history.beginRecord();
+        history.finishRecord("http://new.example/" + QString(8000, 'p'));
+        QVERIFY(!history.save(historyPath));
+        QCOMPARE(history.lastSaveProblem(), QString("the disk is full"));
         QVERIFY(
-            BookmarkFile::Append(disk.path("bookmarks"), "kept", "http://new.example/" + QString(8000, 'p'))
+            BookmarkFile::append(disk.path("bookmarks"), "kept", "http://new.example/" + QString(8000, 'p'))
                 .contains("the disk is full"));
-        QVERIFY(!HistoryList::WritePage(disk.path("page.html"), QString(8000, 'p')));
+        QVERIFY(!HistoryList::writePage(disk.path("page.html"), QString(8000, 'p')));
 
         QCOMPARE(contents(settings), settingsBefore);
         QCOMPARE(contents(historyPath), historyBefore);
@@ -121,17 +121,17 @@ private slots:
         AppContext context;
         auto* messages = new RecordingMessages;
         context.setMessages(std::unique_ptr<Messages>(messages));
-        QVERIFY(!context.SaveHistoryNow());
-        context.ReportSaveProblem("your settings (Varlo.ini)", why);
+        QVERIFY(!context.saveHistoryNow());
+        context.reportSaveProblem("your settings (Varlo.ini)", why);
         QCOMPARE(messages->texts().size(), 1);
         QVERIFY(messages->texts().first().contains("could not save the history (" + historyPath +
                                                    "): the disk is full"));
 
         // Room again: the next saves work.
         QVERIFY(QFile::remove(filler));
-        QVERIFY(WriteSetting("op", "surf", "True"));
-        QCOMPARE(ReadSetting("op", "userproxy", QString()), QString("http://own.example/proxy/"));
-        QVERIFY(history.Save(historyPath));
+        QVERIFY(writeSetting("op", "surf", "True"));
+        QCOMPARE(readSetting("op", "userproxy", QString()), QString("http://own.example/proxy/"));
+        QVERIFY(history.save(historyPath));
         QVERIFY(contents(historyPath).contains("new.example"));
     }
 
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(
             old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
         old.close();
-        RemoveLeftoverScratchFiles(path);
+        removeLeftoverScratchFiles(path);
         QVERIFY(!QFile::exists(folder.filePath("Varlo.ini.AbC123")));
         QVERIFY(QFile::exists(folder.filePath("Varlo.ini.XyZ789")));
     }
@@ -163,7 +163,7 @@ private slots:
         w->addressBar()->box()->setEditText(f.site.root() + "/saved-soon.html");
         w->addressBar()->goButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(contents(AppContext::historyFileName()).contains("saved-soon.html"),
-                                 AppContext::HistorySaveDelayMs + 3000);
+                                 AppContext::historySaveDelayMs + 3000);
     }
 };
 

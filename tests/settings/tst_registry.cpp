@@ -19,17 +19,17 @@ const QStringList kButtonValueNames = {"ButtonText", "CLSID", "Default Visible",
 
 // The key as QSettings sees it: key names joined by "/".
 QString groupOf(const QString& keyPath) {
-    return Registry::TrimKeyPath(keyPath).replace(QLatin1Char('\\'), '/');
+    return Registry::trimKeyPath(keyPath).replace(QLatin1Char('\\'), '/');
 }
 
 QStringList valueNames(const QString& keyPath) {
-    QSettings store(Registry::RegistryFilePath(), QSettings::IniFormat);
+    QSettings store(Registry::registryFilePath(), QSettings::IniFormat);
     store.beginGroup(groupOf(keyPath));
     return store.childKeys();
 }
 
 QVariant valueOf(const QString& keyPath, const QString& name) {
-    QSettings store(Registry::RegistryFilePath(), QSettings::IniFormat);
+    QSettings store(Registry::registryFilePath(), QSettings::IniFormat);
     store.beginGroup(groupOf(keyPath));
     return store.value(name);
 }
@@ -82,7 +82,7 @@ private slots:
         QFETCH(QString, configDirs);
         QFETCH(QString, expected);
         qputenv("XDG_CONFIG_DIRS", configDirs.toLocal8Bit());
-        QCOMPARE(Registry::RegistryFilePath(), expected);
+        QCOMPARE(Registry::registryFilePath(), expected);
     }
 
     void trimKeyPath_data() {
@@ -103,7 +103,7 @@ private slots:
     void trimKeyPath() {
         QFETCH(QString, path);
         QFETCH(QString, expected);
-        QCOMPARE(Registry::TrimKeyPath(path), expected);
+        QCOMPARE(Registry::trimKeyPath(path), expected);
     }
 
     void setValue_data() {
@@ -113,8 +113,8 @@ private slots:
         QTest::addColumn<QString>("storedName");
         // clang-format off
         QTest::newRow("named value") << "Software\\Varlo\\Test" << "Exec" << "/opt/varlo/varlo" << "Exec";
-        QTest::newRow("star is the unnamed value") << "Software\\Varlo" << "*" << "default data" << Registry::UnnamedValueName;
-        QTest::newRow("empty name is the unnamed value") << "Software\\Varlo" << "" << "default data" << Registry::UnnamedValueName;
+        QTest::newRow("star is the unnamed value") << "Software\\Varlo" << "*" << "default data" << Registry::unnamedValueName;
+        QTest::newRow("empty name is the unnamed value") << "Software\\Varlo" << "" << "default data" << Registry::unnamedValueName;
         QTest::newRow("empty data is an empty string") << "Software\\Varlo" << "Empty" << "" << "Empty";
         QTest::newRow("name with a space") << "Software\\A Key {X}" << "Default Visible" << "Yes" << "Default Visible";
         QTest::newRow("data the INI format treats specially") << "Software\\Varlo" << "Tricky" << "@at, comma; semi=eq \\back \"quote\"\nline" << "Tricky";
@@ -128,7 +128,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, data);
         QFETCH(QString, storedName);
-        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, path, name, data));
+        QVERIFY(Registry::setRegistryString(HKEY_LOCAL_MACHINE, path, name, data));
         QVERIFY(QFileInfo::exists(firstConfigDir() + QStringLiteral("/Varlo/registry.ini")));
         QCOMPARE(valueNames(path), QStringList{storedName});
         const QVariant stored = valueOf(path, storedName);
@@ -138,30 +138,30 @@ private slots:
     }
 
     void trimmedPathAddressesTheSameKey() {
-        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "\\Software\\Varlo\\", "V", "first"));
-        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "V", "second"));
+        QVERIFY(Registry::setRegistryString(HKEY_LOCAL_MACHINE, "\\Software\\Varlo\\", "V", "first"));
+        QVERIFY(Registry::setRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "V", "second"));
         QCOMPARE(valueNames("Software\\Varlo"), QStringList{"V"});
         QCOMPARE(valueOf("Software\\Varlo", "V").toString(), QString("second"));
     }
 
     void starAndEmptyNameAreOneValue() {
-        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "*", "from star"));
-        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "", "from empty"));
-        QCOMPARE(valueNames("Software\\Varlo"), QStringList{Registry::UnnamedValueName});
-        QCOMPARE(valueOf("Software\\Varlo", Registry::UnnamedValueName).toString(), QString("from empty"));
+        QVERIFY(Registry::setRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "*", "from star"));
+        QVERIFY(Registry::setRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "", "from empty"));
+        QCOMPARE(valueNames("Software\\Varlo"), QStringList{Registry::unnamedValueName});
+        QCOMPARE(valueOf("Software\\Varlo", Registry::unnamedValueName).toString(), QString("from empty"));
     }
 
     void overwriteLeavesOneValue() {
-        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "Exec", "old"));
-        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "Exec", "new"));
+        QVERIFY(Registry::setRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "Exec", "old"));
+        QVERIFY(Registry::setRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "Exec", "new"));
         QCOMPARE(valueNames("Software\\Varlo"), QStringList{"Exec"});
         QCOMPARE(valueOf("Software\\Varlo", "Exec").toString(), QString("new"));
     }
 
     void otherKeysAndValuesKept() {
-        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\One", "A", "a"));
-        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\One", "B", "b"));
-        QVERIFY(Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Two", "C", "c"));
+        QVERIFY(Registry::setRegistryString(HKEY_LOCAL_MACHINE, "Software\\One", "A", "a"));
+        QVERIFY(Registry::setRegistryString(HKEY_LOCAL_MACHINE, "Software\\One", "B", "b"));
+        QVERIFY(Registry::setRegistryString(HKEY_LOCAL_MACHINE, "Software\\Two", "C", "c"));
         QCOMPARE(valueNames("Software\\One"), (QStringList{"A", "B"}));
         QCOMPARE(valueNames("Software\\Two"), QStringList{"C"});
         QCOMPARE(valueOf("Software\\One", "A").toString(), QString("a"));
@@ -186,7 +186,7 @@ private slots:
         QFETCH(uint, root);
         QFETCH(QString, path);
         QFETCH(QString, name);
-        QVERIFY(!Registry::SetRegistryString(root, path, name, "data"));
+        QVERIFY(!Registry::setRegistryString(root, path, name, "data"));
         QVERIFY(!QFileInfo::exists(firstConfigDir()));
     }
 
@@ -195,19 +195,19 @@ private slots:
     void severalValuesInOneWrite() {
         const QList<QPair<QString, QString>> values = {
             {"A", "a"}, {"a/b", "x"}, {"*", "unnamed"}, {"B", "b"}};
-        QCOMPARE(Registry::SetRegistryStrings(HKEY_LOCAL_MACHINE, "Software\\Varlo", values), 3);
+        QCOMPARE(Registry::setRegistryStrings(HKEY_LOCAL_MACHINE, "Software\\Varlo", values), 3);
         QCOMPARE(valueNames("Software\\Varlo"), (QStringList{"@", "A", "B"}));
         QCOMPARE(valueOf("Software\\Varlo", "B").toString(), QString("b"));
         // Dated back a minute: a rewrite would date it now.
         const QDateTime earlier = QDateTime::currentDateTime().addSecs(-60);
         {
-            QFile file(Registry::RegistryFilePath());
+            QFile file(Registry::registryFilePath());
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.setFileTime(earlier, QFileDevice::FileModificationTime));
         }
-        QCOMPARE(Registry::SetRegistryStrings(HKEY_LOCAL_MACHINE, "Software\\Varlo", values), 3);
-        QVERIFY(QFileInfo(Registry::RegistryFilePath()).lastModified() < earlier.addSecs(1));
-        QCOMPARE(Registry::SetRegistryStrings(0x80000001u, "Software\\Varlo", values), 0);
+        QCOMPARE(Registry::setRegistryStrings(HKEY_LOCAL_MACHINE, "Software\\Varlo", values), 3);
+        QVERIFY(QFileInfo(Registry::registryFilePath()).lastModified() < earlier.addSecs(1));
+        QCOMPARE(Registry::setRegistryStrings(0x80000001u, "Software\\Varlo", values), 0);
     }
 
     // Without the right to write the machine-wide folder nothing is written and nothing is made.
@@ -232,7 +232,7 @@ private slots:
         } else if (obstacle == QLatin1String("config-file")) {
             keptPath = firstConfigDir();
         } else {
-            if (TestProfile::IsRoot())
+            if (TestProfile::isRoot())
                 QSKIP("root writes through permission bits; the file rows cover it");
             if (obstacle == QLatin1String("read-only-file")) {
                 QVERIFY(QDir().mkpath(varloPath));
@@ -252,15 +252,15 @@ private slots:
         }
 
         // The read-only file already holds this very value: still no right to write, so still False.
-        QVERIFY(!Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "V", "data"));
-        BrowserButton::RegisterBrowserButton(QStringLiteral("/opt/varlo"), QStringLiteral("varlo"));
+        QVERIFY(!Registry::setRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "V", "data"));
+        BrowserButton::registerBrowserButton(QStringLiteral("/opt/varlo"), QStringLiteral("varlo"));
 
         if (!keptPath.isEmpty())
             QCOMPARE(fileBytes(keptPath), kKeptContent);
         if (obstacle != QLatin1String("read-only-file"))
             QVERIFY(!QFileInfo::exists(registryPath));
         QVERIFY(!QFileInfo(varloPath).isDir() || obstacle == QLatin1String("read-only-file"));
-        QVERIFY(valueNames(BrowserButton::BrowserButtonKeyPath).isEmpty());
+        QVERIFY(valueNames(BrowserButton::browserButtonKeyPath).isEmpty());
     }
 
     // A file that does not read back whole is left as it is, so none of its other keys is lost;
@@ -275,7 +275,7 @@ private slots:
     }
     void unreadableFileLeftAlone() {
         QFETCH(QByteArray, content);
-        const QString registryPath = Registry::RegistryFilePath();
+        const QString registryPath = Registry::registryFilePath();
         if (content.isEmpty()) {
             QVERIFY(QDir().mkpath(registryPath));
         } else {
@@ -289,8 +289,8 @@ private slots:
             reader.allKeys();
             QCOMPARE(reader.status(), QSettings::FormatError);
         }
-        QVERIFY(!Registry::SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "V", "data"));
-        BrowserButton::RegisterBrowserButton(QStringLiteral("/opt/varlo"), QStringLiteral("varlo"));
+        QVERIFY(!Registry::setRegistryString(HKEY_LOCAL_MACHINE, "Software\\Varlo", "V", "data"));
+        BrowserButton::registerBrowserButton(QStringLiteral("/opt/varlo"), QStringLiteral("varlo"));
         if (content.isEmpty())
             QVERIFY(QFileInfo(registryPath).isDir());
         else
@@ -299,7 +299,7 @@ private slots:
 
     void buttonValues() {
         const auto values =
-            BrowserButton::BrowserButtonValues(QStringLiteral("/opt/varlo/bin"), QStringLiteral("varlo"));
+            BrowserButton::browserButtonValues(QStringLiteral("/opt/varlo/bin"), QStringLiteral("varlo"));
         QStringList names;
         for (const auto& value : values)
             names << value.first;
@@ -317,30 +317,30 @@ private slots:
     }
 
     void registerWritesExactlyTheEightValues() {
-        const QString key = BrowserButton::BrowserButtonKeyPath;
-        BrowserButton::RegisterBrowserButton(QStringLiteral("/opt/varlo/bin"), QStringLiteral("varlo"));
+        const QString key = BrowserButton::browserButtonKeyPath;
+        BrowserButton::registerBrowserButton(QStringLiteral("/opt/varlo/bin"), QStringLiteral("varlo"));
         QStringList sorted = kButtonValueNames;
         sorted.sort();
         QCOMPARE(valueNames(key), sorted);
-        QSettings store(Registry::RegistryFilePath(), QSettings::IniFormat);
+        QSettings store(Registry::registryFilePath(), QSettings::IniFormat);
         QCOMPARE(store.allKeys().size(), 8);
-        for (const auto& [name, data] : BrowserButton::BrowserButtonValues("/opt/varlo/bin", "varlo"))
+        for (const auto& [name, data] : BrowserButton::browserButtonValues("/opt/varlo/bin", "varlo"))
             QCOMPARE(valueOf(key, name).toString(), data);
 
-        const QByteArray first = fileBytes(Registry::RegistryFilePath());
-        BrowserButton::RegisterBrowserButton(QStringLiteral("/opt/varlo/bin"), QStringLiteral("varlo"));
+        const QByteArray first = fileBytes(Registry::registryFilePath());
+        BrowserButton::registerBrowserButton(QStringLiteral("/opt/varlo/bin"), QStringLiteral("varlo"));
         QCOMPARE(valueNames(key), sorted);
-        QCOMPARE(fileBytes(Registry::RegistryFilePath()), first);
+        QCOMPARE(fileBytes(Registry::registryFilePath()), first);
     }
 
     void registerFromAnotherFolderMovesThePaths() {
-        const QString key = BrowserButton::BrowserButtonKeyPath;
-        BrowserButton::RegisterBrowserButton(QStringLiteral("/opt/varlo/bin"), QStringLiteral("varlo"));
+        const QString key = BrowserButton::browserButtonKeyPath;
+        BrowserButton::registerBrowserButton(QStringLiteral("/opt/varlo/bin"), QStringLiteral("varlo"));
         QHash<QString, QString> before;
         for (const QString& name : kButtonValueNames)
             before.insert(name, valueOf(key, name).toString());
 
-        BrowserButton::RegisterBrowserButton(QStringLiteral("/home/u/copy of varlo"),
+        BrowserButton::registerBrowserButton(QStringLiteral("/home/u/copy of varlo"),
                                              QStringLiteral("varlo"));
         QCOMPARE(valueNames(key).size(), 8);
         QStringList changed;
@@ -355,10 +355,10 @@ private slots:
     }
 
     void registerUsesTheRunningExecutable() {
-        BrowserButton::RegisterBrowserButton();
-        QCOMPARE(valueOf(BrowserButton::BrowserButtonKeyPath, "Exec").toString(),
+        BrowserButton::registerBrowserButton();
+        QCOMPARE(valueOf(BrowserButton::browserButtonKeyPath, "Exec").toString(),
                  QCoreApplication::applicationFilePath());
-        QCOMPARE(valueOf(BrowserButton::BrowserButtonKeyPath, "Icon").toString(),
+        QCOMPARE(valueOf(BrowserButton::browserButtonKeyPath, "Icon").toString(),
                  QCoreApplication::applicationDirPath() + QStringLiteral("/Icon.ico"));
     }
 
@@ -372,7 +372,7 @@ private slots:
     }
     void iconsBesideTheExecutable() {
         QFETCH(QString, fileName);
-        QImageReader reader(QDir(TestProfile::BuildDir()).filePath(fileName));
+        QImageReader reader(QDir(TestProfile::buildDir()).filePath(fileName));
         QCOMPARE(reader.format(), QByteArray("ico"));
         const QImage image = reader.read();
         QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
@@ -381,7 +381,7 @@ private slots:
     }
 
     void iconsDiffer() {
-        const QDir build(TestProfile::BuildDir());
+        const QDir build(TestProfile::buildDir());
         const QImage icon(build.filePath("Icon.ico"));
         const QImage hot(build.filePath("hoticon.ico"));
         QVERIFY(!icon.isNull() && !hot.isNull());

@@ -6,7 +6,7 @@
 class TestSettings : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QFile::remove(SettingsFilePath()); }
+    void init() { QFile::remove(settingsFilePath()); }
 
     void booleanReadings_data() {
         QTest::addColumn<QString>("text");
@@ -29,7 +29,7 @@ private slots:
     void booleanReadings() {
         QFETCH(QString, text);
         QFETCH(int, expected);
-        const std::optional<bool> value = TextToBoolean(text);
+        const std::optional<bool> value = textToBoolean(text);
         if (expected < 0)
             QVERIFY(!value.has_value());
         else
@@ -54,17 +54,17 @@ private slots:
         QFETCH(bool, defaultValue);
         QFETCH(bool, expected);
         if (stored != QLatin1String("<missing>"))
-            WriteSetting("op", "popup", stored);
-        QCOMPARE(ReadBooleanChoice("popup", defaultValue), expected);
+            writeSetting("op", "popup", stored);
+        QCOMPARE(readBooleanChoice("popup", defaultValue), expected);
     }
 
     void writeThenReadBack() {
-        WriteSetting("op", "puba", "12");
-        WriteSetting("op", "proxy", "a;b\\c,d=e");
-        QCOMPARE(ReadSetting("op", "puba", "0"), QString("12"));
-        QCOMPARE(ReadSetting("op", "proxy", ""), QString("a;b\\c,d=e"));
-        QCOMPARE(ReadSetting("op", "missing", "dflt"), QString("dflt"));
-        QVERIFY(SettingsFilePath().endsWith("/Varlo/Varlo.ini"));
+        writeSetting("op", "puba", "12");
+        writeSetting("op", "proxy", "a;b\\c,d=e");
+        QCOMPARE(readSetting("op", "puba", "0"), QString("12"));
+        QCOMPARE(readSetting("op", "proxy", ""), QString("a;b\\c,d=e"));
+        QCOMPARE(readSetting("op", "missing", "dflt"), QString("dflt"));
+        QVERIFY(settingsFilePath().endsWith("/Varlo/Varlo.ini"));
     }
 
     // The store works on scratch copies in the user's runtime folder when it can write there, in the
@@ -101,8 +101,8 @@ private slots:
         } else {
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
         }
-        WriteSetting("op", "puba", "21");
-        QCOMPARE(ReadSetting("op", "puba", "0"), QString("21"));
+        writeSetting("op", "puba", "21");
+        QCOMPARE(readSetting("op", "puba", "0"), QString("21"));
         const QStringList left = QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         QVERIFY2(left.isEmpty() || left == QStringList{"plain"}, qPrintable(left.join(", ")));
     }
@@ -122,7 +122,7 @@ private slots:
     void int16Readings() {
         QFETCH(QString, text);
         QFETCH(int, expected);
-        const auto value = TextToInt16(text);
+        const auto value = textToInt16(text);
         if (expected == -100000)
             QVERIFY(!value.has_value());
         else

@@ -4,8 +4,8 @@
 #include "fuzzinput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes = fuzz::Bytes(data, size);
-    BookmarkFile::AddressFromBytes(bytes);
-    BookmarkFile::NameProblem(QString::fromUtf8(bytes));
+    const QByteArray bytes = fuzz::bytes(data, size);
+    BookmarkFile::addressFromBytes(bytes);
+    BookmarkFile::nameProblem(QString::fromUtf8(bytes));
     return 0;
 }

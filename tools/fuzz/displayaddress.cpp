@@ -6,15 +6,15 @@
 #include "fuzzinput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QList<QString> texts = fuzz::Texts(data, size, 2);
+    const QList<QString> texts = fuzz::texts(data, size, 2);
     StartupValues values;
-    Startup::SetSiteAddresses(values, SiteAddress(QUrl(QStringLiteral("http://127.0.0.1:8080"))));
-    values.ProxyPrefix = texts.at(0);
-    MakeDisplayAddress(values, texts.at(1));
-    values.ProxyPrefix.clear();
-    MakeDisplayAddress(values, texts.at(1));
-    const QString bare = MakeBareAddress(RemoveOldProxyPrefix(values, texts.at(1)));
-    MakeRedirectAddress(values, bare);
-    MakeProxyAddress(values, bare);
+    Startup::setSiteAddresses(values, SiteAddress(QUrl(QStringLiteral("http://127.0.0.1:8080"))));
+    values.proxyPrefix = texts.at(0);
+    makeDisplayAddress(values, texts.at(1));
+    values.proxyPrefix.clear();
+    makeDisplayAddress(values, texts.at(1));
+    const QString bare = makeBareAddress(removeOldProxyPrefix(values, texts.at(1)));
+    makeRedirectAddress(values, bare);
+    makeProxyAddress(values, bare);
     return 0;
 }

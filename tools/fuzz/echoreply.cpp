@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&destination, data, 4);
     std::memcpy(&identifier, data + 4, 2);
     std::memcpy(&sequence, data + 6, 2);
-    const QByteArray packet = fuzz::Bytes(data + 8, size - 8);
-    const std::optional<EchoAnswer> answer = ParseEchoReply(packet, destination, identifier, sequence);
+    const QByteArray packet = fuzz::bytes(data + 8, size - 8);
+    const std::optional<EchoAnswer> answer = parseEchoReply(packet, destination, identifier, sequence);
     if (answer && answer->roundTripMs != 0)
         std::abort();
     return 0;

@@ -13,14 +13,14 @@
 
 namespace fuzz {
 
-inline QByteArray Bytes(const uint8_t* data, size_t size) {
+inline QByteArray bytes(const uint8_t* data, size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }
 
 // The input cut at NUL bytes into at most `parts` texts (missing ones are empty), read as UTF-8 the
 // way the program reads files and remote answers.
-inline QList<QString> Texts(const uint8_t* data, size_t size, int parts) {
-    QList<QByteArray> pieces = Bytes(data, size).split('\0');
+inline QList<QString> texts(const uint8_t* data, size_t size, int parts) {
+    QList<QByteArray> pieces = bytes(data, size).split('\0');
     QList<QString> texts;
     for (int i = 0; i < parts; ++i)
         texts.append(i < pieces.size() ? QString::fromUtf8(pieces.at(i)) : QString());
@@ -28,7 +28,7 @@ inline QList<QString> Texts(const uint8_t* data, size_t size, int parts) {
 }
 
 // A file of this process in the temporary folder, rewritten with the input at each run.
-inline QString WriteScratchFile(const char* name, const QByteArray& bytes) {
+inline QString writeScratchFile(const char* name, const QByteArray& bytes) {
     const QString path = QDir::temp().filePath(
         QStringLiteral("varlo-fuzz-%1-%2").arg(QString::number(::getpid()), QString::fromLatin1(name)));
     QFile file(path);

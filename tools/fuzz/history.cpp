@@ -7,17 +7,17 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    QByteArray bytes = fuzz::Bytes(data, size);
+    QByteArray bytes = fuzz::bytes(data, size);
     QBuffer source(&bytes);
     source.open(QIODevice::ReadOnly);
     HistoryList list;
-    list.Read(source);
-    if (list.NavigationHistory.size() != HistoryList::Slots || list.HistoryCount < 0 ||
-        list.HistoryCount > HistoryList::Slots)
+    list.read(source);
+    if (list.navigationHistory.size() != HistoryList::slotCount || list.historyCount < 0 ||
+        list.historyCount > HistoryList::slotCount)
         std::abort(); // the ring must keep its shape whatever the file held
-    list.BuildHistoryPage();
-    list.BeginRecord();
-    list.FinishRecord(QStringLiteral("http://www.example.org/"));
-    list.FileText();
+    list.buildHistoryPage();
+    list.beginRecord();
+    list.finishRecord(QStringLiteral("http://www.example.org/"));
+    list.fileText();
     return 0;
 }

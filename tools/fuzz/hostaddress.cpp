@@ -6,18 +6,18 @@
 namespace {
 class NoNames : public Resolver {
 public:
-    std::optional<quint32> AddressOfName(const QByteArray&) override { return std::nullopt; }
-    QByteArray NameOfAddress(quint32) override { return QByteArray(); }
+    std::optional<quint32> addressOfName(const QByteArray&) override { return std::nullopt; }
+    QByteArray nameOfAddress(quint32) override { return QByteArray(); }
 };
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString text = QString::fromUtf8(fuzz::Bytes(data, size));
+    const QString text = QString::fromUtf8(fuzz::bytes(data, size));
     NoNames resolver;
-    const NetworkTools::HostAddress address = NetworkTools::AddressFromText(text, resolver);
-    NetworkTools::AddressToText(address);
-    NetworkTools::ParseDottedAddress(text);
-    NetworkTools::DottedAddressOf(text, resolver);
-    NetworkTools::HostNameOf(text, resolver);
+    const NetworkTools::HostAddress address = NetworkTools::addressFromText(text, resolver);
+    NetworkTools::addressToText(address);
+    NetworkTools::parseDottedAddress(text);
+    NetworkTools::dottedAddressOf(text, resolver);
+    NetworkTools::hostNameOf(text, resolver);
     return 0;
 }

@@ -8,15 +8,15 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QList<QString> texts = fuzz::Texts(data, size, 2);
-    Startup::IsNewerVersion(texts.at(0), 9);
-    Startup::IsNewerVersion(texts.at(0), 0);
+    const QList<QString> texts = fuzz::texts(data, size, 2);
+    Startup::isNewerVersion(texts.at(0), 9);
+    Startup::isNewerVersion(texts.at(0), 0);
     const QString& prefix = texts.at(1);
-    const QString stored = ShiftText(prefix, ProxyShiftKey, 0);
-    if (prefix.size() <= ShiftTextMaxLength && ShiftText(stored, ProxyShiftKey, 1) != prefix)
+    const QString stored = shiftText(prefix, proxyShiftKey, 0);
+    if (prefix.size() <= shiftTextMaxLength && shiftText(stored, proxyShiftKey, 1) != prefix)
         std::abort();
     StartupValues values;
-    values.ProxyPrefix = prefix;
-    MakeDisplayAddress(values, MakeProxyAddress(values, QStringLiteral("www.example.org/page")));
+    values.proxyPrefix = prefix;
+    makeDisplayAddress(values, makeProxyAddress(values, QStringLiteral("www.example.org/page")));
     return 0;
 }

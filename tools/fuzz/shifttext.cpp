@@ -13,11 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qint32 direction;
     std::memcpy(&shift, data, 4);
     std::memcpy(&direction, data + 4, 4);
-    const QString text = QString::fromUtf8(fuzz::Bytes(data + 8, size - 8));
-    const QString moved = ShiftText(text, shift, direction);
-    IsEightBit(moved);
-    const QString up = ShiftText(text, shift, 0);
-    if (text.size() <= ShiftTextMaxLength && ShiftText(up, shift, 1) != text)
+    const QString text = QString::fromUtf8(fuzz::bytes(data + 8, size - 8));
+    const QString moved = shiftText(text, shift, direction);
+    isEightBit(moved);
+    const QString up = shiftText(text, shift, 0);
+    if (text.size() <= shiftTextMaxLength && shiftText(up, shift, 1) != text)
         std::abort();
     return 0;
 }

@@ -32,20 +32,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "varlo-iconmaker: cannot make %s\n", argv[1]);
         return 1;
     }
-    const bool ok = writeIcon(DrawProgramPicture(QColor(0x2a, 0x6f, 0xb8), QColor(0xb8, 0xd8, 0xf4),
+    const bool ok = writeIcon(drawProgramPicture(QColor(0x2a, 0x6f, 0xb8), QColor(0xb8, 0xd8, 0xf4),
                                                  QColor(0x20, 0x20, 0x28)),
                               folder.filePath(QStringLiteral("Icon.ico"))) &&
-                    writeIcon(DrawProgramPicture(QColor(0x3d, 0x9b, 0xf0), QColor(0xff, 0xf2, 0xb0),
+                    writeIcon(drawProgramPicture(QColor(0x3d, 0x9b, 0xf0), QColor(0xff, 0xf2, 0xb0),
                                                  QColor(0x1a, 0x1a, 0x1a)),
                               folder.filePath(QStringLiteral("hoticon.ico"))) &&
-                    writeIcon(DrawProgramPicture(QColor(0x2a, 0x6f, 0xb8), QColor(0xb8, 0xd8, 0xf4),
+                    writeIcon(drawProgramPicture(QColor(0x2a, 0x6f, 0xb8), QColor(0xb8, 0xd8, 0xf4),
                                                  QColor(0x20, 0x20, 0x28), 128),
                               folder.filePath(QStringLiteral("varlo.png")), "png");
     bool sized = true;
-    for (int size : ProgramIconSizes) {
+    for (int size : programIconSizes) {
         const QString sub = QStringLiteral("hicolor/%1x%1/apps").arg(size);
         sized = sized && QDir().mkpath(folder.filePath(sub)) &&
-                writeIcon(DrawProgramPicture(QColor(0x2a, 0x6f, 0xb8), QColor(0xb8, 0xd8, 0xf4),
+                writeIcon(drawProgramPicture(QColor(0x2a, 0x6f, 0xb8), QColor(0xb8, 0xd8, 0xf4),
                                              QColor(0x20, 0x20, 0x28), size),
                           folder.filePath(sub + QStringLiteral("/varlo.png")), "png");
     }

@@ -26,9 +26,9 @@ static void initSiteResources() {
 
 namespace {
 
-const QString RedirectPath = QStringLiteral("/browser/verif/go_on_eng_free.php");
-const QString ProxyMarker = QStringLiteral("/proxy/nph-proxy.cgi/000000A/");
-const QByteArray Placeholder = "{{SITE}}";
+const QString redirectPath = QStringLiteral("/browser/verif/go_on_eng_free.php");
+const QString proxyMarker = QStringLiteral("/proxy/nph-proxy.cgi/000000A/");
+const QByteArray placeholder = "{{SITE}}";
 
 // One waiting client. The guard is taken while the connection surely exists: the server deletes a
 // connection's socket when its client leaves, and a late answer must then write nothing.
@@ -99,7 +99,7 @@ QByteArray locationText(const QString& address) {
 
 // The proxy's address for pages of scheme, on the stand-in at root.
 QString proxyRootAt(const QString& root, const QString& scheme) {
-    return root + ProxyMarker + scheme + QLatin1Char('/');
+    return root + proxyMarker + scheme + QLatin1Char('/');
 }
 
 } // namespace
@@ -175,7 +175,7 @@ void SiteServer::Private::handle(const QHttpServerRequest& request, QHttpServerR
     in.contentType = headerValue(record.headers, "Content-Type");
     in.cookie = headerValue(record.headers, "Cookie");
     in.authorization = headerValue(record.headers, "Authorization");
-    if (requests.size() >= MaxRecordedRequests)
+    if (requests.size() >= maxRecordedRequests)
         requests.removeFirst();
     requests.append(record);
     emit q->requestReceived(record);
@@ -188,11 +188,11 @@ void SiteServer::Private::handle(const QHttpServerRequest& request, QHttpServerR
         serveAnswer(in, client, canned.value());
         return;
     }
-    if (in.path == RedirectPath) {
+    if (in.path == redirectPath) {
         serveRedirect(in, client);
         return;
     }
-    static const QRegularExpression proxyForm(QRegularExpression::escape(ProxyMarker) +
+    static const QRegularExpression proxyForm(QRegularExpression::escape(proxyMarker) +
                                               QStringLiteral("(https?)/(.*)$"));
     const QRegularExpressionMatch match = proxyForm.match(in.url.path(QUrl::FullyEncoded));
     if (match.hasMatch()) {
@@ -209,7 +209,7 @@ void SiteServer::Private::handle(const QHttpServerRequest& request, QHttpServerR
 void SiteServer::Private::serveSized(const Incoming& in, const Client& client) {
     const QString kind = in.path.section(QLatin1Char('.'), -1);
     const qsizetype size =
-        qBound(64, QUrlQuery(in.url).queryItemValue(QStringLiteral("bytes")).toInt(), MaxSizedBytes);
+        qBound(64, QUrlQuery(in.url).queryItemValue(QStringLiteral("bytes")).toInt(), maxSizedBytes);
     QByteArray body, type;
     if (kind == QLatin1String("css")) {
         type = "text/css";
@@ -235,7 +235,7 @@ QByteArray SiteServer::Private::withSite(const QByteArray& body, const QByteArra
     if (!contentType.startsWith("text/"))
         return body;
     QByteArray text = body;
-    return text.replace(Placeholder, q->root().toUtf8());
+    return text.replace(placeholder, q->root().toUtf8());
 }
 
 void SiteServer::Private::serveAnswer(const Incoming& in, const Client& client, const Answer& answer) {
@@ -265,7 +265,7 @@ void SiteServer::Private::serveAnswer(const Incoming& in, const Client& client, 
             reply(client, in.method, answer.status, answer.contentType, body, answer.headers);
             return;
         }
-        const QByteArray dribble = body.left(MaxTrickleBytes);
+        const QByteArray dribble = body.left(maxTrickleBytes);
         if (!writeHead(client, answer.status, answer.contentType, dribble.size(), answer.headers))
             return;
         // One byte a second on a timer that dies with the connection; the answer is bounded.
@@ -358,9 +358,9 @@ void SiteServer::Private::serveProxy(const Incoming& in, const Client& client, c
     QNetworkRequest request(reached);
     // Redirects come back to the client, rewritten into the proxy form, never followed here.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(ProxyTimeoutMs);
+    request.setTransferTimeout(proxyTimeoutMs);
     // As real proxies do; tests of anonymous surfing tell proxied requests from direct ones by it.
-    request.setRawHeader("Via", ViaHeader);
+    request.setRawHeader("Via", viaHeader);
     if (!in.contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, in.contentType);
     // Cookies travel between the client and the target, as through a real CGI proxy; the proxy
@@ -375,12 +375,12 @@ void SiteServer::Private::serveProxy(const Incoming& in, const Client& client, c
     // A client that leaves takes its fetch with it.
     if (client.isOpen())
         QObject::connect(client.socket, &QAbstractSocket::disconnected, fetch, &QNetworkReply::abort);
-    QTimer::singleShot(ProxyTimeoutMs, fetch, &QNetworkReply::abort);
+    QTimer::singleShot(proxyTimeoutMs, fetch, &QNetworkReply::abort);
     auto body = std::make_shared<QByteArray>();
     auto tooLarge = std::make_shared<bool>(false);
     QObject::connect(fetch, &QNetworkReply::readyRead, fetch, [fetch, body, tooLarge] {
         *body += fetch->readAll();
-        if (body->size() > ProxyMaxBodyBytes) {
+        if (body->size() > proxyMaxBodyBytes) {
             *tooLarge = true;
             fetch->abort();
         }
@@ -432,7 +432,7 @@ SiteServer::SiteServer(QObject* parent) : QObject(parent), d(std::make_unique<Pr
 
 SiteServer::~SiteServer() = default;
 
-bool SiteServer::IsDocumentationAddress(const QHostAddress& address) {
+bool SiteServer::isDocumentationAddress(const QHostAddress& address) {
     for (const char* net : {"192.0.2.0", "198.51.100.0", "203.0.113.0"})
         if (address.isInSubnet(QHostAddress(QString::fromLatin1(net)), 24))
             return true;
@@ -440,7 +440,7 @@ bool SiteServer::IsDocumentationAddress(const QHostAddress& address) {
 }
 
 bool SiteServer::listen(const QHostAddress& address, quint16 port) {
-    if (d->port != 0 || !(address.isLoopback() || IsDocumentationAddress(address)))
+    if (d->port != 0 || !(address.isLoopback() || isDocumentationAddress(address)))
         return false;
     const quint16 bound = d->http.listen(address, port);
     if (bound == 0)

@@ -51,7 +51,7 @@ public:
         QByteArray body;  // {{SITE}} is replaced when the content type is text/*
         QByteArray contentType = "text/plain; charset=utf-8";
         int delayMs = 0;                // wait before answering
-        bool trickle = false;           // send the body one byte a second (at most MaxTrickleBytes)
+        bool trickle = false;           // send the body one byte a second (at most maxTrickleBytes)
         bool closeEarly = false;        // close the connection without an answer
         bool stallAfterHeaders = false; // send the status and headers, then nothing more
         QList<QPair<QByteArray, QByteArray>> headers; // further headers (Location, Set-Cookie, ...)
@@ -83,15 +83,15 @@ public:
         return a;
     }
 
-    static constexpr int MaxTrickleBytes = 600;
+    static constexpr int maxTrickleBytes = 600;
     // The Via header of the proxy's own fetches.
-    static constexpr const char* ViaHeader = "1.1 varlo-site";
+    static constexpr const char* viaHeader = "1.1 varlo-site";
     // The record keeps this many latest requests, so a long demo session stays small.
-    static constexpr int MaxRecordedRequests = 100000;
+    static constexpr int maxRecordedRequests = 100000;
     // Limits of the proxy's own fetch.
-    static constexpr int ProxyTimeoutMs = 10000;
-    static constexpr qint64 ProxyMaxBodyBytes = 8 * 1024 * 1024;
-    static constexpr int MaxSizedBytes = 1024 * 1024; // the largest part of /bench/sized.*
+    static constexpr int proxyTimeoutMs = 10000;
+    static constexpr qint64 proxyMaxBodyBytes = 8 * 1024 * 1024;
+    static constexpr int maxSizedBytes = 1024 * 1024; // the largest part of /bench/sized.*
 
     explicit SiteServer(QObject* parent = nullptr);
     ~SiteServer() override;
@@ -101,7 +101,7 @@ public:
     // 203.0.113.0/24: a test's own network namespace), or when the server already listens.
     bool listen(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0);
     quint16 port() const;
-    static bool IsDocumentationAddress(const QHostAddress& address);
+    static bool isDocumentationAddress(const QHostAddress& address);
     // "http://127.0.0.1:PORT", the --site value that points the browser here.
     QString root() const;
     // root() + "/proxy/nph-proxy.cgi/000000A/http/": this server's own proxy prefix.
