@@ -57,14 +57,14 @@ double timeLoad(QWebEngineView* view, const std::function<void()>& start) {
 
 // Puts the main window in the mode asked for (a mode switch sets the page's guard up or takes it away).
 void setMode(Navigator* window, bool anonymous) {
-    (anonymous ? window->anonymousButton : window->normalButton)->setChecked(true);
+    (anonymous ? window->anonymousButton() : window->normalButton())->setChecked(true);
 }
 
 // GO in the main window, in the mode it is in.
 double timeGo(AppContext& context, Navigator* window, const QString& address) {
     context.navigationCount.set(0); // no support window
     window->addressBar()->box()->setEditText(address);
-    return timeLoad(window->pageView, [window] { window->addressBar()->goButton()->click(); });
+    return timeLoad(window->pageView(), [window] { window->addressBar()->goButton()->click(); });
 }
 
 // One GET of a small file on a connection kept open by the manager, in milliseconds.
@@ -146,13 +146,13 @@ int main(int argc, char** argv) {
     window->show();
     {
         QEventLoop loop;
-        QObject::connect(window->pageView, &PageView::pageLoadFinished, &loop, &QEventLoop::quit);
+        QObject::connect(window->pageView(), &PageView::pageLoadFinished, &loop, &QEventLoop::quit);
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
         loop.exec();
     }
     // The floor: a bare view of the same size as the window's page.
     auto* viewer = new QWebEngineView;
-    viewer->resize(window->pageView->size());
+    viewer->resize(window->pageView()->size());
     viewer->show();
 
     QNetworkAccessManager manager;
@@ -244,17 +244,17 @@ int main(int argc, char** argv) {
                 // The window stays anonymous, so its page keeps the anonymous profile; "off" takes both
                 // guards away (the page's and the profile's) for this opening only.
                 Navigator* const w = window;
-                QWebEngineProfile* const profile = w->pageView->page()->profile();
-                (guard ? on : off) = timeLoad(w->pageView, [&] {
+                QWebEngineProfile* const profile = w->pageView()->page()->profile();
+                (guard ? on : off) = timeLoad(w->pageView(), [&] {
                     if (!guard) {
-                        w->pageView->setRequestGuard(nullptr);
+                        w->pageView()->setRequestGuard(nullptr);
                         profile->setUrlRequestInterceptor(nullptr);
                     }
                     w->addressBar()->box()->setEditText(address);
                     w->addressBar()->goButton()->click();
                 });
                 if (!guard) {
-                    w->pageView->setRequestGuard(
+                    w->pageView()->setRequestGuard(
                         std::make_shared<const RequestGuard>(context.values(), context.site.root()));
                     profile->setUrlRequestInterceptor(profile->findChild<AnonymousGuard*>());
                 }

@@ -289,7 +289,7 @@ int main(int argc, char** argv) {
             }
             target->openGivenAddress(given.at(i));
         }
-        QObject::connect(window->pageView, &PageView::pageLoadFinished, warmUp, &QObject::deleteLater,
+        QObject::connect(window->pageView(), &PageView::pageLoadFinished, warmUp, &QObject::deleteLater,
                          Qt::SingleShotConnection);
         for (const QStringList& addresses : std::exchange(handedOverBeforeStart, {}))
             openHandedOver(addresses);

@@ -18,7 +18,7 @@ namespace {
 // VARLO_SCREENSHOT=FILE: once the first page has loaded, the screen is saved to FILE (scripts/run).
 void screenshotWhenLoaded(Navigator* window, const QString& file) {
     QObject::connect(
-        window->pageView, &PageView::pageLoadFinished, window,
+        window->pageView(), &PageView::pageLoadFinished, window,
         [window, file] {
             QTimer::singleShot(1500, window, [window, file] {
                 QScreen* screen = window->screen();
@@ -37,7 +37,7 @@ void printMarker(const char* marker) {
 // at its first page's load event (bench/).
 void reportFirstLoad(Navigator* window) {
     QObject::connect(
-        window->pageView, &PageView::pageLoadFinished, window, [] { printMarker("VARLO_LOADED"); },
+        window->pageView(), &PageView::pageLoadFinished, window, [] { printMarker("VARLO_LOADED"); },
         Qt::SingleShotConnection);
 }
 // VARLO_BENCH_NEW_WINDOWS=1: every line read on standard input opens one more main window through the

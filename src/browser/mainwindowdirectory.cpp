@@ -16,18 +16,18 @@ void MainWindowDirectory::openTypedInFirstWindow(const QString& typed, bool viaP
 
 void MainWindowDirectory::openDirectlyInFirstWindow(const QString& address) {
     if (Navigator* window = m_context.firstMainWindow())
-        window->pageView->navigate(address);
+        window->pageView()->navigate(address);
 }
 
 QString MainWindowDirectory::firstWindowAddress() const {
     Navigator* window = m_context.firstMainWindow();
-    return window ? window->pageView->currentAddress() : QString();
+    return window ? window->pageView()->currentAddress() : QString();
 }
 
 void MainWindowDirectory::rereadBookmarks() {
     if (Navigator* window = m_context.firstMainWindow()) {
         // Read again and hidden: the list is current the next time it opens.
-        window->bookmarkList->hide();
+        window->bookmarkList()->hide();
         window->refreshBookmarks();
     }
 }
@@ -35,7 +35,7 @@ void MainWindowDirectory::rereadBookmarks() {
 PageView* MainWindowDirectory::newWindowForPage() {
     auto* window = new Navigator(m_context);
     window->show();
-    return window->pageView;
+    return window->pageView();
 }
 
 void MainWindowDirectory::follow(Navigator* window) {

@@ -93,7 +93,7 @@ void Navigator::buildControls() {
 
     m_menuBar = new QMenuBar(this);
     m_menuBar->setNativeMenuBar(false);
-    menus = new MenuBar(m_menuBar, this);
+    m_menus = new MenuBar(m_menuBar, this);
 
     buildToolbar();
 
@@ -101,56 +101,57 @@ void Navigator::buildControls() {
     connect(m_addressBar, &AddressBar::goClicked, this, [this] { openAddressBox(false); });
     m_addressBar->setText(QString::fromLatin1(defaultStartPage));
 
-    pageFrame = new QFrame(this);
-    pageFrame->setObjectName(QStringLiteral("pageFrame"));
-    pageFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
-    pageFrame->setLineWidth(2);
-    QPalette frameColours = pageFrame->palette();
+    m_pageFrame = new QFrame(this);
+    m_pageFrame->setObjectName(QStringLiteral("pageFrame"));
+    m_pageFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_pageFrame->setLineWidth(2);
+    QPalette frameColours = m_pageFrame->palette();
     frameColours.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0)); // a plain box's line
-    pageFrame->setPalette(frameColours);
+    m_pageFrame->setPalette(frameColours);
 
-    pageView = new PageView(anonymousSurf ? m_context.profiles().anonymous(m_context.requestGuard())
-                                          : m_context.profiles().normal(),
-                            this);
+    m_pageView = new PageView(anonymousSurf ? m_context.profiles().anonymous(m_context.requestGuard())
+                                            : m_context.profiles().normal(),
+                              this);
     m_context.downloads(); // files that pages start downloading are asked for and saved there
-    pageView->setObjectName(QStringLiteral("pageView"));
-    connect(pageView, &PageView::pageLoadStarted, this, &Navigator::onLoadStarted);
-    connect(pageView, &PageView::pageLoadFinished, this, &Navigator::onLoadFinished);
-    connect(pageView, &PageView::documentTitled, this, &Navigator::onTitleChanged);
-    connect(pageView, &PageView::newWindowRequested, this, &Navigator::onNewWindowRequested,
+    m_pageView->setObjectName(QStringLiteral("pageView"));
+    connect(m_pageView, &PageView::pageLoadStarted, this, &Navigator::onLoadStarted);
+    connect(m_pageView, &PageView::pageLoadFinished, this, &Navigator::onLoadFinished);
+    connect(m_pageView, &PageView::documentTitled, this, &Navigator::onTitleChanged);
+    connect(m_pageView, &PageView::newWindowRequested, this, &Navigator::onNewWindowRequested,
             Qt::DirectConnection);
-    pageView->setDialogHandler([this](PageView* view, PageView::Command command) {
+    m_pageView->setDialogHandler([this](PageView* view, PageView::Command command) {
         return m_context.pageDialogs().run(view, command);
     });
-    pageView->questions()->setLoginHandler([this](const LoginQuestion& question) {
-        return m_context.pageDialogs().askLogin(pageView, question);
+    m_pageView->questions()->setLoginHandler([this](const LoginQuestion& question) {
+        return m_context.pageDialogs().askLogin(m_pageView, question);
     });
-    connect(pageView->questions(), &PageQuestions::fullScreenChanged, this, &Navigator::setPageFullScreen);
-    connect(pageView->questions(), &PageQuestions::pageEnded, this,
+    connect(m_pageView->questions(), &PageQuestions::fullScreenChanged, this, &Navigator::setPageFullScreen);
+    connect(m_pageView->questions(), &PageQuestions::pageEnded, this,
             [this](const QString& status) { setPanelText(StatusPanel::Progress, status); });
 
-    bookmarkList = new QListWidget(this);
-    bookmarkList->setObjectName(QStringLiteral("bookmarkList"));
-    QPalette listColours = bookmarkList->palette();
+    m_bookmarkList = new QListWidget(this);
+    m_bookmarkList->setObjectName(QStringLiteral("bookmarkList"));
+    QPalette listColours = m_bookmarkList->palette();
     listColours.setColor(QPalette::Base, QColor(0xFF, 0xE0, 0xC0));
-    bookmarkList->setPalette(listColours);
-    bookmarkList->setFixedWidth(twips(2895));
-    bookmarkList->hide();
+    m_bookmarkList->setPalette(listColours);
+    m_bookmarkList->setFixedWidth(twips(2895));
+    m_bookmarkList->hide();
     // Where a single click also activates, both signals come for one click: the first opens the
     // bookmark and hides the list, so the second must not open it again (and show the list).
     auto openListed = [this](QListWidgetItem* item) {
-        if (bookmarkList->isVisible())
+        if (m_bookmarkList->isVisible())
             openBookmark(item->text());
     };
-    connect(bookmarkList, &QListWidget::itemClicked, this, openListed);
-    connect(bookmarkList, &QListWidget::itemActivated, this, openListed);
+    connect(m_bookmarkList, &QListWidget::itemClicked, this, openListed);
+    connect(m_bookmarkList, &QListWidget::itemActivated, this, openListed);
     // A selection made with the keyboard opens the bookmark as a click does.
-    bookmarkList->installEventFilter(this);
-    connect(bookmarkList, &QListWidget::currentItemChanged, this, [this, openListed](QListWidgetItem* item) {
-        if (m_keyboardSelecting && item)
-            openListed(item);
-        m_keyboardSelecting = false;
-    });
+    m_bookmarkList->installEventFilter(this);
+    connect(m_bookmarkList, &QListWidget::currentItemChanged, this,
+            [this, openListed](QListWidgetItem* item) {
+                if (m_keyboardSelecting && item)
+                    openListed(item);
+                m_keyboardSelecting = false;
+            });
 
     buildStatusBar();
     buildKeyboardShortcuts();
@@ -165,11 +166,11 @@ void Navigator::buildControls() {
 }
 
 void Navigator::buildToolbar() {
-    toolbar = new QToolBar(this);
-    toolbar->setObjectName(QStringLiteral("toolbar"));
-    toolbar->setIconSize(QSize(24, 24));
-    toolbar->setMovable(false);
-    toolbar->setFloatable(false);
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("toolbar"));
+    m_toolbar->setIconSize(QSize(24, 24));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
 
     struct Button {
         Command command;
@@ -179,7 +180,7 @@ void Navigator::buildToolbar() {
         int image;
     };
     auto add = [this](const Button& b) {
-        QAction* action = toolbar->addAction(toolbarImage(b.image), QString::fromLatin1(b.name));
+        QAction* action = m_toolbar->addAction(toolbarImage(b.image), QString::fromLatin1(b.name));
         const QString key = QString::fromLatin1(b.key);
         action->setObjectName(key);
         action->setData(key);
@@ -189,13 +190,13 @@ void Navigator::buildToolbar() {
         return action;
     };
     add({Command::Stop, "stop", "Stop", "Stop (Esc)", 1});
-    toolbar->addSeparator();
+    m_toolbar->addSeparator();
     add({Command::Back, "back", "Back", "Back (Alt+Left)", 2});
     add({Command::Forward, "forward", "Forward", "Forward (Alt+Right)", 3});
-    toolbar->addSeparator();
+    m_toolbar->addSeparator();
     add({Command::Reload, "reload", "Reload", "Reload (F5)", 4});
     add({Command::Search, "search", "Search", "Find on Quintra.Net", 5});
-    toolbar->addSeparator();
+    m_toolbar->addSeparator();
     add({Command::Home, "home", "Home", "Home (Alt+Home)", 7});
 
     // The bookmark button: a click toggles the list; its arrow opens the two entries.
@@ -208,27 +209,27 @@ void Navigator::buildToolbar() {
     addLink->setObjectName(QStringLiteral("addBookmark"));
     takeAction(Command::AddBookmark, addLink);
     bookmarks->setMenu(menu);
-    m_bookmarkButton = qobject_cast<QToolButton*>(toolbar->widgetForAction(bookmarks));
+    m_bookmarkButton = qobject_cast<QToolButton*>(m_toolbar->widgetForAction(bookmarks));
     if (m_bookmarkButton)
         m_bookmarkButton->setPopupMode(QToolButton::MenuButtonPopup);
 
-    // The two modes sit on the toolbar, one above the other.
+    // The two modes sit on the m_toolbar, one above the other.
     m_modes = new QWidget(this);
     auto* modes = new QVBoxLayout(m_modes);
     modes->setContentsMargins(0, 0, 0, 0);
     modes->setSpacing(0);
-    anonymousButton = new QRadioButton(QStringLiteral("Anonymous Surf"), m_modes);
-    anonymousButton->setObjectName(QStringLiteral("anonymousButton"));
-    normalButton = new QRadioButton(QStringLiteral("Normal Surf"), m_modes);
-    normalButton->setObjectName(QStringLiteral("normalButton"));
-    modes->addWidget(anonymousButton);
-    modes->addWidget(normalButton);
+    m_anonymousButton = new QRadioButton(QStringLiteral("Anonymous Surf"), m_modes);
+    m_anonymousButton->setObjectName(QStringLiteral("anonymousButton"));
+    m_normalButton = new QRadioButton(QStringLiteral("Normal Surf"), m_modes);
+    m_normalButton->setObjectName(QStringLiteral("normalButton"));
+    modes->addWidget(m_anonymousButton);
+    modes->addWidget(m_normalButton);
     // The checked button is the mode, however it got checked (a click, the keyboard, a screen reader).
-    connect(anonymousButton, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_anonymousButton, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             onAnonymousSelected();
     });
-    connect(normalButton, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_normalButton, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             onNormalSelected();
     });
@@ -250,30 +251,30 @@ void Navigator::buildKeyboardShortcuts() {
     // Escape: closes the find bar it is typed in, gives up what was typed in the address box, and
     // otherwise stops the page loading.
     bind({QKeySequence(Qt::Key_Escape)}, [this] {
-        if (pageView->questions()->isFullScreen()) {
-            pageView->questions()->leaveFullScreen();
+        if (m_pageView->questions()->isFullScreen()) {
+            m_pageView->questions()->leaveFullScreen();
             return;
         }
-        if (pageView->closeFindIfFocused())
+        if (m_pageView->closeFindIfFocused())
             return;
         if (m_addressBar->isAncestorOf(QApplication::focusWidget()) && m_addressBar->giveUpTyping())
             return;
         action(Command::Stop)->trigger();
     });
     // Zoom belongs to this window's page alone.
-    auto zoom = [this](double factor) { pageView->setZoomFactor(qBound(0.25, factor, 5.0)); };
+    auto zoom = [this](double factor) { m_pageView->setZoomFactor(qBound(0.25, factor, 5.0)); };
     bind({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-         [this, zoom] { zoom(pageView->zoomFactor() * 1.1); });
-    bind({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this, zoom] { zoom(pageView->zoomFactor() / 1.1); });
+         [this, zoom] { zoom(m_pageView->zoomFactor() * 1.1); });
+    bind({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this, zoom] { zoom(m_pageView->zoomFactor() / 1.1); });
     bind({QKeySequence(Qt::CTRL | Qt::Key_0)}, [zoom] { zoom(1.0); });
 }
 
 void Navigator::buildStatusBar() {
-    statusBar = new QStatusBar(this);
-    statusBar->setObjectName(QStringLiteral("statusBar"));
-    statusBar->setSizeGripEnabled(false);
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("statusBar"));
+    m_statusBar->setSizeGripEnabled(false);
     for (int i = 1; i <= panelCount; ++i) {
-        auto* panel = new QLabel(statusBar);
+        auto* panel = new QLabel(m_statusBar);
         panel->setObjectName(QStringLiteral("panel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setMinimumWidth(0);
@@ -283,7 +284,7 @@ void Navigator::buildStatusBar() {
         // Opaque, in the status bar's own colour: a new text repaints the panel alone, not the status
         // bar and the window beneath it as well.
         panel->setAutoFillBackground(true);
-        statusBar->addWidget(panel, i == panelCount ? 1 : 0);
+        m_statusBar->addWidget(panel, i == panelCount ? 1 : 0);
         m_panels.append(panel);
     }
     // Clock, date and Num Lock come from the one clock of all windows.
@@ -346,44 +347,44 @@ void Navigator::buildMenu() {
     auto add = [this](Command command, const QString& parentKey, const QString& key, MenuBar::Kind kind,
                       const QString& caption, const QIcon& icon = QIcon(), const QKeySequence& shortcut = {},
                       const QString& shortcutText = QString()) {
-        takeAction(command,
-                   menus->action(menus->add(parentKey, key, kind, caption, icon, shortcut, shortcutText)));
+        takeAction(command, m_menus->action(
+                                m_menus->add(parentKey, key, kind, caption, icon, shortcut, shortcutText)));
     };
-    menus->add({}, "file", K::Title, "&File");
+    m_menus->add({}, "file", K::Title, "&File");
     add(Command::NewWindow, "file", "newWindow", K::Item, "&New", getMenuIcon("new"), ctrl('N'));
-    menus->add("file", "open", K::Submenu, "&Open...", getMenuIcon("open"));
+    m_menus->add("file", "open", K::Submenu, "&Open...", getMenuIcon("open"));
     add(Command::OpenFile, "open", "openFile", K::Item, "&File", getMenuIcon("openfile"));
     add(Command::OpenUrl, "open", "openUrl", K::Item, "&Url", getMenuIcon("openurl"));
     add(Command::SaveAs, "file", "save", K::Item, "&Save as", getMenuIcon("save"), ctrl('S'));
-    menus->add("file", {}, K::Separator, {});
+    m_menus->add("file", {}, K::Separator, {});
     add(Command::PrinterSetup, "file", "printerSetup", K::Item, "&Printer configuration",
         getMenuIcon("printsetup"));
     add(Command::PrintPreview, "file", "printPreview", K::Item, "&Print preview",
         getMenuIcon("printpreview"));
     add(Command::Print, "file", "print", K::Item, "&Print", getMenuIcon("print"), ctrl('P'));
-    menus->add("file", {}, K::Separator, {});
+    m_menus->add("file", {}, K::Separator, {});
     add(Command::Properties, "file", "properties", K::Item, "&Properties", getMenuIcon("properties"));
     add(Command::ForgetAnonymousVisits, "file", "forgetAnonymous", K::Item, "Forget anonymous visits");
     add(Command::Quit, "file", "quit", K::Item, "&Quit", getMenuIcon("quit"), ctrl('Q'));
-    menus->add({}, "edit", K::Title, "&Edit");
+    m_menus->add({}, "edit", K::Title, "&Edit");
     add(Command::Copy, "edit", "copy", K::Item, "&Copy", QIcon(), ctrl('C'));
     add(Command::Cut, "edit", "cut", K::Item, "&Cut", QIcon(), ctrl('X'));
     add(Command::Paste, "edit", "paste", K::Item, "&Paste", QIcon(), ctrl('V'));
-    menus->add("edit", {}, K::Separator, {});
+    m_menus->add("edit", {}, K::Separator, {});
     add(Command::SelectAll, "edit", "selectall", K::Item, "&Select All", QIcon(), ctrl('A'));
     add(Command::Find, "edit", "search", K::Item, "Find on this page", getMenuIcon("find"), ctrl('F'));
-    menus->add({}, "tools", K::Title, "&Tools");
+    m_menus->add({}, "tools", K::Title, "&Tools");
     add(Command::NetworkTools, "tools", "lanTools", K::Item, "&Lan Tools", getMenuIcon("lanTools"));
     add(Command::PageInfo, "tools", "pageInfo", K::Item, "&Page informations", getMenuIcon("infos_page"));
     add(Command::Cookies, "tools", "cookieInfo", K::Item, "&Cookies informations", getMenuIcon("infos_page"));
-    menus->add("tools", {}, K::Separator, {});
-    menus->add("tools", "historyOptions", K::Submenu, "&navigation history options");
+    m_menus->add("tools", {}, K::Separator, {});
+    m_menus->add("tools", "historyOptions", K::Submenu, "&navigation history options");
     add(Command::ShowHistory, "historyOptions", "showHistory", K::Item, "&show navigation history",
         getMenuIcon("ok"));
     add(Command::DeleteHistory, "historyOptions", "deleteHistory", K::Item, "&delete navigation history",
         getMenuIcon("no"));
     add(Command::BlockPopups, "tools", "popups", K::Check, "&Block Popups");
-    menus->add({}, "?", K::Title, "?");
+    m_menus->add({}, "?", K::Title, "?");
     add(Command::Contact, "?", "contact", K::Item, "&Contact Us", getMenuIcon("contact"), ctrl('I'));
     // Ctrl+P belongs to "&Print"; "&About" shows the same combination but one key fires one entry.
     add(Command::About, "?", "about", K::Item, "&About", getMenuIcon("qui"), none, QStringLiteral("Ctrl+P"));
@@ -424,7 +425,7 @@ void Navigator::setUp() {
     popupsAllowed = readBooleanChoice(QStringLiteral("popup"), true);
 
     // Checking a button of the fresh window runs its mode switch (both start unchecked).
-    (anonymousSurf ? anonymousButton : normalButton)->setChecked(true);
+    (anonymousSurf ? m_anonymousButton : m_normalButton)->setChecked(true);
 
     const PopupSwitch::State popups = PopupSwitch::atSetUp(popupsAllowed);
     action(Command::BlockPopups)->setChecked(popups.checkState != 0);
@@ -434,10 +435,10 @@ void Navigator::setUp() {
 
     const QString paub = readSetting(op, QStringLiteral("paub"), QStringLiteral("True"));
     if (textToBoolean(paub).value_or(true)) {
-        pageView->navigate(m_context.site.url(QStringLiteral("/browser/eng/pub.html")));
+        m_pageView->navigate(m_context.site.url(QStringLiteral("/browser/eng/pub.html")));
         writeSetting(op, QStringLiteral("paub"), QStringLiteral("False"));
     } else {
-        pageView->navigate(QString::fromLatin1(defaultStartPage));
+        m_pageView->navigate(QString::fromLatin1(defaultStartPage));
     }
 
     layOut();
@@ -463,19 +464,19 @@ void Navigator::layOut() {
         return;
     if (m_pageFullScreen) {
         // The page alone, over the window's own controls.
-        pageFrame->setGeometry(rect());
-        pageView->setGeometry(rect());
-        pageView->raise();
+        m_pageFrame->setGeometry(rect());
+        m_pageView->setGeometry(rect());
+        m_pageView->raise();
         return;
     }
     const int menuHeight = m_menuBar->sizeHint().height();
     m_menuBar->setGeometry(0, 0, width, menuHeight);
-    toolbar->setGeometry(0, twips(375), qMax(width, 2000), twips(600));
-    // The mode buttons move left in a narrow window, as far as the last toolbar button allows.
+    m_toolbar->setGeometry(0, twips(375), qMax(width, 2000), twips(600));
+    // The mode buttons move left in a narrow window, as far as the last m_toolbar button allows.
     const int modesWidth = m_modes->sizeHint().width();
     int toolsEnd = 0;
-    for (QAction* action : toolbar->actions())
-        if (QWidget* button = toolbar->widgetForAction(action))
+    for (QAction* action : m_toolbar->actions())
+        if (QWidget* button = m_toolbar->widgetForAction(action))
             toolsEnd = qMax(toolsEnd, button->geometry().right());
     const int modesX = qMax(toolsEnd + 4, qMin(twips(4800), width - modesWidth));
     m_modes->setGeometry(modesX, twips(375), modesWidth, twips(600));
@@ -484,15 +485,15 @@ void Navigator::layOut() {
     m_addressBar->layOutFor(width);
 
     fitPanels(width);
-    const int statusHeight = statusBar->sizeHint().height();
-    statusBar->setGeometry(0, height - statusHeight, width, statusHeight);
+    const int statusHeight = m_statusBar->sizeHint().height();
+    m_statusBar->setGeometry(0, height - statusHeight, width, statusHeight);
 
     // A window too small for the page area keeps the last sizes that fitted.
     const int frameWidth = width - 1;
     const int frameHeight = height - statusHeight - frameTop;
     if (frameWidth > 3 && frameHeight > 3) {
-        pageFrame->setGeometry(frameLeft, frameTop, frameWidth, frameHeight);
-        pageView->setGeometry(frameLeft + 1, frameTop + 1, frameWidth - 3, frameHeight - 3);
+        m_pageFrame->setGeometry(frameLeft, frameTop, frameWidth, frameHeight);
+        m_pageView->setGeometry(frameLeft + 1, frameTop + 1, frameWidth - 3, frameHeight - 3);
     }
     placeBookmarks();
 }
@@ -513,7 +514,7 @@ void Navigator::closeEvent(QCloseEvent* event) {
 }
 
 bool Navigator::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == bookmarkList && event->type() == QEvent::KeyPress) {
+    if (watched == m_bookmarkList && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Up:
         case Qt::Key_Down:
@@ -535,12 +536,12 @@ bool Navigator::eventFilter(QObject* watched, QEvent* event) {
 // Address row
 
 void Navigator::openAddressBox(bool viaProxyPrefix) {
-    const TypedTarget target = whatTypedTextOpens(m_addressBar->text(), anonymousButton->isChecked(),
+    const TypedTarget target = whatTypedTextOpens(m_addressBar->text(), m_anonymousButton->isChecked(),
                                                   viaProxyPrefix, m_context.values());
     m_addressBar->stopTyping();
     m_addressBar->setText(target.shown);
     m_context.history.beginRecord();
-    pageView->navigate(target.address);
+    m_pageView->navigate(target.address);
     m_addressBar->opened(target.shown);
     m_context.history.finishRecord(target.shown);
     m_context.historyChanged();
@@ -554,7 +555,7 @@ void Navigator::openTyped(const QString& typed, bool viaProxyPrefix) {
 
 void Navigator::openGivenAddress(const QString& address) {
     if (!isWebAddress(address)) {
-        pageView->navigate(address);
+        m_pageView->navigate(address);
         return;
     }
     openTyped(address, false);
@@ -584,21 +585,21 @@ void Navigator::onNormalSelected() {
 void Navigator::setAnonymous(bool anonymous) {
     anonymousSurf = anonymous;
     countAsAnonymous(anonymous);
-    if (anonymous == pageView->isGuarded() && m_profileChosen)
+    if (anonymous == m_pageView->isGuarded() && m_profileChosen)
         return;
     m_profileChosen = true;
     WebProfiles& profiles = m_context.profiles();
     if (!anonymous) {
-        pageView->setRequestGuard(nullptr);
-        pageView->setProfileSource([&profiles] { return profiles.normal(); });
+        m_pageView->setRequestGuard(nullptr);
+        m_pageView->setProfileSource([&profiles] { return profiles.normal(); });
         return;
     }
     // The page on view is guarded at once; the next navigation starts a page of the anonymous profile.
     const std::shared_ptr<const RequestGuard> guard = m_context.requestGuard();
-    pageView->setRequestGuard(guard);
-    pageView->setProfileSource([&profiles, guard] { return profiles.anonymous(guard); });
-    if (pageView->page()->profile() == profiles.normal().get())
-        profiles.guardWorkersOfNormalPage(pageView);
+    m_pageView->setRequestGuard(guard);
+    m_pageView->setProfileSource([&profiles, guard] { return profiles.anonymous(guard); });
+    if (m_pageView->page()->profile() == profiles.normal().get())
+        profiles.guardWorkersOfNormalPage(m_pageView);
 }
 
 void Navigator::countAsAnonymous(bool anonymous) {
@@ -623,7 +624,7 @@ void Navigator::onLoadFinished() {
 }
 
 void Navigator::onTitleChanged() {
-    const QString location = pageView->currentAddress();
+    const QString location = m_pageView->currentAddress();
     if (location == QUrl::fromLocalFile(AppContext::historyPagePath()).toString()) {
         m_addressBar->showPageAddress(QStringLiteral("History of navigation"));
         setWindowTitle(QStringLiteral("Historique"));
@@ -635,7 +636,7 @@ void Navigator::onTitleChanged() {
         return;
     }
     m_addressBar->showPageAddress(makeDisplayAddress(m_context.values(), location));
-    shownDocument = pageView->document();
+    shownDocument = m_pageView->document();
     setWindowTitle(PopupSwitch::caption(shownDocument.title, popupsAllowed));
 }
 
@@ -650,8 +651,8 @@ void Navigator::setPageFullScreen(bool on) {
         setWindowState(m_stateBeforeFullScreen & ~Qt::WindowFullScreen);
     }
     layOut();
-    if (!on && bookmarkList->isVisible())
-        bookmarkList->raise();
+    if (!on && m_bookmarkList->isVisible())
+        m_bookmarkList->raise();
 }
 
 void Navigator::onNewWindowRequested(NewWindowRequest* request) {
@@ -662,10 +663,10 @@ void Navigator::onNewWindowRequested(NewWindowRequest* request) {
     }
     // The window comes up in this window's mode, guarded before its first request when anonymous.
     auto* window = new Navigator(m_context, anonymousSurf);
-    window->pageView->takePageProfileOf(*pageView);
+    window->pageView()->takePageProfileOf(*m_pageView);
     window->show();
     window->setWindowState(Qt::WindowNoState);
-    request->target = window->pageView;
+    request->target = window->pageView();
 }
 
 void Navigator::switchPopups() {
@@ -685,7 +686,7 @@ void Navigator::switchPopups() {
 void Navigator::showHistoryPage() {
     const QString path = AppContext::historyPagePath();
     HistoryList::writePage(path, m_context.history.buildHistoryPage());
-    pageView->navigate(path);
+    m_pageView->navigate(path);
 }
 
 void Navigator::deleteHistory() {
@@ -696,12 +697,12 @@ void Navigator::deleteHistory() {
 }
 
 void Navigator::showCookiesPage() {
-    const DocumentInfo document = pageView->readDocument();
+    const DocumentInfo document = m_pageView->readDocument();
     if (document.valid)
         shownDocument = document;
     const QString path = AppContext::cookiesPagePath();
     HistoryList::writePage(path, HistoryList::buildCookiesPage(shownDocument.cookie));
-    pageView->navigate(path);
+    m_pageView->navigate(path);
 }
 
 // ---------------------------------------------------------------------------------------------

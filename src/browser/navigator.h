@@ -91,15 +91,16 @@ public:
     bool popupsAllowed = true;  // pop-ups are authorised
     DocumentInfo shownDocument; // the document of the last ordinary page titled
 
-    // Controls, by the names the rest of the program uses.
-    MenuBar* menus = nullptr;
-    QToolBar* toolbar = nullptr;
-    QRadioButton* anonymousButton = nullptr; // "Anonymous Surf"
-    QRadioButton* normalButton = nullptr;    // "Normal Surf"
-    QFrame* pageFrame = nullptr;
-    PageView* pageView = nullptr;
-    QListWidget* bookmarkList = nullptr;
-    QStatusBar* statusBar = nullptr;
+    // The window's controls, for reading and driving them as a user would; the window alone
+    // makes, places and replaces them.
+    MenuBar* menus() const { return m_menus; }
+    QToolBar* toolbar() const { return m_toolbar; }
+    QRadioButton* anonymousButton() const { return m_anonymousButton; } // "Anonymous Surf"
+    QRadioButton* normalButton() const { return m_normalButton; }       // "Normal Surf"
+    QFrame* pageFrame() const { return m_pageFrame; }
+    PageView* pageView() const { return m_pageView; }
+    QListWidget* bookmarkList() const { return m_bookmarkList; }
+    QStatusBar* statusBar() const { return m_statusBar; }
     QTimer minimiseTimer; // 50 ms, once: minimises a reduced start
     QTimer usageLogTimer; // 5 s, once: usage log
 
@@ -188,6 +189,14 @@ private:
     bool m_profileChosen = false;     // the page's profile source has been set once
     bool m_countedAnonymous = false;  // counted among the anonymous windows
     bool m_keyboardSelecting = false; // an arrow key is moving through the bookmark list
+    MenuBar* m_menus = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    QRadioButton* m_anonymousButton = nullptr;
+    QRadioButton* m_normalButton = nullptr;
+    QFrame* m_pageFrame = nullptr;
+    PageView* m_pageView = nullptr;
+    QListWidget* m_bookmarkList = nullptr;
+    QStatusBar* m_statusBar = nullptr;
     AddressBar* m_addressBar = nullptr;
     std::array<QAction*, commandCount> m_actions{};
     QMenuBar* m_menuBar = nullptr;

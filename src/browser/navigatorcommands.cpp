@@ -1,4 +1,4 @@
-// The menu and toolbar commands of the main window. Each step runs on its own: a step that fails is
+// The menu and m_toolbar commands of the main window. Each step runs on its own: a step that fails is
 // skipped and the next runs, and no command reports an error beyond the messages named here.
 #include <QAction>
 #include <QComboBox>
@@ -64,26 +64,26 @@ void Navigator::runCommand(Command command) {
         options.filter = FileChooser::filterFromPairs(QString::fromLatin1(openFileFilter));
         const QString path = m_context.fileChooser().openFileName(this, options);
         if (!path.isEmpty())
-            pageView->navigate(path);
+            m_pageView->navigate(path);
         break;
     }
     case Command::OpenUrl:
         showOpenUrlDialog(m_context, this);
         break;
     case Command::SaveAs:
-        pageView->runCommand(PageView::Command::SaveAs);
+        m_pageView->runCommand(PageView::Command::SaveAs);
         break;
     case Command::PrinterSetup:
-        pageView->runCommand(PageView::Command::PageSetup);
+        m_pageView->runCommand(PageView::Command::PageSetup);
         break;
     case Command::PrintPreview:
-        pageView->runCommand(PageView::Command::PrintPreview);
+        m_pageView->runCommand(PageView::Command::PrintPreview);
         break;
     case Command::Print:
-        pageView->runCommand(PageView::Command::Print);
+        m_pageView->runCommand(PageView::Command::Print);
         break;
     case Command::Properties:
-        pageView->runCommand(PageView::Command::Properties);
+        m_pageView->runCommand(PageView::Command::Properties);
         break;
     case Command::ForgetAnonymousVisits:
         m_context.profiles().forgetAnonymousVisits();
@@ -92,21 +92,21 @@ void Navigator::runCommand(Command command) {
         close();
         break;
     case Command::Copy:
-        pageView->runCommand(PageView::Command::Copy);
+        m_pageView->runCommand(PageView::Command::Copy);
         break;
     case Command::Cut:
-        pageView->runCommand(PageView::Command::Cut);
+        m_pageView->runCommand(PageView::Command::Cut);
         break;
     case Command::Paste:
-        pageView->runCommand(PageView::Command::Paste);
+        m_pageView->runCommand(PageView::Command::Paste);
         break;
     case Command::SelectAll:
-        pageView->setFocus();
-        pageView->runCommand(PageView::Command::SelectAll);
+        m_pageView->setFocus();
+        m_pageView->runCommand(PageView::Command::SelectAll);
         break;
     case Command::Find:
-        pageView->setFocus();
-        pageView->showFind();
+        m_pageView->setFocus();
+        m_pageView->showFind();
         break;
     case Command::NetworkTools:
         showNetworkTools(m_context, this);
@@ -115,7 +115,7 @@ void Navigator::runCommand(Command command) {
         // Captures this window's document (a value that cannot be read keeps the older one), then
         // shows. Reading waits on the page; the window may go meanwhile.
         const QPointer<Navigator> alive(this);
-        capturePageInformation(*pageView, m_context.pageInfo);
+        capturePageInformation(*m_pageView, m_context.pageInfo);
         if (alive)
             showPageInformation(m_context, this);
         break;
@@ -143,7 +143,7 @@ void Navigator::runCommand(Command command) {
             !message.isEmpty() && message != QLatin1String(".")) {
             // No address came with the message: the page in view stays rather than go blank.
             if (!m_context.values().messageUrl.trimmed().isEmpty())
-                pageView->navigate(m_context.values().messageUrl);
+                m_pageView->navigate(m_context.values().messageUrl);
         } else
             messages.showMessage(this, QStringLiteral("no new message received"),
                                  QStringLiteral("Message..."), Messages::Icon::Information);
@@ -174,31 +174,31 @@ void Navigator::runCommand(Command command) {
 }
 
 void Navigator::runToolbarCommand(Command command) {
-    m_addressBar->stopTyping(); // a command of the toolbar ends typing: the box follows the page again
+    m_addressBar->stopTyping(); // a command of the m_toolbar ends typing: the box follows the page again
     Messages& messages = m_context.messages();
     switch (command) {
     case Command::Back:
-        if (!pageView->goBack())
+        if (!m_pageView->goBack())
             messages.showMessage(this, QStringLiteral("Pas de page précédente"), Messages::applicationTitle(),
                                  Messages::Icon::None);
         break;
     case Command::Stop:
-        pageView->stopLoading();
+        m_pageView->stopLoading();
         break;
     case Command::Forward:
-        if (!pageView->goForward())
+        if (!m_pageView->goForward())
             messages.showMessage(this, QStringLiteral("Pas de page suivante"), Messages::applicationTitle(),
                                  Messages::Icon::None);
         break;
     case Command::Reload:
-        pageView->refresh();
+        m_pageView->refresh();
         break;
     case Command::Search:
     case Command::Home: {
         const QString address = m_context.site.url(
             command == Command::Search ? QStringLiteral("/modules.php?name=Search") : QStringLiteral("/"));
         m_addressBar->setText(address);
-        pageView->navigate(address);
+        m_pageView->navigate(address);
         break;
     }
     case Command::ToggleBookmarks:
@@ -210,24 +210,24 @@ void Navigator::runToolbarCommand(Command command) {
 }
 
 void Navigator::toggleBookmarks() {
-    if (bookmarkList->isVisible()) {
-        bookmarkList->hide();
+    if (m_bookmarkList->isVisible()) {
+        m_bookmarkList->hide();
         return;
     }
-    bookmarkList->show();
+    m_bookmarkList->show();
     placeBookmarks();
     refreshBookmarks();
 }
 
 void Navigator::refreshBookmarks() {
-    bookmarkList->clear();
-    bookmarkList->addItems(BookmarkFile::list(AppContext::dataFolder()));
+    m_bookmarkList->clear();
+    m_bookmarkList->addItems(BookmarkFile::list(AppContext::dataFolder()));
 }
 
 void Navigator::placeBookmarks() {
-    bookmarkList->setGeometry(pageView->x(), pageView->y(), bookmarkList->width(),
-                              qMax(0, pageFrame->height() - 1));
-    bookmarkList->raise();
+    m_bookmarkList->setGeometry(m_pageView->x(), m_pageView->y(), m_bookmarkList->width(),
+                                qMax(0, m_pageFrame->height() - 1));
+    m_bookmarkList->raise();
 }
 
 void Navigator::openBookmark(const QString& fileName) {
@@ -237,6 +237,6 @@ void Navigator::openBookmark(const QString& fileName) {
     if (!address)
         return;
     m_addressBar->stopTyping();
-    pageView->navigate(*address);
+    m_pageView->navigate(*address);
     toggleBookmarks();
 }

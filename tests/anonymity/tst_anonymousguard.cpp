@@ -296,7 +296,7 @@ struct WorkerVisit {
         visited.setPage("/workers.html", workerPage());
         visited.setPage("/worker.js", workerScript());
         Navigator* w = f.openWindow();
-        (anonymous ? w->anonymousButton : w->normalButton)->click();
+        (anonymous ? w->anonymousButton() : w->normalButton())->click();
         w->addressBar()->box()->setEditText(visited.root().mid(7) + "/workers.html");
         w->addressBar()->goButton()->click();
         return w;
@@ -372,7 +372,7 @@ private slots:
             qWarning("no STUN server, WebRTC not tried: %s", qPrintable(g_whyNoStun));
 
         Navigator* w = f.openWindow();
-        (anonymous ? w->anonymousButton : w->normalButton)->click();
+        (anonymous ? w->anonymousButton() : w->normalButton())->click();
         w->addressBar()->box()->setEditText(QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
         w->addressBar()->goButton()->click();
 
@@ -382,10 +382,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(f.context.windows().size(), 2, 10000);
         Navigator* popup = f.context.windows().at(1);
         QCOMPARE(popup->anonymousSurf, anonymous);
-        QCOMPARE(popup->anonymousButton->isChecked(), anonymous);
+        QCOMPARE(popup->anonymousButton()->isChecked(), anonymous);
         QCOMPARE(popup->panelText(Navigator::StatusPanel::Mode),
                  anonymous ? QString("Anonymous Surfing Enabled") : QString("Anonymous Surfing Disabled"));
-        QCOMPARE(popup->pageView->isGuarded(), anonymous);
+        QCOMPARE(popup->pageView()->isGuarded(), anonymous);
 
         if (!anonymous) {
             // The guard is per mode: here everything went straight to the site, WebRTC included.
@@ -452,7 +452,7 @@ private slots:
         visited.setPage("/named.html", namedPage(port));
         visited.setPage("/r/script.js", "var scripted = true;");
         Navigator* w = f.openWindow();
-        (anonymous ? w->anonymousButton : w->normalButton)->click();
+        (anonymous ? w->anonymousButton() : w->normalButton())->click();
         w->addressBar()->box()->setEditText(QStringLiteral("visited.test:%1/named.html").arg(port));
         w->addressBar()->goButton()->click();
         QTRY_VERIFY2_WITH_TIMEOUT(w->windowTitle() == "named", names.namesAsked().join(" ").constData(),
@@ -517,7 +517,7 @@ private slots:
         QVERIFY(visited.listen());
         visited.setPage("/plain.html", "<title>plain</title>");
         Navigator* w = f.openWindow();
-        (anonymous ? w->anonymousButton : w->normalButton)->click();
+        (anonymous ? w->anonymousButton() : w->normalButton())->click();
         w->addressBar()->box()->setEditText(visited.root().mid(7) + "/plain.html");
         w->addressBar()->goButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("plain"), 20000);
@@ -529,11 +529,11 @@ private slots:
         QStringList found;
         bool answered = false;
         // In the page's own world, where its scripts look.
-        w->pageView->page()->runJavaScript("[" + expressions.join(", ") + "]", QWebEngineScript::MainWorld,
-                                           [&](const QVariant& value) {
-                                               found = value.toStringList();
-                                               answered = true;
-                                           });
+        w->pageView()->page()->runJavaScript("[" + expressions.join(", ") + "]", QWebEngineScript::MainWorld,
+                                             [&](const QVariant& value) {
+                                                 found = value.toStringList();
+                                                 answered = true;
+                                             });
         QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
         QStringList wrong;
         for (int i = 0; i < expressions.size(); ++i)
@@ -558,9 +558,9 @@ private slots:
         Navigator* w = v.openWorkerPage(false);
         QTRY_VERIFY_WITH_TIMEOUT(w->windowTitle().endsWith(" registered"), 20000);
         if (switched)
-            w->anonymousButton->click();
+            w->anonymousButton()->click();
         const int before = visited.visits().size();
-        w->pageView->page()->runJavaScript(
+        w->pageView()->page()->runJavaScript(
             "fetch('/r/through-worker').then(function (r) { return r.text(); })"
             ".then(function (t) { document.title = 'answered ' + t; })");
         QTRY_VERIFY_WITH_TIMEOUT(w->windowTitle().startsWith("answered "), 20000);
@@ -575,7 +575,7 @@ private slots:
         w->addressBar()->goButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(),
                                   QString("workers undefined undefined notransport refused"), 20000);
-        QVERIFY(w->pageView->page()->profile() != QWebEngineProfile::defaultProfile());
+        QVERIFY(w->pageView()->page()->profile() != QWebEngineProfile::defaultProfile());
     }
 
     // Every site seen through the proxy shares its origin: what one site's script stores, another's
@@ -596,7 +596,7 @@ private slots:
             return QTest::qWaitFor([&] { return w->windowTitle() == title; }, 20000);
         };
         Navigator* w = f.openWindow();
-        w->anonymousButton->click();
+        w->anonymousButton()->click();
         QVERIFY(go(w, siteA, "/store.html", "stored"));
         QVERIFY(go(w, siteB, "/read.html", "read secret")); // the linking that forgetting undoes
         w->action(Navigator::Command::ForgetAnonymousVisits)->trigger();
@@ -620,13 +620,13 @@ private slots:
         visited.setPage("/javascript.html", javascriptAddressPage(visited.root()));
         const bool stun = visited.listenUdp(QHostAddress(stunAddress), stunPort);
         Navigator* w = f.openWindow();
-        (anonymous ? w->anonymousButton : w->normalButton)->click();
+        (anonymous ? w->anonymousButton() : w->normalButton())->click();
         w->addressBar()->box()->setEditText(visited.root() + "/javascript.html");
         w->addressBar()->goButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("javascript addresses"), 20000);
         // A person's click on the link in the closed shadow tree, which the page keeps from going
         // further than the document.
-        QWidget* surface = w->pageView->focusProxy();
+        QWidget* surface = w->pageView()->focusProxy();
         QVERIFY(surface);
         QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
         QTest::qWait(1500);
@@ -659,20 +659,20 @@ private slots:
         VisitedSite visited;
         QVERIFY(visited.listen());
         Navigator* w = f.openWindow();
-        w->normalButton->click();
-        QVERIFY(!w->pageView->isGuarded());
+        w->normalButton()->click();
+        QVERIFY(!w->pageView()->isGuarded());
         QVERIFY(BrowserFixture::waitForPage(w));
-        const QUrl shown = w->pageView->url();
-        w->anonymousButton->click();
-        QVERIFY(w->pageView->isGuarded());
-        QCOMPARE(w->pageView->url(), shown);
+        const QUrl shown = w->pageView()->url();
+        w->anonymousButton()->click();
+        QVERIFY(w->pageView()->isGuarded());
+        QCOMPARE(w->pageView()->url(), shown);
         const QString fetch =
             QStringLiteral("fetch('%1/r/after-switch', {mode: 'no-cors'}); 1").arg(visited.root());
-        w->pageView->page()->runJavaScript(fetch);
+        w->pageView()->page()->runJavaScript(fetch);
         QTRY_VERIFY_WITH_TIMEOUT(visited.proxiedPaths().contains("/r/after-switch"), 20000);
-        w->normalButton->click();
-        QVERIFY(!w->pageView->isGuarded());
-        w->pageView->page()->runJavaScript(fetch);
+        w->normalButton()->click();
+        QVERIFY(!w->pageView()->isGuarded());
+        w->pageView()->page()->runJavaScript(fetch);
         QTRY_COMPARE_WITH_TIMEOUT(visited.directVisits().size(), 1, 20000);
     }
 
@@ -688,8 +688,8 @@ private slots:
         jump.headers = {{"Location", (visited.root() + "/r/landed").toUtf8()}};
         f.site.setAnswer("/jump", jump);
         Navigator* w = f.openWindow();
-        w->anonymousButton->click();
-        w->pageView->navigate(f.site.root() + "/jump");
+        w->anonymousButton()->click();
+        w->pageView()->navigate(f.site.root() + "/jump");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("landed"), 20000);
         QCOMPARE(visited.proxiedPaths(), QStringList{"/r/landed"});
         QVERIFY(visited.directVisits().isEmpty());
@@ -713,17 +713,17 @@ private slots:
 
         f.site.setAnswer("/plain.html", SiteServer::html("<title>plain</title>"));
         Navigator* w = f.openWindow();
-        w->pageView->navigate(f.site.root() + "/plain.html");
+        w->pageView()->navigate(f.site.root() + "/plain.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("plain"), 20000);
         w->action(Navigator::Command::Message)->trigger();
-        w->pageView->navigate(QString::fromLatin1(script));
-        w->pageView->navigate("data:text/html,<title>owned</title>");
+        w->pageView()->navigate(QString::fromLatin1(script));
+        w->pageView()->navigate("data:text/html,<title>owned</title>");
         // Whatever they did would be done by now: a script the page runs next comes after them.
         QVariant title;
-        w->pageView->page()->runJavaScript("document.title", [&](const QVariant& v) { title = v; });
+        w->pageView()->page()->runJavaScript("document.title", [&](const QVariant& v) { title = v; });
         QTRY_VERIFY_WITH_TIMEOUT(title.isValid(), 10000);
         QCOMPARE(title.toString(), QString("plain"));
-        QCOMPARE(w->pageView->url().toString(), f.site.root() + "/plain.html");
+        QCOMPARE(w->pageView()->url().toString(), f.site.root() + "/plain.html");
     }
 
     // The user's own proxy: anonymous GO and the page's requests go through it alone, start-up never
@@ -743,7 +743,7 @@ private slots:
             QVERIFY(f.context.values().usesOwnProxy);
             QVERIFY(f.messages->shown.isEmpty()); // the site's different proxy.txt was not taken
             Navigator* w = f.openWindow();
-            w->anonymousButton->click();
+            w->anonymousButton()->click();
             w->addressBar()->box()->setEditText(visited.root() + "/own.html");
             w->addressBar()->goButton()->click();
             QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("own"), 20000);

@@ -55,7 +55,7 @@ private slots:
 
     void anonymousGoTravelsThroughRedirectAndProxy() {
         Surf s;
-        s.w->anonymousButton->click();
+        s.w->anonymousButton()->click();
         QCOMPARE(s.w->panelText(Navigator::StatusPanel::Mode), QString("Anonymous Surfing Enabled"));
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page"), 20000);
@@ -64,7 +64,7 @@ private slots:
         const auto redirects = s.f.site.requestsFor("/browser/verif/go_on_eng_free.php");
         QCOMPARE(redirects.size(), 1);
         QCOMPARE(decodedOu(redirects.first()), s.typed());
-        QVERIFY(s.w->pageView->currentAddress().startsWith(s.f.context.values().proxyPrefix));
+        QVERIFY(s.w->pageView()->currentAddress().startsWith(s.f.context.values().proxyPrefix));
         // The visited site hears only from the proxy.
         const auto visits = s.target.requestsFor("/some/page.html");
         QCOMPARE(visits.size(), 1);
@@ -77,7 +77,7 @@ private slots:
 
     void anonymousGoDropsEveryHttpScheme() {
         Surf s;
-        s.w->anonymousButton->click();
+        s.w->anonymousButton()->click();
         const QString typed =
             QStringLiteral("HTTP://127.0.0.1:%1/some/page.html?next=http://x").arg(s.target.port());
         s.go(typed);
@@ -90,7 +90,7 @@ private slots:
 
     void normalGoOpensTheTextDirectly() {
         Surf s;
-        QVERIFY(s.w->normalButton->isChecked());
+        QVERIFY(s.w->normalButton()->isChecked());
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(s.w->addressBar()->box()->currentText(), s.typed(), 5000);
@@ -114,13 +114,13 @@ private slots:
 
     void switchingModeLeavesThePageInPlace() {
         Surf s;
-        s.w->anonymousButton->click();
+        s.w->anonymousButton()->click();
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.w->windowTitle(), QString("Target page"), 20000);
-        const QString location = s.w->pageView->currentAddress();
-        s.w->normalButton->click();
+        const QString location = s.w->pageView()->currentAddress();
+        s.w->normalButton()->click();
         QCOMPARE(s.w->panelText(Navigator::StatusPanel::Mode), QString("Anonymous Surfing Disabled"));
-        QCOMPARE(s.w->pageView->currentAddress(), location);
+        QCOMPARE(s.w->pageView()->currentAddress(), location);
         s.go(s.typed());
         QTRY_COMPARE_WITH_TIMEOUT(s.target.requestsFor("/some/page.html").size(), 2, 20000);
         QVERIFY(s.target.requestsFor("/some/page.html").last().userAgent.contains("QtWebEngine"));
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(page.open(QIODevice::ReadOnly));
         QVERIFY(page.readAll().contains("evil=&lt;img src=x onerror=document.title='pwned'&gt;"));
         QTest::qWait(500);
-        QCOMPARE(s.w->pageView->readDocument().title, QString());
+        QCOMPARE(s.w->pageView()->readDocument().title, QString());
     }
 };
 

@@ -415,8 +415,8 @@ private slots:
         BrowserFixture f;
         road.startBrowser(f);
         Navigator* w = f.openWindow();
-        (anonymous ? w->anonymousButton : w->normalButton)->click();
-        w->pageView->navigate(proxy.root() + "/hop.html");
+        (anonymous ? w->anonymousButton() : w->normalButton())->click();
+        w->pageView()->navigate(proxy.root() + "/hop.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("fetched"), 20000);
         const QString through = "/proxy/nph-proxy.cgi/000000A/http/" + visited.root().mid(7) + "/r/";
         for (const char* kind : {"image", "fetch"}) {
@@ -576,8 +576,8 @@ private slots:
         BrowserFixture f;
         road.startBrowser(f);
         Navigator* w = f.openWindow();
-        w->anonymousButton->click();
-        w->pageView->navigate(proxy.root() + "/hostile.html");
+        w->anonymousButton()->click();
+        w->pageView()->navigate(proxy.root() + "/hostile.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("loaded"), 20000);
         // What the relay turned into the proxy's form reached the site through the proxy.
         const QString through = QUrl(QString::fromLatin1(prefix + other)).path() + "/r/image-";

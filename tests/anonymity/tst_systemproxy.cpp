@@ -132,9 +132,9 @@ private slots:
         f.context.redirectRelay = g_relay;
         f.runStartup();
         Navigator* w = f.openWindow();
-        w->normalButton->click();
-        w->pageView->navigate(visited.root() + "/page.html");
-        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), QString("via proxy"), 20000);
+        w->normalButton()->click();
+        w->pageView()->navigate(visited.root() + "/page.html");
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->title(), QString("via proxy"), 20000);
         QVERIFY(g_proxy->requests.contains("GET " + visited.root().toLatin1() + "/page.html HTTP/1.1"));
         QVERIFY(visited.visits().isEmpty());
     }
@@ -157,10 +157,10 @@ private slots:
         if (given)
             f.pageDialogs->loginAnswers.append(Login{QStringLiteral("bob"), QStringLiteral("office words")});
         Navigator* w = f.openWindow();
-        w->normalButton->click();
-        w->pageView->navigate(QStringLiteral("http://%1:81/office.html").arg(ownAddress));
+        w->normalButton()->click();
+        w->pageView()->navigate(QStringLiteral("http://%1:81/office.html").arg(ownAddress));
         const QString expected = given ? QStringLiteral("via proxy") : QStringLiteral("proxy login refused");
-        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), expected, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->title(), expected, 20000);
         QTest::qWait(500);
         QCOMPARE(f.pageDialogs->loginQuestions.size(), 1);
         QVERIFY(f.pageDialogs->loginQuestions.first().proxy);
@@ -186,10 +186,10 @@ private slots:
         f.runStartup();
         Startup::storeOwnProxyPrefix(QString());
         Navigator* w = f.openWindow();
-        w->anonymousButton->click();
+        w->anonymousButton()->click();
         w->addressBar()->box()->setEditText(QStringLiteral("visited.test/x"));
         w->addressBar()->goButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), QString("via proxy"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->title(), QString("via proxy"), 20000);
         QVERIFY2(g_proxy->requests.contains("GET " + prefix.toLatin1() + "visited.test/x HTTP/1.1"),
                  g_proxy->requests.join('\n').constData());
         for (const QByteArray& head : g_proxy->heads)

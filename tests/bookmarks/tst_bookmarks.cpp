@@ -57,7 +57,7 @@ QString servePage(SiteServer& site, const QString& path, const QString& title) {
 
 // Opens address in window and waits until its title event has been handled.
 bool openPage(Navigator* window, const QString& address, const QString& title) {
-    window->pageView->navigate(address);
+    window->pageView()->navigate(address);
     return QTest::qWaitFor([&] { return window->windowTitle() == title; }, 20000);
 }
 
@@ -253,34 +253,34 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         w->resize(900, 640);
-        QVERIFY(!w->bookmarkList->isVisible());
+        QVERIFY(!w->bookmarkList()->isVisible());
 
         w->action(Navigator::Command::ToggleBookmarks)->trigger();
-        QVERIFY(w->bookmarkList->isVisible());
-        QCOMPARE(w->bookmarkList->geometry(),
-                 QRect(w->pageView->x(), w->pageView->y(), twips(2895), w->pageFrame->height() - 1));
+        QVERIFY(w->bookmarkList()->isVisible());
+        QCOMPARE(w->bookmarkList()->geometry(),
+                 QRect(w->pageView()->x(), w->pageView()->y(), twips(2895), w->pageFrame()->height() - 1));
         QStringList listed;
-        for (int i = 0; i < w->bookmarkList->count(); ++i)
-            listed << w->bookmarkList->item(i)->text();
+        for (int i = 0; i < w->bookmarkList()->count(); ++i)
+            listed << w->bookmarkList()->item(i)->text();
         QCOMPARE(listed, (QStringList{".hidden.url", "a.url"}));
         // The list's own background, where no entry is drawn.
-        const QImage picture = w->bookmarkList->grab().toImage();
+        const QImage picture = w->bookmarkList()->grab().toImage();
         QCOMPARE(QColor(picture.pixel(picture.width() / 2, picture.height() - 8)), QColor(255, 224, 192));
 
         // The list follows the page area when the window changes size.
         w->resize(700, 500);
-        QCOMPARE(w->bookmarkList->height(), w->pageFrame->height() - 1);
-        QCOMPARE(w->bookmarkList->width(), twips(2895));
+        QCOMPARE(w->bookmarkList()->height(), w->pageFrame()->height() - 1);
+        QCOMPARE(w->bookmarkList()->width(), twips(2895));
 
         w->action(Navigator::Command::ToggleBookmarks)->trigger();
-        QVERIFY(!w->bookmarkList->isVisible());
+        QVERIFY(!w->bookmarkList()->isVisible());
         // The drop-down's first entry is the same toggle, and reads the folder again.
         writeBytes(bookmarkPath("c.url"), "[InternetShortcut]\r\nURL=http://127.0.0.1/c\r\n");
         w->action(Navigator::Command::ShowBookmarks)->trigger();
-        QVERIFY(w->bookmarkList->isVisible());
-        QCOMPARE(w->bookmarkList->count(), 3);
+        QVERIFY(w->bookmarkList()->isVisible());
+        QCOMPARE(w->bookmarkList()->count(), 3);
         w->action(Navigator::Command::ShowBookmarks)->trigger();
-        QVERIFY(!w->bookmarkList->isVisible());
+        QVERIFY(!w->bookmarkList()->isVisible());
     }
 
     void openingABookmarkNavigatesDirectly_data() {
@@ -307,35 +307,35 @@ private slots:
         writeBytes(bookmarkPath("page.url"), "[InternetShortcut]\r\nURL=" + page.toUtf8() + "\r\n");
         Navigator* w = f.openWindow();
         if (anonymous)
-            w->anonymousButton->click();
+            w->anonymousButton()->click();
         QCOMPARE(w->anonymousSurf, anonymous);
         w->toggleBookmarks();
-        QCOMPARE(w->bookmarkList->count(), 1);
-        QListWidgetItem* item = w->bookmarkList->item(0);
+        QCOMPARE(w->bookmarkList()->count(), 1);
+        QListWidgetItem* item = w->bookmarkList()->item(0);
         const QString before = w->addressBar()->box()->currentText();
         if (how == "single-click style") {
             // Such desktops report one click twice (clicked, then activated).
-            w->bookmarkList->setStyle(&singleClick);
+            w->bookmarkList()->setStyle(&singleClick);
             how = "mouse";
         }
         if (how == "mouse") {
-            QTest::mouseClick(w->bookmarkList->viewport(), Qt::LeftButton, {},
-                              w->bookmarkList->visualItemRect(item).center());
+            QTest::mouseClick(w->bookmarkList()->viewport(), Qt::LeftButton, {},
+                              w->bookmarkList()->visualItemRect(item).center());
         } else if (how == "arrow") {
-            w->bookmarkList->setFocus();
-            w->bookmarkList->setCurrentRow(-1);
-            QVERIFY(w->bookmarkList->isVisible()); // a selection made by the program opens nothing
-            QTest::keyClick(w->bookmarkList, Qt::Key_Down);
+            w->bookmarkList()->setFocus();
+            w->bookmarkList()->setCurrentRow(-1);
+            QVERIFY(w->bookmarkList()->isVisible()); // a selection made by the program opens nothing
+            QTest::keyClick(w->bookmarkList(), Qt::Key_Down);
         } else {
-            w->bookmarkList->setFocus();
-            w->bookmarkList->setCurrentItem(item);
-            QTest::keyClick(w->bookmarkList, Qt::Key_Return);
+            w->bookmarkList()->setFocus();
+            w->bookmarkList()->setCurrentItem(item);
+            QTest::keyClick(w->bookmarkList(), Qt::Key_Return);
         }
         // The list goes away at once; the address box waits for the page.
-        QVERIFY(!w->bookmarkList->isVisible());
+        QVERIFY(!w->bookmarkList()->isVisible());
         QCOMPARE(w->addressBar()->box()->currentText(), before);
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Bookmarked"), 20000);
-        QCOMPARE(w->pageView->url().toString(), page);
+        QCOMPARE(w->pageView()->url().toString(), page);
         QCOMPARE(f.site.requestsFor("/bm-page.html").size(), 1);
         QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
     }
@@ -354,12 +354,12 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         w->toggleBookmarks();
-        QCOMPARE(w->bookmarkList->count(), 1);
+        QCOMPARE(w->bookmarkList()->count(), 1);
         if (content == "<missing>")
             QVERIFY(QFile::remove(bookmarkPath("odd.url")));
         w->openBookmark("odd.url");
         // Nothing opens, so the list stays (it goes away only after a navigation has been started).
-        QVERIFY(w->bookmarkList->isVisible());
+        QVERIFY(w->bookmarkList()->isVisible());
         QVERIFY(f.messages->shown.isEmpty());
     }
 
@@ -399,7 +399,7 @@ private slots:
         const QString pageA = servePage(f.site, "/bm-a.html", "Page A");
         QVERIFY(openPage(w, pageA, "Page A"));
         w->toggleBookmarks(); // open during the addition: the refresh leaves it hidden
-        QCOMPARE(w->bookmarkList->count(), 0);
+        QCOMPARE(w->bookmarkList()->count(), 0);
 
         AddBookmarkWindow* form = showForm(f.context);
         QTest::keyClicks(form->nameField, "site A");
@@ -418,9 +418,9 @@ private slots:
         QCOMPARE(f.messages->shown.first().title, QString("favoris"));
         QCOMPARE(f.messages->shown.first().icon, Messages::Icon::Information);
         QTRY_VERIFY(formGone(f.context));
-        QVERIFY(!w->bookmarkList->isVisible());
-        QCOMPARE(w->bookmarkList->count(), 1);
-        QCOMPARE(w->bookmarkList->item(0)->text(), QString("site A.url"));
+        QVERIFY(!w->bookmarkList()->isVisible());
+        QCOMPARE(w->bookmarkList()->count(), 1);
+        QCOMPARE(w->bookmarkList()->item(0)->text(), QString("site A.url"));
     }
 
     void secondOkDuringTheWaitAppendsAgain() {
@@ -472,8 +472,8 @@ private slots:
         form->onRefreshDelayEnded();
         QCOMPARE(readBytes(bookmarkPath(".url")), "[InternetShortcut]\r\nURL=" + page.toUtf8() + "\r\n");
         w->toggleBookmarks();
-        QCOMPARE(w->bookmarkList->count(), 1);
-        QCOMPARE(w->bookmarkList->item(0)->text(), QString(".url"));
+        QCOMPARE(w->bookmarkList()->count(), 1);
+        QCOMPARE(w->bookmarkList()->item(0)->text(), QString(".url"));
     }
 
     // Made in anonymous mode, a bookmark keeps the proxied address and opens through the proxy again.
@@ -485,13 +485,13 @@ private slots:
         f.changeValues([&](StartupValues& v) { v.proxyPrefix = f.site.proxyPrefix(); });
         servePage(f.site, "/bm-secret.html", "Secret");
         Navigator* w = f.openWindow();
-        w->anonymousButton->click();
+        w->anonymousButton()->click();
         const QString typed = QStringLiteral("127.0.0.1:%1/bm-secret.html").arg(f.site.port());
         w->addressBar()->box()->setEditText(typed);
         w->addressBar()->goButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Secret"), 20000);
         const QString proxied = f.site.proxyPrefix() + typed;
-        QCOMPARE(w->pageView->currentAddress(), proxied);
+        QCOMPARE(w->pageView()->currentAddress(), proxied);
 
         AddBookmarkWindow* form = showForm(f.context);
         QCOMPARE(form->addressField->text(), proxied);
@@ -502,13 +502,13 @@ private slots:
                  "[InternetShortcut]\r\nURL=" + proxied.toUtf8() + "\r\n");
 
         // Opened from normal mode, it still goes through the proxy, directly (no redirect page).
-        w->normalButton->click();
+        w->normalButton()->click();
         QVERIFY(openPage(w, servePage(f.site, "/bm-other.html", "Other"), "Other"));
         f.site.clearRequests();
         w->toggleBookmarks();
         w->openBookmark("secret.url");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Secret"), 20000);
-        QCOMPARE(w->pageView->url().toString(), proxied);
+        QCOMPARE(w->pageView()->url().toString(), proxied);
         QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
         QCOMPARE(f.site.requestsFor("/bm-secret.html").size(), 1); // fetched by the proxy
     }
@@ -586,8 +586,8 @@ private slots:
         form->okButton->click();
         form->onRefreshDelayEnded();
         QTRY_VERIFY(formGone(f.context));
-        QCOMPARE(second->bookmarkList->count(), 1);
-        QCOMPARE(third->bookmarkList->count(), 0);
+        QCOMPARE(second->bookmarkList()->count(), 1);
+        QCOMPARE(third->bookmarkList()->count(), 0);
 
         f.closeAll();
         QCOMPARE(f.context.firstMainWindow(), nullptr);

@@ -109,10 +109,10 @@ private slots:
         writeSetting("op", "surf", "False");
         BrowserFixture f;
         Navigator* w = f.openWindow();
-        QAccessibleInterface* anonymous = QAccessible::queryAccessibleInterface(w->anonymousButton);
+        QAccessibleInterface* anonymous = QAccessible::queryAccessibleInterface(w->anonymousButton());
         QVERIFY(anonymous && anonymous->actionInterface());
         anonymous->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-        QTRY_VERIFY(w->anonymousButton->isChecked());
+        QTRY_VERIFY(w->anonymousButton()->isChecked());
         QVERIFY(w->anonymousSurf);
         QVERIFY(w->panelText(Navigator::StatusPanel::Mode) != QString("Anonymous Surfing Disabled"));
         w->close();

@@ -61,8 +61,8 @@ struct Snapshot {
         s.messages = int(f.messages->shown.size());
         s.dialogs = f.pageDialogs->names();
         s.chooserAsked = int(f.fileChooser->asked.size());
-        s.url = w->pageView->currentAddress();
-        s.findBarShown = w->pageView->findBar() && w->pageView->findBar()->isVisible();
+        s.url = w->pageView()->currentAddress();
+        s.findBarShown = w->pageView()->findBar() && w->pageView()->findBar()->isVisible();
         s.aboutShown = f.context.aboutBox && f.context.aboutBox->isVisible();
         s.popupCheck = int(w->action(Navigator::Command::BlockPopups)->isChecked());
         s.popupPanel = w->panelText(Navigator::StatusPanel::Popups);
@@ -77,7 +77,7 @@ Navigator* openOnCommandPage(BrowserFixture& f) {
     Navigator* w = f.openWindow();
     if (!BrowserFixture::waitForPage(w))
         return nullptr;
-    w->pageView->navigate(f.site.root() + QStringLiteral("/commands.html"));
+    w->pageView()->navigate(f.site.root() + QStringLiteral("/commands.html"));
     // A late title of the welcome page may come first: wait for this page's own. (Short waits in a
     // bounded loop: a long qWaitFor keeps processing the engine's events well past the answer.)
     const QDeadlineTimer deadline(20000);
@@ -91,18 +91,18 @@ Navigator* openOnCommandPage(BrowserFixture& f) {
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w))
         return nullptr;
-    w->pageView->setFocus();
+    w->pageView()->setFocus();
     return w;
 }
 
 // One round trip to the page: whatever a command started synchronously has been reported by then.
 void settle(Navigator* w) {
-    w->pageView->evaluateNow(QStringLiteral("1"));
+    w->pageView()->evaluateNow(QStringLiteral("1"));
 }
 
 QToolButton* toolButton(Navigator* w, const QString& key) {
-    auto* action = w->toolbar->findChild<QAction*>(key);
-    return action ? qobject_cast<QToolButton*>(w->toolbar->widgetForAction(action)) : nullptr;
+    auto* action = w->toolbar()->findChild<QAction*>(key);
+    return action ? qobject_cast<QToolButton*>(w->toolbar()->widgetForAction(action)) : nullptr;
 }
 } // namespace
 
@@ -185,12 +185,12 @@ private slots:
         QPointer<Navigator> guard(w);
         QGuiApplication::clipboard()->setText(clipboard);
         if (!prepare.isEmpty())
-            w->pageView->evaluateNow(prepare);
+            w->pageView()->evaluateNow(prepare);
         settle(w);
         const Snapshot before = Snapshot::of(f, w);
-        QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
+        QSignalSpy loads(w->pageView(), &QWebEngineView::loadStarted);
 
-        w->menus->trigger(number);
+        w->menus()->trigger(number);
 
         if (effect == QLatin1String("closed")) {
             QVERIFY(!w->isVisible());
@@ -222,13 +222,13 @@ private slots:
         } else if (effect == QLatin1String("dialog")) {
             expected.dialogs << detail;
             QCOMPARE(f.pageDialogs->calls.size(), 1);
-            QCOMPARE(f.pageDialogs->calls.constFirst().view.data(), w->pageView);
+            QCOMPARE(f.pageDialogs->calls.constFirst().view.data(), w->pageView());
         } else if (effect == QLatin1String("clipboard")) {
             QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), detail, 10000);
         } else if (effect == QLatin1String("findBar")) {
             expected.findBarShown = true;
-            QVERIFY(w->pageView->findBar());
-            QTRY_COMPARE(QApplication::focusWidget(), w->pageView->findBar());
+            QVERIFY(w->pageView()->findBar());
+            QTRY_COMPARE(QApplication::focusWidget(), w->pageView()->findBar());
         } else if (effect == QLatin1String("pageInfo")) {
             QCOMPARE(f.context.pageInfo.domain, QString("127.0.0.1"));
             QCOMPARE(f.context.pageInfo.protocol, QString("HyperText Transfer Protocol"));
@@ -241,7 +241,7 @@ private slots:
                                                                     : AppContext::historyPagePath();
             QVERIFY(QFile::exists(path));
             expected.url = QUrl::fromLocalFile(path).toString();
-            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->currentAddress(), expected.url, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->currentAddress(), expected.url, 10000);
         } else if (effect == QLatin1String("message")) {
             expected.messages += 1;
             QCOMPARE(f.messages->shown.size(), 1);
@@ -261,7 +261,7 @@ private slots:
                      qPrintable(effect));
         }
         if (!checkScript.isEmpty())
-            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->evaluateNow(checkScript).toString(), checkValue, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->evaluateNow(checkScript).toString(), checkValue, 10000);
 
         // Nothing else happened.
         if (effect != QLatin1String("clipboard"))
@@ -293,7 +293,7 @@ private slots:
         Navigator* second = f.context.windows().constLast();
         QVERIFY(second->isVisible());
         QCOMPARE(second->windowTitle(), QString("Varlo"));
-        QCOMPARE(second->menus->count(), 35);
+        QCOMPARE(second->menus()->count(), 35);
         QCOMPARE(f.context.firstWindow.data(), first);
     }
 
@@ -302,11 +302,11 @@ private slots:
         BrowserFixture f;
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
-        QSignalSpy clicks(w->menus, &MenuBar::clicked);
-        QTest::keyClick(w->pageView->focusProxy() ? w->pageView->focusProxy() : w, Qt::Key_P,
+        QSignalSpy clicks(w->menus(), &MenuBar::clicked);
+        QTest::keyClick(w->pageView()->focusProxy() ? w->pageView()->focusProxy() : w, Qt::Key_P,
                         Qt::ControlModifier);
         QCOMPARE(clicks.count(), 1);
-        QCOMPARE(clicks.constFirst().constFirst().toInt(), w->menus->number("print"));
+        QCOMPARE(clicks.constFirst().constFirst().toInt(), w->menus()->number("print"));
         QCOMPARE(f.pageDialogs->names(), QStringList{"Print"});
         QVERIFY(!f.context.aboutBox);
         QCOMPARE(w->action(Navigator::Command::About)->text(), QString("&About"));
@@ -358,12 +358,12 @@ private slots:
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
         w->action(Navigator::Command::Find)->trigger();
-        auto* bar = qobject_cast<QLineEdit*>(w->pageView->findBar());
+        auto* bar = qobject_cast<QLineEdit*>(w->pageView()->findBar());
         QVERIFY(bar);
-        auto* count = w->pageView->findChild<QLabel*>("findCount");
-        auto* next = w->pageView->findChild<QToolButton*>("findNext");
-        auto* previous = w->pageView->findChild<QToolButton*>("findPrevious");
-        auto* matchCase = w->pageView->findChild<QCheckBox*>("findMatchCase");
+        auto* count = w->pageView()->findChild<QLabel*>("findCount");
+        auto* next = w->pageView()->findChild<QToolButton*>("findNext");
+        auto* previous = w->pageView()->findChild<QToolButton*>("findPrevious");
+        auto* matchCase = w->pageView()->findChild<QCheckBox*>("findMatchCase");
         QVERIFY(count && next && previous && matchCase);
         QVERIFY(count->isVisible() && next->isVisible() && matchCase->isVisible());
         QTest::keyClicks(bar, "NEEDLE");
@@ -382,18 +382,18 @@ private slots:
         BrowserFixture f;
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
-        QWidget* page = w->pageView->focusProxy();
+        QWidget* page = w->pageView()->focusProxy();
         QVERIFY(page);
         page->setFocus();
-        QSignalSpy clicks(w->menus, &MenuBar::clicked);
+        QSignalSpy clicks(w->menus(), &MenuBar::clicked);
         QList<int> matches;
-        connect(w->pageView->page(), &QWebEnginePage::findTextFinished, this,
+        connect(w->pageView()->page(), &QWebEnginePage::findTextFinished, this,
                 [&matches](const QWebEngineFindTextResult& result) { matches << result.numberOfMatches(); });
 
         QTest::keyClick(page, Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(clicks.count(), 1);
-        QCOMPARE(clicks.constFirst().constFirst().toInt(), w->menus->number("search"));
-        auto* bar = qobject_cast<QLineEdit*>(w->pageView->findBar());
+        QCOMPARE(clicks.constFirst().constFirst().toInt(), w->menus()->number("search"));
+        auto* bar = qobject_cast<QLineEdit*>(w->pageView()->findBar());
         QVERIFY(bar);
         QVERIFY(bar->isVisible());
         QTRY_COMPARE(QApplication::focusWidget(), bar);
@@ -408,7 +408,7 @@ private slots:
         // Ctrl+F again, now in the bar: the same single bar takes the focus and selects its text.
         QTest::keyClick(bar, Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(clicks.count(), 2);
-        QCOMPARE(w->pageView->findChildren<QLineEdit*>("findBar").size(), 1);
+        QCOMPARE(w->pageView()->findChildren<QLineEdit*>("findBar").size(), 1);
         QCOMPARE(bar->selectedText(), QString("needle"));
 
         QTest::keyClicks(bar, "nowhere to be seen");
@@ -434,12 +434,12 @@ private slots:
         BrowserFixture f;
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
-        w->pageView->evaluateNow("window.getSelection().removeAllRanges(); document.activeElement.blur();");
-        QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
+        w->pageView()->evaluateNow("window.getSelection().removeAllRanges(); document.activeElement.blur();");
+        QSignalSpy loads(w->pageView(), &QWebEngineView::loadStarted);
         w->action(command)->trigger();
         settle(w);
         // Let the engine finish whatever the command started, then check what it left.
-        QCOMPARE(w->pageView->evaluateNow("document.getElementById('box').value").toString(),
+        QCOMPARE(w->pageView()->evaluateNow("document.getElementById('box').value").toString(),
                  QString("cut me"));
         QCOMPARE(QGuiApplication::clipboard()->text(), untouched);
         QVERIFY(f.messages->shown.isEmpty());
@@ -511,8 +511,8 @@ private slots:
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
         QCOMPARE(w->action(command)->text(), caption);
-        const QString before = w->pageView->currentAddress();
-        QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
+        const QString before = w->pageView()->currentAddress();
+        QSignalSpy loads(w->pageView(), &QWebEngineView::loadStarted);
 
         w->action(command)->trigger();
         settle(w);
@@ -526,10 +526,10 @@ private slots:
         }
         if (request.isEmpty()) {
             QCOMPARE(loads.count(), 0);
-            QCOMPARE(w->pageView->currentAddress(), before);
+            QCOMPARE(w->pageView()->currentAddress(), before);
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor(request).size(), 1, 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->currentAddress(), f.site.root() + request, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->currentAddress(), f.site.root() + request, 10000);
         }
     }
 
@@ -549,9 +549,9 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         QVERIFY(BrowserFixture::waitForPage(w));
-        const QString first = w->pageView->currentAddress();
+        const QString first = w->pageView()->currentAddress();
         QCOMPARE(first, f.site.root() + "/browser/eng/pub.html");
-        QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
+        QSignalSpy loads(w->pageView(), &QWebEngineView::loadStarted);
         QToolButton* button = toolButton(w, key);
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
@@ -561,7 +561,7 @@ private slots:
         QCOMPARE(f.messages->shown.constFirst().icon, Messages::Icon::None);
         settle(w);
         QCOMPARE(loads.count(), 0);
-        QCOMPARE(w->pageView->currentAddress(), first);
+        QCOMPARE(w->pageView()->currentAddress(), first);
     }
 
     void backAndForwardMoveBetweenPages() {
@@ -571,9 +571,9 @@ private slots:
         const QString welcome = f.site.root() + "/browser/eng/pub.html";
         const QString commands = f.site.root() + "/commands.html";
         QTest::mouseClick(toolButton(w, "back"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->currentAddress(), welcome, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->currentAddress(), welcome, 10000);
         QTest::mouseClick(toolButton(w, "forward"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->currentAddress(), commands, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->currentAddress(), commands, 10000);
         QVERIFY(f.messages->shown.isEmpty());
     }
 
@@ -602,7 +602,7 @@ private slots:
         f.changeValues([&](StartupValues& v) { v.proxyPrefix = f.site.proxyPrefix(); });
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
-        (anonymous ? w->anonymousButton : w->normalButton)->click();
+        (anonymous ? w->anonymousButton() : w->normalButton())->click();
         QCOMPARE(w->anonymousSurf, anonymous);
         w->addressBar()->box()->setEditText("typed text");
         f.site.clearRequests();
@@ -614,7 +614,7 @@ private slots:
         QCOMPARE(f.site.requestsFor(path).constFirst().query, query);
         QTRY_COMPARE_WITH_TIMEOUT(w->panelText(Navigator::StatusPanel::Progress), QString(" Complete."),
                                   10000);
-        QCOMPARE(w->pageView->url(), QUrl(address));
+        QCOMPARE(w->pageView()->url(), QUrl(address));
         for (const SiteServer::Request& r : f.site.requests()) {
             QVERIFY2(!r.path.contains("go_on_eng_free") && !r.path.contains("nph-proxy"), qPrintable(r.path));
         }
@@ -640,8 +640,8 @@ private slots:
         slow.contentType = "text/html";
         slow.delayMs = 15000;
         f.site.setAnswer("/slow.html", slow);
-        QSignalSpy finished(w->pageView, &QWebEngineView::loadFinished);
-        w->pageView->navigate(f.site.root() + "/slow.html");
+        QSignalSpy finished(w->pageView(), &QWebEngineView::loadFinished);
+        w->pageView()->navigate(f.site.root() + "/slow.html");
         QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/slow.html").size(), 1, 10000);
         QTest::mouseClick(toolButton(w, "stop"), Qt::LeftButton);
         QVERIFY(finished.count() > 0 || finished.wait(5000));
@@ -656,28 +656,28 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         QVERIFY(BrowserFixture::waitForPage(w));
-        QVERIFY(!w->bookmarkList->isVisible());
+        QVERIFY(!w->bookmarkList()->isVisible());
         w->action(Navigator::Command::ToggleBookmarks)->trigger();
-        QVERIFY(w->bookmarkList->isVisible());
+        QVERIFY(w->bookmarkList()->isVisible());
         w->action(Navigator::Command::ToggleBookmarks)->trigger();
-        QVERIFY(!w->bookmarkList->isVisible());
+        QVERIFY(!w->bookmarkList()->isVisible());
 
-        QAction* favoris = w->toolbar->findChild<QAction*>("bookmarks");
+        QAction* favoris = w->toolbar()->findChild<QAction*>("bookmarks");
         QVERIFY(favoris && favoris->menu());
         QAction* show = favoris->menu()->findChild<QAction*>("showBookmarks");
         QAction* add = favoris->menu()->findChild<QAction*>("addBookmark");
         QVERIFY(show && add);
         show->trigger();
-        QVERIFY(w->bookmarkList->isVisible());
+        QVERIFY(w->bookmarkList()->isVisible());
         w->action(Navigator::Command::ShowBookmarks)->trigger();
-        QVERIFY(!w->bookmarkList->isVisible());
+        QVERIFY(!w->bookmarkList()->isVisible());
         // The add-bookmark window is built elsewhere; here only: nothing else happens.
         add->trigger();
-        QVERIFY(!w->bookmarkList->isVisible());
+        QVERIFY(!w->bookmarkList()->isVisible());
 
-        QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
+        QSignalSpy loads(w->pageView(), &QWebEngineView::loadStarted);
         const QString text = w->addressBar()->box()->currentText();
-        QVERIFY(!w->bookmarkList->isVisible());
+        QVERIFY(!w->bookmarkList()->isVisible());
         QCOMPARE(w->addressBar()->box()->currentText(), text);
         QVERIFY(f.messages->shown.isEmpty());
         QCOMPARE(f.context.windows().size(), 1);
@@ -694,7 +694,7 @@ private slots:
         });
         Navigator* w = openOnCommandPage(f);
         QVERIFY(w);
-        w->anonymousButton->click();
+        w->anonymousButton()->click();
         const QString path = QDir::current().absoluteFilePath("a page #1 100%.htm");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -704,14 +704,14 @@ private slots:
 
         w->action(Navigator::Command::OpenFile)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Local file"), 20000);
-        QCOMPARE(w->pageView->currentAddress(), QUrl::fromLocalFile(path).toString());
+        QCOMPARE(w->pageView()->currentAddress(), QUrl::fromLocalFile(path).toString());
 
-        QSignalSpy loads(w->pageView, &QWebEngineView::loadStarted);
+        QSignalSpy loads(w->pageView(), &QWebEngineView::loadStarted);
         w->action(Navigator::Command::OpenFile)->trigger();
         settle(w);
         QCOMPARE(f.fileChooser->asked.size(), 2);
         QCOMPARE(loads.count(), 0);
-        QCOMPARE(w->pageView->currentAddress(), QUrl::fromLocalFile(path).toString());
+        QCOMPARE(w->pageView()->currentAddress(), QUrl::fromLocalFile(path).toString());
         QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
         QVERIFY(f.messages->shown.isEmpty());
     }
@@ -723,11 +723,11 @@ private slots:
         first->action(Navigator::Command::NewWindow)->trigger();
         Navigator* second = f.context.windows().constLast();
         QVERIFY(second != first);
-        QVERIFY(second->pageView->runCommand(PageView::Command::PrintPreview));
-        QVERIFY(first->pageView->runCommand(PageView::Command::SaveAs));
+        QVERIFY(second->pageView()->runCommand(PageView::Command::PrintPreview));
+        QVERIFY(first->pageView()->runCommand(PageView::Command::SaveAs));
         QCOMPARE(f.pageDialogs->names(), (QStringList{"PrintPreview", "SaveAs"}));
-        QCOMPARE(f.pageDialogs->calls.at(0).view.data(), second->pageView);
-        QCOMPARE(f.pageDialogs->calls.at(1).view.data(), first->pageView);
+        QCOMPARE(f.pageDialogs->calls.at(0).view.data(), second->pageView());
+        QCOMPARE(f.pageDialogs->calls.at(1).view.data(), first->pageView());
     }
 };
 

@@ -64,8 +64,8 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         QCOMPARE(w->anonymousSurf, anonymous);
-        QCOMPARE(w->anonymousButton->isChecked(), anonymous);
-        QCOMPARE(w->normalButton->isChecked(), !anonymous);
+        QCOMPARE(w->anonymousButton()->isChecked(), anonymous);
+        QCOMPARE(w->normalButton()->isChecked(), !anonymous);
         QCOMPARE(w->panelText(Navigator::StatusPanel::Mode), modePanel);
         QCOMPARE(w->panelText(Navigator::StatusPanel::Popups), popupPanel);
         QCOMPARE(int(w->action(Navigator::Command::BlockPopups)->isChecked()), checkState);
@@ -80,7 +80,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(w->windowTitle() != QLatin1String("Varlo"), 20000);
             QCOMPARE(readSetting("op", "paub", ""), QString("False"));
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->url().host(), QString("news.google.com"), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->url().host(), QString("news.google.com"), 20000);
             QVERIFY(f.site.requestsFor("/browser/eng/pub.html").isEmpty());
         }
     }
@@ -93,14 +93,15 @@ private slots:
         }
         BrowserFixture second;
         Navigator* w = second.openWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->url().toString(), QString("https://news.google.com/"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->url().toString(), QString("https://news.google.com/"),
+                                  20000);
         QVERIFY(second.site.requestsFor("/browser/eng/pub.html").isEmpty());
     }
 
     void closeStoresTheWindowsChoices() {
         BrowserFixture f;
         Navigator* w = f.openWindow();
-        w->anonymousButton->click();
+        w->anonymousButton()->click();
         QCOMPARE(w->panelText(Navigator::StatusPanel::Mode), QString("Anonymous Surfing Enabled"));
         w->action(Navigator::Command::BlockPopups)->trigger();
         QCOMPARE(w->panelText(Navigator::StatusPanel::Popups), QString("Block Popups"));
@@ -114,13 +115,13 @@ private slots:
     void newWindowStartsFromStoredChoices() {
         BrowserFixture f;
         Navigator* first = f.openWindow();
-        first->anonymousButton->click();
+        first->anonymousButton()->click();
         Navigator* second = f.openWindow();
         QVERIFY(!second->anonymousSurf);
         first->close();
         Navigator* third = f.openWindow();
         QVERIFY(third->anonymousSurf);
-        QVERIFY(second->normalButton->isChecked());
+        QVERIFY(second->normalButton()->isChecked());
     }
 
     // A message of the day of the largest size the site may send costs a new window nothing: the
@@ -140,7 +141,7 @@ private slots:
         f.changeValues([&](StartupValues& v) { v.messageText = "News of the day"; });
         f.changeValues([&](StartupValues& v) { v.newVersion = true; });
         Navigator* w = f.openWindow();
-        QCOMPARE(w->menus->count(), 35);
+        QCOMPARE(w->menus()->count(), 35);
         const QStringList keys{"file",
                                "newWindow",
                                "open",
@@ -177,7 +178,7 @@ private slots:
                                "message",
                                "version"};
         for (int i = 0; i < keys.size(); ++i)
-            QCOMPARE(w->menus->key(i + 1), keys.at(i));
+            QCOMPARE(w->menus()->key(i + 1), keys.at(i));
         QCOMPARE(w->action(Navigator::Command::Message)->text(), QString("News of the day"));
         QCOMPARE(w->action(Navigator::Command::Version)->text(), QString("A new version is available here"));
         QCOMPARE(w->action(Navigator::Command::Print)->shortcut(), QKeySequence("Ctrl+P"));
@@ -197,14 +198,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w->addressBar()->box()->currentText(), QString("https://news.google.com/"),
                                   20000);
         QTest::qWait(200);
-        const QUrl before = w->pageView->url();
+        const QUrl before = w->pageView()->url();
         w->addressBar()->box()->lineEdit()->setFocus();
         w->addressBar()->box()->lineEdit()->clear();
         QTest::keyClicks(w->addressBar()->box()->lineEdit(), "127.0.0.1:1/x");
         QVERIFY(w->addressBar()->isFlashing());
         QTest::keyClick(w->addressBar()->box()->lineEdit(), Qt::Key_Return);
         QTest::qWait(300);
-        QCOMPARE(w->pageView->url(), before);
+        QCOMPARE(w->pageView()->url(), before);
         QCOMPARE(w->addressBar()->box()->count(), 0);
         QCOMPARE(w->addressBar()->box()->currentText(), QString("127.0.0.1:1/x"));
         // GO stops the flashing and leaves the button in the system colour.
@@ -234,14 +235,14 @@ private slots:
         f.site.setAnswer("/typed.html", SiteServer::html("<title>typed</title>"));
         f.site.setAnswer("/other.html", SiteServer::html("<title>other</title>"));
         Navigator* w = f.openWindow();
-        w->pageView->navigate(f.site.root() + "/other.html");
+        w->pageView()->navigate(f.site.root() + "/other.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("other"), 20000);
         const QString pageAddress = w->addressBar()->box()->currentText();
         w->addressBar()->box()->setFocus();
         w->addressBar()->box()->lineEdit()->selectAll();
         const QString typed = f.site.root() + "/typed.html";
         QTest::keyClicks(w->addressBar()->box(), typed);
-        w->pageView->page()->runJavaScript("document.title = 'retitled'");
+        w->pageView()->page()->runJavaScript("document.title = 'retitled'");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("retitled"), 20000);
         QCOMPARE(w->addressBar()->box()->currentText(), typed);
         QTest::keyClick(w->addressBar()->box(), Qt::Key_Escape);
@@ -325,9 +326,9 @@ private slots:
         f.site.setAnswer("/slow.png", slow);
         f.site.setAnswer("/page.html", SiteServer::html(page));
         Navigator* w = f.openWindow();
-        w->pageView->navigate(f.site.root() + "/before.html");
+        w->pageView()->navigate(f.site.root() + "/before.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("before"), 20000);
-        w->pageView->navigate(f.site.root() + "/page.html");
+        w->pageView()->navigate(f.site.root() + "/page.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), caption, 20000);
         QTest::qWait(400); // nothing later (a late read, the engine's own name) replaces it
         QCOMPARE(w->windowTitle(), caption);
@@ -344,10 +345,10 @@ private slots:
             return face ? face->text(QAccessible::Name) : QString("<none>");
         };
         QStringList names;
-        for (QAction* action : w->toolbar->actions())
-            if (!action->isSeparator() && w->toolbar->widgetForAction(action) &&
-                !qobject_cast<QRadioButton*>(w->toolbar->widgetForAction(action)))
-                names << name(w->toolbar->widgetForAction(action));
+        for (QAction* action : w->toolbar()->actions())
+            if (!action->isSeparator() && w->toolbar()->widgetForAction(action) &&
+                !qobject_cast<QRadioButton*>(w->toolbar()->widgetForAction(action)))
+                names << name(w->toolbar()->widgetForAction(action));
         QCOMPARE(names, (QStringList{"Stop", "Back", "Forward", "Reload", "Search", "Home", "Bookmarks"}));
         // On Linux Qt names an editable combo box by its text and points at its label ("Url:"); the
         // line inside, where the typing happens, carries the name.
@@ -392,11 +393,11 @@ private slots:
         Navigator* other = f.openWindow();
         w->activateWindow();
         QTRY_VERIFY(w->isActiveWindow());
-        w->pageView->navigate(f.site.root() + "/one.html");
+        w->pageView()->navigate(f.site.root() + "/one.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("one"), 20000);
-        w->pageView->navigate(f.site.root() + "/two.html");
+        w->pageView()->navigate(f.site.root() + "/two.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("two"), 20000);
-        w->pageView->setFocus();
+        w->pageView()->setFocus();
 
         QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
         QCOMPARE(QApplication::focusWidget(), w->addressBar()->box());
@@ -409,24 +410,24 @@ private slots:
         // The title may come before the load's end; a reload is asked of a page that has loaded.
         QTRY_COMPARE_WITH_TIMEOUT(w->panelText(Navigator::StatusPanel::Progress), QString(" Complete."),
                                   20000);
-        QSignalSpy reloads(w->pageView, &QWebEngineView::loadStarted);
+        QSignalSpy reloads(w->pageView(), &QWebEngineView::loadStarted);
         QTest::keyClick(w, Qt::Key_F5);
         QTRY_COMPARE_WITH_TIMEOUT(reloads.count(), 1, 20000);
 
         QTest::keyClick(w, Qt::Key_Plus, Qt::ControlModifier);
-        QVERIFY(w->pageView->zoomFactor() > 1.05);
-        QCOMPARE(other->pageView->zoomFactor(), 1.0);
+        QVERIFY(w->pageView()->zoomFactor() > 1.05);
+        QCOMPARE(other->pageView()->zoomFactor(), 1.0);
         QTest::keyClick(w, Qt::Key_0, Qt::ControlModifier);
-        QCOMPARE(w->pageView->zoomFactor(), 1.0);
+        QCOMPARE(w->pageView()->zoomFactor(), 1.0);
 
         // Escape stops a page that is still loading (its answer is held back by the site).
         SiteServer::Answer slow = SiteServer::html("<title>slow</title>");
         slow.delayMs = 3000;
         f.site.setAnswer("/slow.html", slow);
-        QSignalSpy finished(w->pageView, &QWebEngineView::loadFinished);
-        w->pageView->navigate(f.site.root() + "/slow.html");
+        QSignalSpy finished(w->pageView(), &QWebEngineView::loadFinished);
+        w->pageView()->navigate(f.site.root() + "/slow.html");
         QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/slow.html").size(), 1, 10000);
-        w->pageView->setFocus();
+        w->pageView()->setFocus();
         QTest::keyClick(w, Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 2000); // stopped: long before the answer
         QVERIFY(w->windowTitle() != QString("slow"));
@@ -516,12 +517,12 @@ private slots:
         const QRect window = w->rect();
         QList<QLabel*> panels;
         for (int i = 1; i <= 6; ++i)
-            panels << w->statusBar->findChild<QLabel*>(QString("panel%1").arg(i));
+            panels << w->statusBar()->findChild<QLabel*>(QString("panel%1").arg(i));
         w->setPanelText(Navigator::StatusPanel::Mode, "Anonymous Surfing Disabled");
         QCoreApplication::processEvents();
         for (int i = 0; i < panels.size(); ++i) {
             QVERIFY(panels[i]);
-            QVERIFY2(w->statusBar->rect().contains(panels[i]->geometry()),
+            QVERIFY2(w->statusBar()->rect().contains(panels[i]->geometry()),
                      qPrintable(QString("panel %1 leaves the status bar").arg(i + 1)));
             for (int j = i + 1; j < panels.size(); ++j)
                 QVERIFY2(!panels[i]->geometry().intersects(panels[j]->geometry()),
@@ -532,7 +533,7 @@ private slots:
                     panels[i]->fontMetrics().horizontalAdvance(panels[i]->text()));
         // The load state, which changes twice a page, fits its panel and never lays the bar out again.
         int layouts = 0;
-        EventWatch watch(w->statusBar, QEvent::LayoutRequest, [&layouts] { ++layouts; });
+        EventWatch watch(w->statusBar(), QEvent::LayoutRequest, [&layouts] { ++layouts; });
         for (const char* state : {" Loading ...", " Complete."}) {
             w->setPanelText(Navigator::StatusPanel::Progress, state);
             QCoreApplication::processEvents();
@@ -555,12 +556,12 @@ private slots:
             QVERIFY(w->addressBar()->box()->width() >= size.width() * 3 / 4);
         if (size.width() == 533)
             QCOMPARE(w->addressBar()->box()->geometry(), QRect(64, 8, 415, 24));
-        QVERIFY(inWindow(w->anonymousButton) && inWindow(w->normalButton));
-        for (QAction* action : w->toolbar->actions())
-            if (QWidget* button = w->toolbar->widgetForAction(action))
+        QVERIFY(inWindow(w->anonymousButton()) && inWindow(w->normalButton()));
+        for (QAction* action : w->toolbar()->actions())
+            if (QWidget* button = w->toolbar()->widgetForAction(action))
                 QVERIFY(!QRect(button->mapTo(w, QPoint(0, 0)), button->size())
-                             .intersects(QRect(w->anonymousButton->mapTo(w, QPoint(0, 0)),
-                                               w->anonymousButton->size())));
+                             .intersects(QRect(w->anonymousButton()->mapTo(w, QPoint(0, 0)),
+                                               w->anonymousButton()->size())));
         // The screenshot of this size, for the README, when asked for.
         if (const QString folder = qEnvironmentVariable("VARLO_LAYOUT_SHOTS"); !folder.isEmpty())
             w->grab().save(QString("%1/window-%2x%3.png").arg(folder).arg(size.width()).arg(size.height()));
@@ -570,13 +571,13 @@ private slots:
         BrowserFixture f;
         Navigator* w = f.openWindow();
         w->resize(800, 600);
-        const int status = w->statusBar->height();
-        QCOMPARE(w->pageFrame->geometry(), QRect(1, 100, 799, 600 - status - 100));
-        QCOMPARE(w->pageView->geometry(), QRect(2, 101, 796, 600 - status - 103));
-        const QRect browser = w->pageView->geometry();
+        const int status = w->statusBar()->height();
+        QCOMPARE(w->pageFrame()->geometry(), QRect(1, 100, 799, 600 - status - 100));
+        QCOMPARE(w->pageView()->geometry(), QRect(2, 101, 796, 600 - status - 103));
+        const QRect browser = w->pageView()->geometry();
         // Too short for the page area: the last sizes that fitted stay.
         w->resize(800, 90);
-        QCOMPARE(w->pageView->geometry(), browser);
+        QCOMPARE(w->pageView()->geometry(), browser);
     }
 
     void reducedStartMinimisesOnce() {

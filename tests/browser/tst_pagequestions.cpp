@@ -59,8 +59,8 @@ void clickPage(PageView* view, QPoint at, Qt::MouseButton button = Qt::LeftButto
 Navigator* openPage(BrowserFixture& f, const QString& path, const QByteArray& html, const QString& title) {
     f.site.setAnswer(path, SiteServer::html(html));
     Navigator* w = f.openWindow();
-    w->pageView->navigate(f.site.root() + path);
-    return QTest::qWaitFor([&] { return w->pageView->title() == title; }, 20000) ? w : nullptr;
+    w->pageView()->navigate(f.site.root() + path);
+    return QTest::qWaitFor([&] { return w->pageView()->title() == title; }, 20000) ? w : nullptr;
 }
 
 // Clicks the page at (50, 50) until done() holds, at most ten times a second apart: the page takes
@@ -113,9 +113,9 @@ private slots:
         if (given)
             f.pageDialogs->loginAnswers.append(Login{QStringLiteral("ann"), QStringLiteral("secret words")});
         Navigator* w = f.openWindow();
-        w->pageView->navigate(f.site.root() + "/members.html");
+        w->pageView()->navigate(f.site.root() + "/members.html");
         const QString expected = given ? QStringLiteral("Members only") : QStringLiteral("Login refused");
-        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), expected, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->title(), expected, 20000);
         QTest::qWait(500); // a loop would go on asking meanwhile
         QCOMPARE(f.pageDialogs->loginQuestions.size(), 1);
         const LoginQuestion asked = f.pageDialogs->loginQuestions.first();
@@ -161,16 +161,16 @@ private slots:
         f.runStartup();
         f.site.setAnswer("/asks.html", SiteServer::html("<title>asks</title>"));
         Navigator* w = f.openWindow();
-        (anonymous ? w->anonymousButton : w->normalButton)->click();
+        (anonymous ? w->anonymousButton() : w->normalButton())->click();
         w->addressBar()->box()->setEditText(f.site.root() + "/asks.html");
         w->addressBar()->goButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), QString("asks"), 20000);
-        PageQuestions* questions = w->pageView->questions();
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->title(), QString("asks"), 20000);
+        PageQuestions* questions = w->pageView()->questions();
         for (int time = 0; time < 2; ++time) {
-            w->pageView->page()->runJavaScript("document.title = 'asking'; " + script);
+            w->pageView()->page()->runJavaScript("document.title = 'asking'; " + script);
             if (time == 0 && !button.isEmpty())
                 QVERIFY(clickNoticeButton(questions->questionBar(), button));
-            QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), "answer " + seen, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->title(), "answer " + seen, 10000);
             // The second time the kept answer is given without a question.
             QVERIFY(!questions->questionBar()->isVisible());
         }
@@ -191,17 +191,17 @@ private slots:
                 "<script>document.onfullscreenchange = function () { document.title = "
                 "document.fullscreenElement ? 'full' : 'window'; };</script>"));
         Navigator* w = f.openWindow();
-        w->pageView->navigate(f.site.root() + "/video.html");
-        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), QString("video"), 20000);
-        QVERIFY(clickUntil(w->pageView, Qt::LeftButton, [w] { return w->pageView->title() == "full"; }));
-        QVERIFY(w->pageView->questions()->isFullScreen());
+        w->pageView()->navigate(f.site.root() + "/video.html");
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->title(), QString("video"), 20000);
+        QVERIFY(clickUntil(w->pageView(), Qt::LeftButton, [w] { return w->pageView()->title() == "full"; }));
+        QVERIFY(w->pageView()->questions()->isFullScreen());
         QVERIFY(w->windowState() & Qt::WindowFullScreen);
-        QCOMPARE(w->pageView->geometry(), w->rect());
-        QVERIFY(w->pageView->questions()->noticeBar()->text().contains("Press Esc"));
-        QTest::keyClick(w->pageView->focusProxy(), Qt::Key_Escape);
-        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), QString("window"), 10000);
+        QCOMPARE(w->pageView()->geometry(), w->rect());
+        QVERIFY(w->pageView()->questions()->noticeBar()->text().contains("Press Esc"));
+        QTest::keyClick(w->pageView()->focusProxy(), Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->title(), QString("window"), 10000);
         QVERIFY(!(w->windowState() & Qt::WindowFullScreen));
-        QVERIFY(w->pageView->geometry().top() > w->addressBar()->geometry().top());
+        QVERIFY(w->pageView()->geometry().top() > w->addressBar()->geometry().top());
     }
 
     // window.print() opens the print dialog of File > Print; a PDF file shows in the engine's viewer.
@@ -215,14 +215,15 @@ private slots:
         pdf.contentType = "application/pdf";
         f.site.setAnswer("/file.pdf", pdf);
         Navigator* w = f.openWindow();
-        w->pageView->navigate(f.site.root() + "/ticket.html");
+        w->pageView()->navigate(f.site.root() + "/ticket.html");
         QTRY_VERIFY_WITH_TIMEOUT(f.pageDialogs->names().contains("Print"), 20000);
-        QCOMPARE(f.pageDialogs->calls.constFirst().view.data(), w->pageView);
+        QCOMPARE(f.pageDialogs->calls.constFirst().view.data(), w->pageView());
 
-        QSignalSpy downloads(w->pageView->page()->profile(), &QWebEngineProfile::downloadRequested);
-        w->pageView->navigate(f.site.root() + "/file.pdf");
+        QSignalSpy downloads(w->pageView()->page()->profile(), &QWebEngineProfile::downloadRequested);
+        w->pageView()->navigate(f.site.root() + "/file.pdf");
         QTRY_COMPARE_WITH_TIMEOUT(
-            evaluate(w->pageView, "var e = document.querySelector('embed'); e ? e.type : 'none'").toString(),
+            evaluate(w->pageView(), "var e = document.querySelector('embed'); e ? e.type : 'none'")
+                .toString(),
             QString("application/pdf"), 20000);
         QCOMPARE(downloads.count(), 0);
     }
@@ -234,15 +235,15 @@ private slots:
         f.runStartup();
         Navigator* w = openPage(f, "/plain.html", "<title>plain</title>", "plain");
         QVERIFY(w);
-        w->pageView->questions()->stopPage();
-        PageNotice* cover = w->pageView->questions()->cover();
+        w->pageView()->questions()->stopPage();
+        PageNotice* cover = w->pageView()->questions()->cover();
         QTRY_VERIFY_WITH_TIMEOUT(cover->isVisible(), 10000);
         QVERIFY(cover->text().contains("stopped"));
         QCOMPARE(w->panelText(Navigator::StatusPanel::Progress), QString(" The page was stopped."));
         QVERIFY(clickNoticeButton(cover, "pageReload"));
         QTRY_COMPARE_WITH_TIMEOUT(w->panelText(Navigator::StatusPanel::Progress), QString(" Complete."),
                                   20000);
-        QCOMPARE(evaluate(w->pageView, "document.title").toString(), QString("plain"));
+        QCOMPARE(evaluate(w->pageView(), "document.title").toString(), QString("plain"));
         QVERIFY(!cover->isVisible());
     }
 
@@ -256,31 +257,31 @@ private slots:
             f, "/stuck.html",
             "<title>stuck</title><script>setTimeout(function () { for (;;) {} }, 200);</script>", "stuck");
         QVERIFY(stuck);
-        PageNotice* notice = stuck->pageView->questions()->noticeBar();
+        PageNotice* notice = stuck->pageView()->questions()->noticeBar();
         QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible() && notice->text().contains("not answering"),
                                  PageQuestions::silenceMs + 3 * PageQuestions::askEveryMs);
 
         Navigator* other = f.openWindow();
         QElapsedTimer clock;
         clock.start();
-        other->pageView->navigate(f.site.root() + "/fine.html");
-        QTRY_COMPARE_WITH_TIMEOUT(other->pageView->title(), QString("fine"), 5000);
+        other->pageView()->navigate(f.site.root() + "/fine.html");
+        QTRY_COMPARE_WITH_TIMEOUT(other->pageView()->title(), QString("fine"), 5000);
         QVERIFY(clock.elapsed() < 5000);
 
-        const qint64 pid = stuck->pageView->page()->renderProcessPid();
+        const qint64 pid = stuck->pageView()->page()->renderProcessPid();
         QVERIFY(processAlive(pid));
-        QVERIFY(pid != other->pageView->page()->renderProcessPid());
+        QVERIFY(pid != other->pageView()->page()->renderProcessPid());
         stuck->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 5000);
 
         // "Stop the page" on the notice ends it at once.
-        other->pageView->page()->runJavaScript("for (;;) {}");
-        clickPage(other->pageView, QPoint(5, 5)); // the user tries to use it
-        PageNotice* otherNotice = other->pageView->questions()->noticeBar();
+        other->pageView()->page()->runJavaScript("for (;;) {}");
+        clickPage(other->pageView(), QPoint(5, 5)); // the user tries to use it
+        PageNotice* otherNotice = other->pageView()->questions()->noticeBar();
         QVERIFY(clickNoticeButton(otherNotice, "stopPage",
                                   PageQuestions::silenceMs + 3 * PageQuestions::askEveryMs));
-        QTRY_VERIFY_WITH_TIMEOUT(other->pageView->questions()->cover()->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(other->pageView()->questions()->cover()->isVisible(), 10000);
     }
 
     // A certificate no authority signed: a page of our own names the problem and the host. In Normal
@@ -301,10 +302,10 @@ private slots:
         f.runStartup();
         Startup::storeOwnProxyPrefix(QString());
         Navigator* w = f.openWindow();
-        (anonymous ? w->anonymousButton : w->normalButton)->click();
+        (anonymous ? w->anonymousButton() : w->normalButton())->click();
         w->addressBar()->box()->setEditText(anonymous ? QStringLiteral("visited.test/page") : tls.root());
         w->addressBar()->goButton()->click();
-        PageNotice* cover = w->pageView->questions()->cover();
+        PageNotice* cover = w->pageView()->questions()->cover();
         QTRY_VERIFY_WITH_TIMEOUT(cover->isVisible(), 20000);
         QVERIFY2(cover->text().contains("not trusted"), qPrintable(cover->text()));
         QVERIFY(cover->text().contains(tls.root().mid(8)));
@@ -314,7 +315,7 @@ private slots:
             return;
         }
         QVERIFY(clickNoticeButton(cover, "certificateGoOn"));
-        QTRY_COMPARE_WITH_TIMEOUT(w->pageView->title(), QString("secure"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->title(), QString("secure"), 20000);
         QVERIFY(tls.requests >= 1);
     }
 
@@ -333,21 +334,22 @@ private slots:
         if (w->popupsAllowed)
             w->action(Navigator::Command::BlockPopups)->trigger();
         QVERIFY(!w->popupsAllowed);
-        w->pageView->page()->runJavaScript("window.open('/other.html')");
+        w->pageView()->page()->runJavaScript("window.open('/other.html')");
         QTest::qWait(500);
         QCOMPARE(f.context.windows().size(), 1);
 
-        QVERIFY(clickUntil(w->pageView, Qt::RightButton, [w] {
-            return w->pageView->lastContextMenuRequest() &&
-                   w->pageView->lastContextMenuRequest()->linkUrl().path() == "/other.html";
+        QVERIFY(clickUntil(w->pageView(), Qt::RightButton, [w] {
+            return w->pageView()->lastContextMenuRequest() &&
+                   w->pageView()->lastContextMenuRequest()->linkUrl().path() == "/other.html";
         }));
         // As the context menu does: its entries are the page's own actions.
-        w->pageView->page()->action(QWebEnginePage::OpenLinkInNewWindow)->trigger();
+        w->pageView()->page()->action(QWebEnginePage::OpenLinkInNewWindow)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(f.context.windows().size(), 2, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(f.context.windows().at(1)->pageView->title(), QString("other"), 20000);
-        w->pageView->page()->action(QWebEnginePage::ViewSource)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(f.context.windows().at(1)->pageView()->title(), QString("other"), 20000);
+        w->pageView()->page()->action(QWebEnginePage::ViewSource)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(f.context.windows().size(), 3, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(f.context.windows().at(2)->pageView->url().scheme() == "view-source", 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.context.windows().at(2)->pageView()->url().scheme() == "view-source",
+                                 20000);
     }
 };
 

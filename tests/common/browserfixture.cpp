@@ -47,13 +47,13 @@ Navigator* BrowserFixture::openWindow() {
 
 Navigator* BrowserFixture::openSettledWindow(int timeoutMs) {
     Navigator* window = openWindow(); // its load cannot end before the spy is there: no events ran
-    QSignalSpy loaded(window->pageView, &PageView::pageLoadFinished);
+    QSignalSpy loaded(window->pageView(), &PageView::pageLoadFinished);
     return QTest::qWaitFor([&] { return loaded.count() > 0; }, timeoutMs) ? window : nullptr;
 }
 
 bool BrowserFixture::waitForPage(Navigator* window, int timeoutMs) {
-    QSignalSpy titled(window->pageView, &PageView::documentTitled);
-    QSignalSpy loaded(window->pageView, &PageView::pageLoadFinished);
+    QSignalSpy titled(window->pageView(), &PageView::documentTitled);
+    QSignalSpy loaded(window->pageView(), &PageView::pageLoadFinished);
     return QTest::qWaitFor([&] { return loaded.count() > 0 && titled.count() > 0; }, timeoutMs);
 }
 

@@ -86,7 +86,7 @@ private slots:
         requestedPath = withRoot(requestedPath, f);
         Navigator* w = f.openWindow();
         QVERIFY(BrowserFixture::waitForPage(w));
-        (anonymous ? w->anonymousButton : w->normalButton)->click();
+        (anonymous ? w->anonymousButton() : w->normalButton())->click();
         const int indexBefore = f.context.history.historyIndex;
 
         OpenUrlDialog* dialog = openDialog(f, w);
@@ -124,7 +124,7 @@ private slots:
         setAnonymousAddresses(f);
         Navigator* w = f.openWindow();
         QVERIFY(BrowserFixture::waitForPage(w));
-        (anonymous ? w->anonymousButton : w->normalButton)->click();
+        (anonymous ? w->anonymousButton() : w->normalButton())->click();
         openDialog(f, w)->okButton->click();
         QCOMPARE(lastRecorded(f.context), QString("http://"));
         QCOMPARE(w->addressBar()->box()->itemText(w->addressBar()->box()->count() - 1), QString("http://"));
@@ -150,10 +150,10 @@ private slots:
         QCOMPARE(first->addressBar()->box()->itemText(first->addressBar()->box()->count() - 1), address);
         QCOMPARE(lastRecorded(f.context), address);
         QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/browser/eng/message.html/").size(), 1, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(first->pageView->url().toString(), address, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(first->pageView()->url().toString(), address, 20000);
         QCOMPARE(second->addressBar()->box()->count(), 0);
         QCOMPARE(second->addressBar()->box()->currentText(), secondText);
-        QVERIFY(second->pageView->url().toString() != address);
+        QVERIFY(second->pageView()->url().toString() != address);
     }
 
     // With the first window gone, the oldest one still open takes its place.
@@ -171,7 +171,7 @@ private slots:
         dialog->okButton->click();
         QCOMPARE(second->addressBar()->box()->itemText(second->addressBar()->box()->count() - 1), address);
         QCOMPARE(third->addressBar()->box()->count(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(second->pageView->url().toString(), address, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(second->pageView()->url().toString(), address, 20000);
     }
 
     void cancelDoesNothing_data() {

@@ -27,10 +27,10 @@ void addPages(SiteServer& site) {
 }
 
 bool showAndWait(Navigator* w, const QString& address, const QString& title) {
-    w->pageView->navigate(address);
+    w->pageView()->navigate(address);
     QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired()) {
-        if (w->shownDocument.title == title && w->pageView->document().title == title)
+        if (w->shownDocument.title == title && w->pageView()->document().title == title)
             return true;
         QTest::qWait(20);
     }
@@ -128,9 +128,9 @@ private slots:
         QVERIFY(BrowserFixture::waitForPage(w));
         f.context.pageInfo = {"older charset", "older.example", "older protocol", "older referrer",
                               "older security"};
-        QSignalSpy loaded(w->pageView, &PageView::pageLoadFinished);
+        QSignalSpy loaded(w->pageView(), &PageView::pageLoadFinished);
         w->showHistoryPage();
-        QTRY_VERIFY_WITH_TIMEOUT(w->pageView->url().isLocalFile() && loaded.count() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->pageView()->url().isLocalFile() && loaded.count() > 0, 20000);
         PageInfoDialog* dialog = showInfos(f, w);
         QCOMPARE(boxes(dialog), QStringList({"older charset", "older.example", "older protocol",
                                              "older referrer", "older security"}));

@@ -124,12 +124,12 @@ private slots:
         QVERIFY(BrowserFixture::waitForPage(first));
         Navigator* second = f.openWindow();
         QVERIFY(BrowserFixture::waitForPage(second));
-        second->anonymousButton->click(); // anonymous: still not through the proxy
+        second->anonymousButton()->click(); // anonymous: still not through the proxy
         second->action(Navigator::Command::Message)->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(second->pageView->url().toString(), f.context.values().messageUrl, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(second->pageView()->url().toString(), f.context.values().messageUrl, 20000);
         QCOMPARE(f.site.requestsFor("/browser/eng/message.html").size(), 1);
         QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());
-        QVERIFY(first->pageView->url().toString() != f.context.values().messageUrl);
+        QVERIFY(first->pageView()->url().toString() != f.context.values().messageUrl);
         QVERIFY(f.messages->shown.isEmpty());
     }
 

@@ -35,7 +35,7 @@ UpdateWindow* chooseVersion(BrowserFixture& f, Navigator* from) {
 // Records the addresses each page of a window starts loading.
 struct LoadWatch {
     explicit LoadWatch(Navigator* window) {
-        QObject::connect(window->pageView->page(), &QWebEnginePage::loadingChanged, window,
+        QObject::connect(window->pageView()->page(), &QWebEnginePage::loadingChanged, window,
                          [this](const QWebEngineLoadingInfo& info) {
                              if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
                                  started.append(info.url().path());
@@ -253,7 +253,7 @@ private slots:
         f.fileChooser->answers << target;
         Navigator* w = f.openWindow();
         QSignalSpy finished(&f.context.downloads(), &DownloadManager::downloadFinished);
-        w->pageView->navigate(QStringLiteral("http://127.0.0.1:%1/broken.zip").arg(peer.serverPort()));
+        w->pageView()->navigate(QStringLiteral("http://127.0.0.1:%1/broken.zip").arg(peer.serverPort()));
         QVERIFY(finished.wait(30000));
         QVERIFY(!finished.first().at(1).toBool());
         QCOMPARE(f.messages->shown.size(), 1);

@@ -36,7 +36,7 @@ bool waitForTitle(Navigator* window, const QString& title) {
 QVariant runScript(Navigator* window, const QString& script) {
     QVariant answer;
     bool answered = false;
-    window->pageView->page()->runJavaScript(script, [&](const QVariant& value) {
+    window->pageView()->page()->runJavaScript(script, [&](const QVariant& value) {
         answer = value;
         answered = true;
     });
@@ -59,7 +59,7 @@ void askForWindow(Navigator* window, const QString& how) {
                                              "return [r.left + r.width/2, r.top + r.height/2];})()"))
                 .toList();
         QVERIFY(box.size() == 2);
-        QWidget* surface = window->pageView->focusProxy();
+        QWidget* surface = window->pageView()->focusProxy();
         QVERIFY(surface);
         const QPoint at(int(box.at(0).toDouble()), int(box.at(1).toDouble()));
         QTest::mouseClick(surface, Qt::LeftButton, {}, at);
@@ -100,10 +100,10 @@ private slots:
 
         int asked = 0;
         connect(
-            opener->pageView, &PageView::newWindowRequested, this, [&asked](NewWindowRequest*) { ++asked; },
+            opener->pageView(), &PageView::newWindowRequested, this, [&asked](NewWindowRequest*) { ++asked; },
             Qt::DirectConnection);
         const QString openerAddress = f.site.root() + "/popup-opener.html";
-        opener->pageView->navigate(openerAddress);
+        opener->pageView()->navigate(openerAddress);
         const QString openerTitle =
             blocked ? QStringLiteral("Opener  (Without Popups)") : QStringLiteral("Opener");
         QVERIFY(waitForTitle(opener, openerTitle));
@@ -115,7 +115,7 @@ private slots:
             QCOMPARE(f.context.windows().size(), 1);
             runScript(opener, QStringLiteral("1"));
             QCOMPARE(f.context.windows().size(), 1);
-            QCOMPARE(opener->pageView->url().toString(), openerAddress);
+            QCOMPARE(opener->pageView()->url().toString(), openerAddress);
             QCOMPARE(opener->windowTitle(), openerTitle);
             QVERIFY(f.messages->shown.isEmpty());
             QVERIFY(f.site.requestsFor("/popup-target.html").isEmpty());
@@ -129,16 +129,16 @@ private slots:
         QVERIFY(popup->isVisible());
         QCOMPARE(popup->windowState(), Qt::WindowNoState);
         QCOMPARE(popup->size(), QSize(twips(8000), twips(5000)));
-        QCOMPARE(popup->menus->count(), int(35));
-        QVERIFY(popup->toolbar && popup->toolbar->isVisible());
+        QCOMPARE(popup->menus()->count(), int(35));
+        QVERIFY(popup->toolbar() && popup->toolbar()->isVisible());
         QVERIFY(popup->addressBar()->box() && popup->addressBar()->box()->isVisible());
-        QVERIFY(popup->toolbar != opener->toolbar);
+        QVERIFY(popup->toolbar() != opener->toolbar());
         QCOMPARE(popup->panelText(Navigator::StatusPanel::Popups), QString("Authorize Popups"));
         QVERIFY(waitForTitle(popup, "Target"));
-        QCOMPARE(popup->pageView->url().toString(), f.site.root() + "/popup-target.html");
+        QCOMPARE(popup->pageView()->url().toString(), f.site.root() + "/popup-target.html");
         QCOMPARE(popup->addressBar()->box()->currentText(),
                  QStringLiteral("127.0.0.1:%1/popup-target.html").arg(f.site.port()));
-        QCOMPARE(opener->pageView->url().toString(), openerAddress);
+        QCOMPARE(opener->pageView()->url().toString(), openerAddress);
         QVERIFY(f.context.firstWindow == opener);
         QVERIFY(f.messages->shown.isEmpty());
     }
@@ -152,7 +152,7 @@ private slots:
         Navigator* opener = f.openWindow();
         opener->action(Navigator::Command::BlockPopups)->trigger(); // allows them in this window only
         QVERIFY(opener->popupsAllowed);
-        opener->pageView->navigate(f.site.root() + "/popup-opener.html");
+        opener->pageView()->navigate(f.site.root() + "/popup-opener.html");
         QVERIFY(waitForTitle(opener, "Opener"));
         askForWindow(opener, "script");
         QTRY_COMPARE_WITH_TIMEOUT(f.context.windows().size(), 2, 20000);
@@ -171,15 +171,15 @@ private slots:
         f.site.setAnswer("/popup-opener.html", SiteServer::html(openerPage));
         f.site.setAnswer("/popup-target.html", SiteServer::html(targetPage));
         Navigator* opener = f.openWindow();
-        opener->pageView->navigate(f.site.root() + "/popup-opener.html");
+        opener->pageView()->navigate(f.site.root() + "/popup-opener.html");
         QVERIFY(waitForTitle(opener, "Opener"));
         askForWindow(opener, "script");
         QTRY_COMPARE_WITH_TIMEOUT(f.context.windows().size(), 2, 20000);
         QPointer<Navigator> popup = f.context.windows().at(1);
         bool closed = false;
         // Runs after the page view's own handler, which has just asked the page about its document.
-        connect(popup->pageView, &QWebEngineView::loadFinished, this, [&] {
-            if (popup && !closed && popup->pageView->url().path() == QLatin1String("/popup-target.html")) {
+        connect(popup->pageView(), &QWebEngineView::loadFinished, this, [&] {
+            if (popup && !closed && popup->pageView()->url().path() == QLatin1String("/popup-target.html")) {
                 closed = true;
                 popup->close(); // deleted as soon as control is back in the event loop
             }
@@ -197,7 +197,7 @@ private slots:
         f.site.setAnswer("/two.html", SiteServer::html(otherPage));
         Navigator* w = f.openWindow();
         QCOMPARE(w->panelText(Navigator::StatusPanel::Popups), QString("Authorize Popups"));
-        w->pageView->navigate(f.site.root() + "/one.html");
+        w->pageView()->navigate(f.site.root() + "/one.html");
         QVERIFY(waitForTitle(w, "Target"));
 
         // Blocking on: the panel changes at once, the caption at the next title.
@@ -206,7 +206,7 @@ private slots:
         QVERIFY(!w->popupsAllowed);
         QCOMPARE(w->panelText(Navigator::StatusPanel::Popups), QString("Block Popups"));
         QCOMPARE(w->windowTitle(), QString("Target"));
-        w->pageView->navigate(f.site.root() + "/two.html");
+        w->pageView()->navigate(f.site.root() + "/two.html");
         QVERIFY(waitForTitle(w, "Other  (Without Popups)"));
 
         // Blocking off: the suffix goes at once.
