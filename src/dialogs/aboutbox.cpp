@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/messages.h"
+#include "settings/defaultbrowser.h"
 
 AboutBox::AboutBox(Messages& messages, QWidget* parent) : QDialog(parent), m_messages(messages) {
     setObjectName(QStringLiteral("AboutBox"));
@@ -33,6 +34,30 @@ AboutBox::AboutBox(Messages& messages, QWidget* parent) : QDialog(parent), m_mes
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(info, &QPushButton::clicked, this, &AboutBox::onSystemInfoClicked);
     layout->addWidget(buttons);
+
+    // Offered only once the desktop has said that another browser is its default.
+    m_makeDefault = new QPushButton(QStringLiteral("Make Varlo the default browser"), this);
+    m_makeDefault->setObjectName(QStringLiteral("cmdDefaultBrowser"));
+    m_makeDefault->setAutoDefault(false);
+    m_makeDefault->hide();
+    layout->insertWidget(layout->count() - 1, m_makeDefault);
+    auto* defaultBrowser = new DefaultBrowser(this);
+    connect(defaultBrowser, &DefaultBrowser::checked, this, [this](DefaultBrowser::State state) {
+        m_makeDefault->setVisible(state == DefaultBrowser::State::NotDefault);
+    });
+    connect(m_makeDefault, &QPushButton::clicked, defaultBrowser, [this, defaultBrowser] {
+        m_makeDefault->setEnabled(false);
+        defaultBrowser->makeDefault();
+    });
+    connect(defaultBrowser, &DefaultBrowser::made, this, [this, defaultBrowser](const QString& problem) {
+        m_makeDefault->setEnabled(true);
+        if (!problem.isEmpty())
+            m_messages.showMessage(
+                this, QStringLiteral("Varlo could not be made the default browser: %1").arg(problem),
+                windowTitle(), Messages::Icon::Critical);
+        defaultBrowser->check(); // the button goes when the desktop agrees
+    });
+    defaultBrowser->check();
 }
 
 QStringList AboutBox::systemInfoTools() {

@@ -4,9 +4,11 @@
 #include <QStringList>
 
 class Messages;
+class QPushButton;
 
-// The about box: the application's title and version, OK, and a button that starts the desktop's
-// system-information tool.
+// The about box: the application's title and version, OK, a button that starts the desktop's
+// system-information tool, and, when the desktop's default web browser is another one, a button that
+// makes this program the default.
 class AboutBox : public QDialog {
     Q_OBJECT
 public:
@@ -21,4 +23,5 @@ public:
 
 private:
     Messages& m_messages;
+    QPushButton* m_makeDefault = nullptr;
 };

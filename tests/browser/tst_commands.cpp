@@ -11,8 +11,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWebEngineFindTextResult>
@@ -29,7 +33,9 @@
 #include "dialogs/widgetmessages.h"
 #include "recordingmessages.h"
 #include "recordingpagedialogs.h"
+#include "settings/defaultbrowser.h"
 #include "settings/settings.h"
+#include "testprofile.h"
 #include <QMessageBox>
 
 namespace {
@@ -335,6 +341,77 @@ private slots:
         QTRY_VERIFY(!about);
         QVERIFY(!message);
         QVERIFY(w->isVisible());
+    }
+
+    // The about box offers to make Varlo the default browser while another one is, through the
+    // desktop's own tool; without the program where the desktop looks for it, the user is told why.
+    void aboutBoxMakesVarloTheDefaultBrowser_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("installed") << true << "";
+        QTest::newRow("not on the path")
+            << false
+            << "Varlo could not be made the default browser: the desktop does not know the program "
+               "(is it installed?)";
+    }
+    void aboutBoxMakesVarloTheDefaultBrowser() {
+        QFETCH(bool, installed);
+        QFETCH(QString, message);
+        if (QStandardPaths::findExecutable("xdg-settings").isEmpty())
+            QSKIP("xdg-settings (package xdg-utils) is not installed");
+        // The desktop as a user's would be: the menu entries, another browser as the default.
+        const QString entries =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/applications";
+        QVERIFY(QDir().mkpath(entries));
+        QFile::remove(entries + "/io.varlo.Navigator.desktop");
+        QVERIFY(
+            QFile::copy(qEnvironmentVariable("VARLO_SOURCE_DIR") + "/resources/io.varlo.Navigator.desktop",
+                        entries + "/io.varlo.Navigator.desktop"));
+        QFile other(entries + "/other.desktop");
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("[Desktop Entry]\nType=Application\nName=Other\nExec=sh %U\n"
+                    "MimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;\n");
+        other.close();
+        const QTemporaryDir bin;
+        QVERIFY(!installed || QFile::link(TestProfile::buildDir() + "/varlo", bin.filePath("varlo")));
+        const QByteArray path = qgetenv("PATH");
+        const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+        qputenv("PATH", bin.path().toLocal8Bit() + ":/usr/bin:/bin");
+        QCOMPARE(QProcess::execute("xdg-settings", {"set", "default-web-browser", "other.desktop"}), 0);
+
+        BrowserFixture f;
+        Navigator* w = f.openWindow();
+        w->action(Navigator::Command::About)->trigger();
+        QPointer<QWidget> about = f.context.aboutBox;
+        QVERIFY(about);
+        auto* offer = about->findChild<QPushButton*>("cmdDefaultBrowser");
+        QVERIFY(offer);
+        QTRY_VERIFY_WITH_TIMEOUT(offer->isVisible(), 40000);
+        QCOMPARE(offer->text(), QString("Make Varlo the default browser"));
+        offer->click();
+        if (message.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(!offer->isVisible(), 40000);
+            QProcess check;
+            check.start("xdg-settings", {"check", "default-web-browser", "io.varlo.Navigator.desktop"});
+            QVERIFY(check.waitForFinished(10000));
+            QCOMPARE(check.readAllStandardOutput().trimmed(), QByteArray("yes"));
+            QVERIFY2(f.messages->shown.isEmpty(), qPrintable(f.messages->shown.value(0).text));
+            // Asked again, the desktop agrees: no offer.
+            about->close();
+            QTRY_VERIFY(!about);
+            w->action(Navigator::Command::About)->trigger();
+            about = f.context.aboutBox;
+            auto* again = about->findChild<DefaultBrowser*>();
+            QVERIFY(again);
+            QSignalSpy answered(again, &DefaultBrowser::checked);
+            QVERIFY(answered.wait(40000));
+            QVERIFY(!about->findChild<QPushButton*>("cmdDefaultBrowser")->isVisible());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(f.messages->shown.size(), 1, 40000);
+            QCOMPARE(f.messages->shown.first().text, message);
+            QTRY_VERIFY(offer->isEnabled());
+            QVERIFY(offer->isVisible());
+        }
     }
 
     // The about box opens with OK as its default and focused button, so Enter closes it.
