@@ -599,7 +599,10 @@ void Navigator::setAnonymous(bool anonymous) {
     m_pageView->setRequestGuard(guard);
     m_pageView->setProfileSource([&profiles, guard] { return profiles.anonymous(guard); });
     if (m_pageView->page()->profile() == profiles.normal().get())
-        profiles.guardWorkersOfNormalPage(m_pageView);
+        // Called only while the view lives (the profiles watch it).
+        profiles.guardWorkersOfNormalPage(m_pageView, [view = m_pageView]() -> const RequestGuard* {
+            return view->isGuarded() ? &view->guard() : nullptr;
+        });
 }
 
 void Navigator::countAsAnonymous(bool anonymous) {

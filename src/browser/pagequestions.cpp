@@ -1,5 +1,7 @@
 #include "browser/pagequestions.h"
 
+#include <QWebEngineView>
+
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -15,14 +17,13 @@
 
 #include "browser/pageanswers.h"
 #include "browser/pagenotice.h"
-#include "browser/pageview.h"
 
 Q_LOGGING_CATEGORY(lcPageQuestions, "varlo.page.questions")
 
 using namespace PageAnswers;
 
-PageQuestions::PageQuestions(PageView* view)
-    : QObject(view), m_view(view),
+PageQuestions::PageQuestions(QWebEngineView* view, std::function<bool()> isGuarded)
+    : QObject(view), m_view(view), m_isGuarded(std::move(isGuarded)),
       m_questionBar(new PageNotice(PageNotice::Shape::Bar, QStringLiteral("permissionBar"), view)),
       m_noticeBar(new PageNotice(PageNotice::Shape::Bar, QStringLiteral("noticeBar"), view)),
       m_cover(new PageNotice(PageNotice::Shape::Cover, QStringLiteral("pageCover"), view)) {
@@ -97,8 +98,7 @@ void PageQuestions::attach(QWebEnginePage* page) {
     });
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &PageQuestions::onRenderProcessTerminated);
     connect(page, &QWebEnginePage::certificateError, this, &PageQuestions::onCertificateError);
-    connect(page, &QWebEnginePage::printRequested, this,
-            [this] { m_view->runCommand(PageView::Command::Print); });
+    connect(page, &QWebEnginePage::printRequested, this, [this] { emit printAsked(); });
     // What this browser does not offer is refused, and the user told.
     connect(page, &QWebEnginePage::fileSystemAccessRequested, this,
             [this](QWebEngineFileSystemAccessRequest request) {
@@ -161,7 +161,7 @@ void PageQuestions::askLogin(const QUrl& url, QAuthenticator* authenticator, con
 
 void PageQuestions::askPermission(QWebEnginePage* page, const QUrl& origin, QWebEnginePage::Feature feature) {
     const QString site = siteName(origin);
-    if (m_view->isGuarded() && refusedWhenAnonymous(feature)) {
+    if (m_isGuarded() && refusedWhenAnonymous(feature)) {
         page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
         notify(QStringLiteral("%1 asked to %2: refused.").arg(site, permissionText(feature)),
                QStringLiteral("In Anonymous Surf no site may %1.").arg(permissionText(feature)));
@@ -325,20 +325,20 @@ void PageQuestions::onCertificateError(QWebEngineCertificateError error) {
     const QString host = siteName(error.url());
     const QString problem = certificateProblem(error.type());
     // In Anonymous Surf the certificate that counts is the proxy's: no page goes on without one.
-    const bool mayGoOn = !m_view->isGuarded() && error.isOverridable();
+    const bool mayGoOn = !m_isGuarded() && error.isOverridable();
     QList<PageNotice::Choice> choices;
     if (mayGoOn) {
         error.defer();
         choices.append({QStringLiteral("Back"), QStringLiteral("certificateBack"), [this, error]() mutable {
                             error.rejectCertificate();
-                            m_view->goBack();
+                            m_view->back();
                         }});
         choices.append({QStringLiteral("Go on to %1 anyway").arg(host), QStringLiteral("certificateGoOn"),
                         [error]() mutable { error.acceptCertificate(); }});
     } else {
         error.rejectCertificate();
         choices.append(
-            {QStringLiteral("Back"), QStringLiteral("certificateBack"), [this] { m_view->goBack(); }});
+            {QStringLiteral("Back"), QStringLiteral("certificateBack"), [this] { m_view->back(); }});
     }
     QString text = QStringLiteral("The connection to %1 is not safe: %2.\n\n").arg(host, problem);
     text += mayGoOn

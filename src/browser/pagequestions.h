@@ -12,7 +12,7 @@
 #include <optional>
 
 class PageNotice;
-class PageView;
+class QWebEngineView;
 class QAuthenticator;
 class QWebEngineCertificateError;
 
@@ -38,7 +38,8 @@ class PageQuestions : public QObject {
 public:
     using LoginHandler = std::function<std::optional<Login>(const LoginQuestion&)>;
 
-    explicit PageQuestions(PageView* view);
+    // isGuarded tells whether the view's window is in Anonymous Surf now.
+    PageQuestions(QWebEngineView* view, std::function<bool()> isGuarded);
     ~PageQuestions() override;
 
     // Takes the questions of page, the view's new page.
@@ -75,6 +76,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
+    // The page asked to be printed (window.print()).
+    void printAsked();
     void fullScreenChanged(bool on);
     // The page on view ended (crashed, stopped); status is for the window's status bar.
     void pageEnded(const QString& status);
@@ -96,7 +99,8 @@ private:
     void notify(const QString& heading, const QString& text);
     void checkAnswering();
 
-    PageView* m_view;
+    QWebEngineView* m_view;
+    std::function<bool()> m_isGuarded;
     LoginHandler m_login;
     PageNotice* m_questionBar;
     PageNotice* m_noticeBar;

@@ -131,7 +131,8 @@ private:
 PageView::PageView(Profile profile, QWidget* parent) : QWebEngineView(parent) {
     m_pageProfile = profile ? std::move(profile) : WebProfiles::normal();
     setPage(new Page(m_pageProfile.get(), this));
-    m_questions = new PageQuestions(this);
+    m_questions = new PageQuestions(this, [this] { return isGuarded(); });
+    connect(m_questions, &PageQuestions::printAsked, this, [this] { runCommand(Command::Print); });
     m_questions->attach(page());
     connect(this, &QWebEngineView::loadStarted, this, [this] {
         m_questions->pageLoadStarted();

@@ -7,10 +7,11 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
+#include <algorithm>
 
 #include "anonymity/requestguard.h"
 #include "browser/anonymousguard.h"
-#include "browser/pageview.h"
+#include <QWebEngineView>
 
 Q_LOGGING_CATEGORY(lcProfiles, "varlo.profiles", QtWarningMsg)
 
@@ -31,9 +32,11 @@ public:
     StaleNormalPageGuard(QWebEngineProfile* profile, QObject* parent)
         : QWebEngineUrlRequestInterceptor(parent), m_profile(profile) {}
 
-    void add(PageView* view) {
-        if (!m_views.contains(view))
-            m_views.append(view);
+    void add(QWebEngineView* view, std::function<const RequestGuard*()> guardOf) {
+        const bool known = std::any_of(m_views.cbegin(), m_views.cend(),
+                                       [view](const GuardedView& known) { return known.view == view; });
+        if (!known)
+            m_views.append({view, std::move(guardOf)});
         install(true);
     }
 
@@ -45,14 +48,13 @@ public:
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
         bool anyLeft = false;
-        for (const QPointer<PageView>& view : std::as_const(m_views)) {
-            // A view stops counting once its window left Anonymous Surf or its page was replaced.
-            if (!view || !view->isGuarded() || view->page()->profile() != m_profile)
+        for (const GuardedView& guarded : std::as_const(m_views)) {
+            if (!stillGuards(guarded))
                 continue;
             anyLeft = true;
-            const QUrl site = view->url();
+            const QUrl site = guarded.view->url();
             if (sameOrigin(info.initiator(), site) || sameOrigin(info.firstPartyUrl(), site)) {
-                AnonymousGuard::apply(view->guard(), info);
+                AnonymousGuard::apply(*guarded.guardOf(), info);
                 return;
             }
         }
@@ -62,15 +64,22 @@ public:
 
 private:
     void forgetGoneViews() {
-        m_views.removeIf([this](const QPointer<PageView>& view) {
-            return !view || !view->isGuarded() || view->page()->profile() != m_profile;
-        });
+        m_views.removeIf([this](const GuardedView& guarded) { return !stillGuards(guarded); });
         if (m_views.isEmpty())
             install(false);
     }
 
     QWebEngineProfile* m_profile;
-    QList<QPointer<PageView>> m_views;
+    struct GuardedView {
+        QPointer<QWebEngineView> view;
+        std::function<const RequestGuard*()> guardOf;
+    };
+    // A view stops counting once its window left Anonymous Surf or its page was replaced.
+    bool stillGuards(const GuardedView& guarded) const {
+        return guarded.view && guarded.guardOf() && guarded.view->page()->profile() == m_profile;
+    }
+
+    QList<GuardedView> m_views;
     bool m_installed = false;
 };
 
@@ -139,8 +148,9 @@ void WebProfiles::dropAnonymous() {
     m_anonymousGuard = nullptr;
 }
 
-void WebProfiles::guardWorkersOfNormalPage(PageView* view) {
+void WebProfiles::guardWorkersOfNormalPage(QWebEngineView* view,
+                                           std::function<const RequestGuard*()> guardOf) {
     if (!m_staleNormalPages)
         m_staleNormalPages = new StaleNormalPageGuard(normal().get(), this);
-    m_staleNormalPages->add(view);
+    m_staleNormalPages->add(view, std::move(guardOf));
 }

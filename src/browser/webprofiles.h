@@ -7,7 +7,8 @@
 #include <memory>
 
 class AnonymousGuard;
-class PageView;
+class QWebEngineView;
+class RequestGuard;
 class QWebEngineProfile;
 class RequestGuard;
 class StaleNormalPageGuard;
@@ -47,7 +48,8 @@ public:
     // A page of the normal profile that an anonymous window keeps on view until its next navigation:
     // its own requests are guarded by the page, and from now on what a worker of its site starts
     // (a service worker registered before the switch) is decided by the guard too.
-    void guardWorkersOfNormalPage(PageView* view);
+    // guardOf gives the view's guard while its window is in Anonymous Surf, nullptr once it left.
+    void guardWorkersOfNormalPage(QWebEngineView* view, std::function<const RequestGuard*()> guardOf);
 
 private:
     void dropAnonymous();

@@ -39,3 +39,11 @@ QByteArray SystemResolver::nameOfAddress(quint32 networkOrderAddress) {
         return {};
     return QByteArray(host);
 }
+
+// The interface's own accessor lives with the one implementation it hands out, so the interface
+// knows nothing of it.
+Resolver& Resolver::system() {
+    // Stateless, so one shared instance is as good as a new one per call.
+    static SystemResolver resolver;
+    return resolver;
+}

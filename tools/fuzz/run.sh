@@ -20,7 +20,7 @@ libs=$(pkg-config --libs Qt6Core)
 
 # The logic the targets reach, once, with coverage for the fuzzer.
 logic="app/startup.cpp anonymity/proxyaddressing.cpp core/historylist.cpp bookmarks/bookmarkfile.cpp
-nettools/networktools.cpp nettools/icmpecho.cpp nettools/resolver.cpp nettools/systemresolver.cpp
+nettools/networktools.cpp nettools/icmpecho.cpp nettools/systemresolver.cpp
 remote/shifttext.cpp core/siteaddress.cpp settings/settings.cpp anonymity/httpframing.cpp
 anonymity/requestguard.cpp core/wholefile.cpp"
 objects=""
