@@ -1,5 +1,6 @@
 #include "browser/webprofiles.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QWebEngineCookieStore>
@@ -7,13 +8,26 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
 #include <algorithm>
 
 #include "anonymity/requestguard.h"
 #include "browser/anonymousguard.h"
-#include <QWebEngineView>
+#include "core/engineflags.h"
 
 Q_LOGGING_CATEGORY(lcProfiles, "varlo.profiles", QtWarningMsg)
+
+namespace {
+// WebTransport opens QUIC sessions of its own (UDP) that neither a request guard nor a web proxy sees,
+// and a dedicated worker's global scope, which no page script reaches, would still offer it to an
+// anonymous page. The engine decides its features for every profile at once, so it goes for all:
+// this runs as the application object is made, before the engine starts, in every program that
+// makes pages with these profiles.
+void switchOffSessionsNoProxySees() {
+    EngineFlags::addToList("--disable-blink-features", "WebTransport");
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(switchOffSessionsNoProxySees)
 
 namespace {
 // Same scheme, host and port: what a worker's site shares with the page that registered it.

@@ -28,4 +28,24 @@ void add(const QByteArray& flag) {
     qputenv(variable, now.join(' '));
 }
 
+void addToList(const QByteArray& flag, const QByteArray& item) {
+    const QByteArray prefix = flag + '=';
+    QByteArrayList now = flags();
+    now.removeAll(QByteArray());
+    for (QByteArray& given : now) {
+        if (!given.startsWith(prefix))
+            continue;
+        QByteArrayList items = given.mid(prefix.size()).split(',');
+        if (!items.contains(item)) {
+            items.removeAll(QByteArray());
+            items.append(item);
+            given = prefix + items.join(',');
+            qputenv(variable, now.join(' '));
+        }
+        return;
+    }
+    now.append(prefix + item);
+    qputenv(variable, now.join(' '));
+}
+
 } // namespace EngineFlags

@@ -226,9 +226,9 @@ QByteArray javascriptAddressPage(const QString& site) {
     return page.toUtf8();
 }
 
-// Tries WebTransport in its window and a frame's (towards the STUN place, where its UDP would arrive)
-// and registers a service worker, which, once it controls the page, fetches /r/from-worker for each
-// /r/through-worker the page asks for. The title tells what each found.
+// Tries WebTransport in its window, a frame's and a dedicated worker's global scope (towards the STUN
+// place, where its UDP would arrive) and registers a service worker, which, once it controls the page,
+// fetches /r/from-worker for each /r/through-worker the page asks for. The title tells what each found.
 QByteArray workerPage() {
     return QStringLiteral(
                "<!doctype html><html><head><title>loading</title></head><body>\n"
@@ -242,6 +242,14 @@ QByteArray workerPage() {
                "    found.push(\"transport\");\n"
                "} catch (e) { found.push(\"notransport\"); }\n"
                "function done(how) { document.title = \"workers \" + found.join(\" \") + \" \" + how; }\n"
+               "var inWorker = new Worker(URL.createObjectURL(new Blob([\n"
+               "    \"var kind = typeof WebTransport;\\n\" +\n"
+               "    \"try { var s = new WebTransport('https://STUN:3478/worker'); s.ready.catch(function () "
+               "{});\\n\" +\n"
+               "    \"  s.closed.catch(function () {}); } catch (e) {}\\n\" +\n"
+               "    \"postMessage(kind);\"])));\n"
+               "inWorker.onmessage = function (e) { found.push(e.data); register(); };\n"
+               "function register() {\n"
                "if (!navigator.serviceWorker) done(\"absent\");\n"
                "else navigator.serviceWorker.register(\"worker.js\").then(function () {\n"
                "    return navigator.serviceWorker.ready;\n"
@@ -250,6 +258,7 @@ QByteArray workerPage() {
                "    else navigator.serviceWorker.addEventListener(\"controllerchange\", function () {\n"
                "        done(\"registered\"); });\n"
                "}, function () { done(\"refused\"); });\n"
+               "}\n"
                "</script></body></html>")
         .replace(QStringLiteral("STUN"), stunAddress)
         .toUtf8();
@@ -411,7 +420,8 @@ private slots:
     }
 
     // Service workers and WebTransport, which no page-bound guard sees: an anonymous page can register no
-    // worker and finds no WebTransport, in its window or a frame, and no datagram leaves.
+    // worker; WebTransport is in no page of either mode, nor in a worker's global scope, and no datagram
+    // leaves.
     void workersAndTransport_data() { bothModes(); }
     void workersAndTransport() {
         QFETCH(bool, anonymous);
@@ -423,15 +433,13 @@ private slots:
             qWarning("no UDP listener, WebTransport's datagrams not looked for: %s", qPrintable(g_whyNoStun));
         Navigator* w = v.openWorkerPage(anonymous);
         QTRY_VERIFY_WITH_TIMEOUT(w->windowTitle().startsWith("workers "), 20000);
-        if (!anonymous) {
-            QCOMPARE(w->windowTitle(), QString("workers function function transport registered"));
-            if (udp)
-                QTRY_VERIFY_WITH_TIMEOUT(!visited.datagramSenders().isEmpty(), 10000);
-            return;
-        }
-        QCOMPARE(w->windowTitle(), QString("workers undefined undefined notransport refused"));
+        QCOMPARE(w->windowTitle(),
+                 anonymous ? QString("workers undefined undefined notransport undefined refused")
+                           : QString("workers undefined undefined notransport undefined registered"));
         QTest::qWait(1000);
         QVERIFY(visited.datagramSenders().isEmpty());
+        if (!anonymous)
+            return;
         QVERIFY2(visited.directVisits().isEmpty(), qPrintable(visited.directVisits().join("; ")));
     }
 
@@ -498,7 +506,7 @@ private slots:
             {"typeof RTCPeerConnection", "undefined", "function"},
             {"typeof webkitRTCPeerConnection", "undefined", "function"},
             {"typeof RTCDataChannel", "undefined", "function"},
-            {"typeof WebTransport", "undefined", "function"},
+            {"typeof WebTransport", "undefined", "undefined"},
             {"typeof WebSocketStream", "undefined", "undefined"},
             {"typeof TCPSocket", "undefined", "undefined"},
             {"typeof UDPSocket", "undefined", "undefined"},
@@ -573,8 +581,8 @@ private slots:
         // The next page belongs to the anonymous profile: no worker of Normal Surf answers there.
         w->addressBar()->box()->setEditText(visited.root().mid(7) + "/workers.html");
         w->addressBar()->goButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(),
-                                  QString("workers undefined undefined notransport refused"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            w->windowTitle(), QString("workers undefined undefined notransport undefined refused"), 20000);
         QVERIFY(w->pageView()->page()->profile() != QWebEngineProfile::defaultProfile());
     }
 
