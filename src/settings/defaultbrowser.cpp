@@ -1,5 +1,6 @@
 #include "settings/defaultbrowser.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -13,22 +14,27 @@ void DefaultBrowser::run(const QStringList& arguments, std::function<void(int, c
         QTimer::singleShot(0, this, [done] { done(-1, QStringLiteral("xdg-settings is not installed")); });
         return;
     }
-    auto* process = new QProcess(this);
+    // The tool belongs to the application, not to this object: when the window that asked goes first,
+    // the tool runs to its end (a change the user asked for is made) and nobody waits for it; the
+    // answer then goes nowhere.
+    auto* process = new QProcess(QCoreApplication::instance());
     auto* limit = new QTimer(process);
     limit->setSingleShot(true);
     connect(limit, &QTimer::timeout, process, [process] { process->kill(); });
+    connect(process, &QProcess::finished, process, &QObject::deleteLater);
     connect(process, &QProcess::finished, this, [process, done](int code, QProcess::ExitStatus status) {
         const QString said =
             QString::fromLocal8Bit(process->readAllStandardOutput() + process->readAllStandardError())
                 .trimmed();
-        process->deleteLater();
         done(status == QProcess::NormalExit ? code : -1, said);
     });
+    connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            process->deleteLater(); // no finished() follows
+    });
     connect(process, &QProcess::errorOccurred, this, [process, done](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return; // finished() follows
-        process->deleteLater();
-        done(-1, process->errorString());
+        if (error == QProcess::FailedToStart)
+            done(-1, process->errorString());
     });
     limit->start(m_timeoutMs);
     process->start(tool, arguments);
