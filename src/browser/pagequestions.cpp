@@ -1,7 +1,5 @@
 #include "browser/pagequestions.h"
 
-#include <QWebEngineView>
-
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -13,6 +11,7 @@
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
+#include <QWebEngineView>
 #include <csignal>
 
 #include "browser/pageanswers.h"

@@ -26,16 +26,14 @@ namespace {
 void switchOffSessionsNoProxySees() {
     EngineFlags::addToList("--disable-blink-features", "WebTransport");
 }
-} // namespace
-Q_COREAPP_STARTUP_FUNCTION(switchOffSessionsNoProxySees)
 
-namespace {
 // Same scheme, host and port: what a worker's site shares with the page that registered it.
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     return a.isValid() && b.isValid() && !a.host().isEmpty() && a.scheme() == b.scheme() &&
            a.host() == b.host() && a.port(-1) == b.port(-1);
 }
 } // namespace
+Q_COREAPP_STARTUP_FUNCTION(switchOffSessionsNoProxySees)
 
 // On the normal profile while an anonymous window still shows one of its pages: a request made on
 // behalf of that page's site (by a service worker it registered in Normal Surf, which belongs to no

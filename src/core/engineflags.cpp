@@ -5,8 +5,15 @@
 namespace {
 const char* const variable = "QTWEBENGINE_CHROMIUM_FLAGS";
 
+// The flags given, without the one empty piece that "none given" splits into.
 QByteArrayList flags() {
-    return qgetenv(variable).simplified().split(' ');
+    QByteArrayList given = qgetenv(variable).simplified().split(' ');
+    given.removeAll(QByteArray());
+    return given;
+}
+
+void store(const QByteArrayList& flags) {
+    qputenv(variable, flags.join(' '));
 }
 } // namespace
 
@@ -21,17 +28,15 @@ bool hasFlagStartingWith(const QByteArray& prefix) {
 
 void add(const QByteArray& flag) {
     QByteArrayList now = flags();
-    now.removeAll(QByteArray()); // none given: one empty piece
     if (now.contains(flag))
         return;
     now.append(flag);
-    qputenv(variable, now.join(' '));
+    store(now);
 }
 
 void addToList(const QByteArray& flag, const QByteArray& item) {
     const QByteArray prefix = flag + '=';
     QByteArrayList now = flags();
-    now.removeAll(QByteArray());
     for (QByteArray& given : now) {
         if (!given.startsWith(prefix))
             continue;
@@ -40,12 +45,12 @@ void addToList(const QByteArray& flag, const QByteArray& item) {
             items.removeAll(QByteArray());
             items.append(item);
             given = prefix + items.join(',');
-            qputenv(variable, now.join(' '));
+            store(now);
         }
         return;
     }
     now.append(prefix + item);
-    qputenv(variable, now.join(' '));
+    store(now);
 }
 
 } // namespace EngineFlags
