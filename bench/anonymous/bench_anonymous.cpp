@@ -18,7 +18,9 @@
 // rewriting proxy serves them, so both sides do the same network work) opened with the window's guard
 // on and off (the page's guard and the anonymous profile's), taking turns; the figure is the median of
 // the per-run ratios on/off. Last, a page of a hundred parts and 2 MB, all through the proxy: anonymous
-// GO against the viewer opening it by the same redirect address.
+// GO against the viewer opening it by the same redirect address. And a page that asks for 10,000
+// addresses of another site in one loop: the longest stall of the window's thread until every answer
+// came, and whether the window's request count is right.
 //
 // bench-anonymous [runs]
 #include <QApplication>
@@ -28,6 +30,7 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
@@ -36,6 +39,7 @@
 #include "anonymity/proxyaddressing.h"
 #include "anonymity/redirectrelay.h"
 #include "anonymity/requestguard.h"
+#include "anonymity/requesttally.h"
 #include "app/loadingwindow.h"
 #include "browser/addressbar.h"
 #include "browser/anonymousguard.h"
@@ -269,6 +273,57 @@ int main(int argc, char** argv) {
                          off);
         }
     }
+    // A page that asks for 10,000 addresses of another site in one loop, all at once: from GO until
+    // every answer has come, the longest lateness of a precise 10 ms timer on the window's thread, and
+    // whether the window counted every request once (the redirect page, the page, 10,000 fetches).
+    constexpr int floodCount = 10000;
+    Sample floodMs, floodStall;
+    int floodCountedRight = 0;
+    setMode(window, true);
+    for (int i = 0; i < runs; ++i) {
+        pause(100);
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setInterval(10);
+        QElapsedTimer clock;
+        qint64 last = -1, longest = 0;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            if (last >= 0)
+                longest = std::max(longest, now - last - 10'000'000);
+            last = now;
+        });
+        QEventLoop loop;
+        QObject::connect(window->pageView(), &QWebEngineView::titleChanged, &loop, [&](const QString& title) {
+            if (title.contains(QLatin1String("flooded")))
+                loop.quit();
+        });
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        clock.start();
+        tick.start();
+        context.navigationCount.set(0);
+        window->addressBar()->box()->setEditText(root + QStringLiteral("/bench/flood.html?flood-%1").arg(i));
+        window->addressBar()->goButton()->click();
+        loop.exec();
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        tick.stop();
+        if (!window->windowTitle().contains(QLatin1String("flooded"))) {
+            std::fprintf(stderr, "run %d: the flooding page did not end in 120 s\n", i + 1);
+            return 1;
+        }
+        pause(400); // the indicator's last update
+        const RequestTally& tally = window->pageView()->requestTally();
+        const bool right = tally.reroutedByKind().value(QStringLiteral("fetch")) == floodCount &&
+                           tally.throughProxy() == floodCount + 2 && tally.stopped() == 0 &&
+                           window->requestsIndicator()->accessibleName().contains(
+                               QStringLiteral(": %1 through").arg(floodCount + 2));
+        floodCountedRight += right ? 1 : 0;
+        floodMs.add(ms);
+        floodStall.add(double(longest) / 1e6);
+        std::fprintf(stderr, "run %d: 10,000 requests in %.0f ms, longest stall %.1f ms, counted %s (%s)\n",
+                     i + 1, ms, floodStall.values.last(), right ? "right" : "WRONG",
+                     qPrintable(tally.spokenSummary()));
+    }
     // A page of a hundred parts (2 MB) through the proxy: anonymous GO against the viewer opening the
     // same page by the same redirect address, which leads it through the same proxy address.
     Sample hundred, viewerHundred;
@@ -326,6 +381,11 @@ int main(int argc, char** argv) {
         std::printf("  the guard adds %.1f %% to the load (goal: at most 5 %%)\n",
                     (ratio.median() - 1) * 100);
     }
+    std::printf("An anonymous page asking for 10,000 addresses in one loop (%d runs):\n", runs);
+    printLine("until every answer came", floodMs, "ms");
+    printLine("longest stall of the window", floodStall, "ms");
+    std::printf("  goal: no stall over 50 ms: %s; every request counted once in %d of %d runs\n",
+                floodStall.max() <= 50 ? "met" : "NOT met", floodCountedRight, runs);
     std::printf("A page of a hundred parts, 2 MB, through the proxy (%d runs each):\n", runs);
     printLine("browser, anonymous GO", hundred, "ms");
     printLine("viewer, the redirect address", viewerHundred, "ms");

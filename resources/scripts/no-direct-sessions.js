@@ -1,6 +1,7 @@
 // WebRTC and WebTransport open network sessions of their own (UDP, QUIC) that are no URL request, so
 // neither the request guard nor a web proxy ever sees them. Each of their names is removed and fixed
-// to undefined, so the page can neither use nor bring it back. Frames that load a document get this
+// to undefined, so the page can neither use nor bring it back; reaching for one tells the browser,
+// which lists the session as refused (a console message with a mark of its own). Frames that load a document get this
 // script of their own; the window of a frame that has no document of its own yet (about:blank, srcdoc or
 // an address still loading) and of a window a script opens is treated by this script before the page can
 // reach it:
@@ -28,6 +29,8 @@
                  "RTCSessionDescription", "RTCRtpSender", "RTCRtpReceiver", "RTCRtpTransceiver",
                  "RTCIceTransport", "RTCDtlsTransport", "RTCSctpTransport", "RTCCertificate",
                  "WebTransport"];
+    var sessionFamilies = { __proto__: null, RTCPeerConnection: "WebRTC", webkitRTCPeerConnection: "WebRTC",
+                            WebTransport: "WebTransport" };
     var parentInsertions = ["append", "prepend", "replaceChildren"];
     var siblingInsertions = ["before", "after", "replaceWith"];
     var elementInsertions = parentInsertions.concat(siblingInsertions, ["insertAdjacentElement",
@@ -44,6 +47,7 @@
     var describe = Object.getOwnPropertyDescriptor;
     var bind = Function.prototype.bind, call = Function.prototype.call;
     function callable(f) { return apply(bind, call, [f]); }
+    var console0 = console, tell = callable(console.debug), refusedMark = "varlo:refused-session:";
     function getterOf(proto, name) { return callable(describe(proto, name).get); }
     var countFrames = getterOf(window, "length");
     var listenTo = callable(EventTarget.prototype.addEventListener);
@@ -294,16 +298,29 @@
         };
     }
 
+    // A name that opens a session gives undefined and tells the browser, once per window, that the
+    // page reached for it: the window lists the session as refused. The others are plain undefined.
+    function fixedUndefined(name, told) {
+        var family = sessionFamilies[name];
+        if (!family) return { __proto__: null, value: undefined, writable: false, configurable: false };
+        return { __proto__: null, configurable: false, get: function () {
+            if (!told[family]) {
+                told[family] = true;
+                try { tell(console0, refusedMark + family); } catch (e) {}
+            }
+            return undefined;
+        } };
+    }
+
     function install(w) {
         try {
             if (w[mark]) return;
             defineProperty(w, mark, { __proto__: null, value: true });
         } catch (e) { return; }
+        var told = { __proto__: null };
         for (var i = 0; i < names.length; ++i) {
             try { delete w[names[i]]; } catch (e) {}
-            try {
-                defineProperty(w, names[i], { __proto__: null, value: undefined, writable: false, configurable: false });
-            } catch (e) {}
+            try { defineProperty(w, names[i], fixedUndefined(names[i], told)); } catch (e) {}
         }
         var known = [];
         function check() { sweep(w, known); }

@@ -51,23 +51,47 @@ bool RequestGuard::isTrusted(const Endpoint& endpoint) const {
 }
 
 RequestGuard::Decision RequestGuard::decide(const QUrl& url, Kind kind) const {
-    if (kind == Kind::DetachedWorker || !url.isValid())
+    if (kind == Kind::DetachedWorker)
+        return {Verdict::Block, {}, Reason::DetachedWorker};
+    if (!url.isValid())
         return {};
     const QString scheme = url.scheme().toLower();
     if (isLocalScheme(scheme))
-        return {Verdict::Pass, {}};
+        return {Verdict::Pass, {}, Reason::LocalData};
     const bool web = isWebScheme(scheme);
     const bool socket = scheme == QLatin1String("ws") || scheme == QLatin1String("wss");
-    if ((!web && !socket) || url.host().isEmpty())
+    if (!web && !socket)
+        return {Verdict::Block, {}, Reason::NoWebScheme};
+    if (url.host().isEmpty())
         return {};
     if (isTrusted(endpointOf(url)))
-        return {Verdict::Pass, {}};
+        return {Verdict::Pass, {}, Reason::TrustedPlace};
     if (!web)
-        return {};
+        return {Verdict::Block, {}, Reason::WebSocket};
     const QUrl proxied = proxiedAddress(url);
     if (!proxied.isValid() || proxied.isEmpty())
-        return {};
-    return {Verdict::ThroughProxy, proxied};
+        return {Verdict::Block, {}, Reason::NoProxy};
+    return {Verdict::ThroughProxy, proxied, Reason::OtherSite};
+}
+
+QString RequestGuard::whyBlocked(Reason reason) {
+    switch (reason) {
+    case Reason::NotAnAddress:
+        return QStringLiteral("not a usable address");
+    case Reason::DetachedWorker:
+        return QStringLiteral("a service or shared worker would run on after the page, unguarded");
+    case Reason::NoWebScheme:
+        return QStringLiteral("a web proxy cannot carry this kind of address");
+    case Reason::WebSocket:
+        return QStringLiteral("a web proxy cannot carry a WebSocket");
+    case Reason::NoProxy:
+        return QStringLiteral("there is no proxy to send it through");
+    case Reason::LocalData:
+    case Reason::TrustedPlace:
+    case Reason::OtherSite:
+        break;
+    }
+    return QString();
 }
 
 QUrl RequestGuard::proxiedAddress(const QUrl& url) const {

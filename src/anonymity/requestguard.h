@@ -15,10 +15,24 @@
 class RequestGuard {
 public:
     enum class Verdict { Pass, ThroughProxy, Block };
+    // Why the guard decided as it did.
+    enum class Reason {
+        LocalData,      // passes: the page's own data or the local machine, no site
+        TrustedPlace,   // passes: a proxy or the maker's site
+        OtherSite,      // through the proxy
+        NotAnAddress,   // blocked from here on
+        DetachedWorker, // a service or shared worker
+        NoWebScheme,    // a kind of address a web proxy cannot carry
+        WebSocket,      // a WebSocket to another site
+        NoProxy,        // a web address, but no proxy prefix to send it through
+    };
     struct Decision {
         Verdict verdict = Verdict::Block;
         QUrl proxied; // the address to load instead, with ThroughProxy
+        Reason reason = Reason::NotAnAddress;
     };
+    // Why a request was blocked, in words a user reads (empty for the reasons that do not block).
+    static QString whyBlocked(Reason reason);
     // What the guard needs to know of a request besides its address.
     enum class Kind {
         Ordinary,

@@ -5,6 +5,7 @@
 
 #include "anonymity/redirectrelay.h"
 #include "anonymity/requestguard.h"
+#include "anonymity/requesttally.h"
 #include "core/logging.h"
 
 AnonymousGuard::AnonymousGuard(std::shared_ptr<const RequestGuard> guard, QObject* parent)
@@ -17,10 +18,57 @@ void AnonymousGuard::setGuard(std::shared_ptr<const RequestGuard> guard) {
 }
 
 void AnonymousGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
-    apply(*m_guard, info);
+    apply(*m_guard, info, m_tallyOf ? m_tallyOf(info.firstPartyUrl()) : nullptr);
 }
 
-void AnonymousGuard::apply(const RequestGuard& guard, QWebEngineUrlRequestInfo& info) {
+QString AnonymousGuard::kindName(QWebEngineUrlRequestInfo::ResourceType type) {
+    using I = QWebEngineUrlRequestInfo;
+    switch (type) {
+    case I::ResourceTypeMainFrame:
+    case I::ResourceTypeNavigationPreloadMainFrame:
+        return QStringLiteral("page");
+    case I::ResourceTypeSubFrame:
+    case I::ResourceTypeNavigationPreloadSubFrame:
+        return QStringLiteral("frame");
+    case I::ResourceTypeStylesheet:
+        return QStringLiteral("style sheet");
+    case I::ResourceTypeScript:
+        return QStringLiteral("script");
+    case I::ResourceTypeImage:
+        return QStringLiteral("image");
+    case I::ResourceTypeFontResource:
+        return QStringLiteral("font");
+    case I::ResourceTypeObject:
+    case I::ResourceTypePluginResource:
+        return QStringLiteral("plug-in");
+    case I::ResourceTypeMedia:
+        return QStringLiteral("media");
+    case I::ResourceTypeWorker:
+        return QStringLiteral("worker");
+    case I::ResourceTypeSharedWorker:
+        return QStringLiteral("shared worker");
+    case I::ResourceTypeServiceWorker:
+        return QStringLiteral("service worker");
+    case I::ResourceTypePrefetch:
+        return QStringLiteral("prefetch");
+    case I::ResourceTypeFavicon:
+        return QStringLiteral("icon");
+    case I::ResourceTypeXhr:
+        return QStringLiteral("fetch");
+    case I::ResourceTypePing:
+        return QStringLiteral("ping");
+    case I::ResourceTypeCspReport:
+        return QStringLiteral("report");
+    case I::ResourceTypeWebSocket:
+        return QStringLiteral("WebSocket");
+    case I::ResourceTypeSubResource:
+    case I::ResourceTypeUnknown:
+        break;
+    }
+    return QStringLiteral("other");
+}
+
+void AnonymousGuard::apply(const RequestGuard& guard, QWebEngineUrlRequestInfo& info, RequestTally* tally) {
     const auto type = info.resourceType();
     const bool detached = type == QWebEngineUrlRequestInfo::ResourceTypeServiceWorker ||
                           type == QWebEngineUrlRequestInfo::ResourceTypeSharedWorker;
@@ -32,14 +80,21 @@ void AnonymousGuard::apply(const RequestGuard& guard, QWebEngineUrlRequestInfo& 
         // A trusted host over plain http: the relay decides where its redirects may lead.
         if (info.requestUrl().scheme() == QLatin1String("http"))
             info.setHttpHeader(RedirectRelay::markHeader, "1");
+        if (tally && decision.reason == RequestGuard::Reason::TrustedPlace)
+            tally->countThroughProxy();
         break;
     case RequestGuard::Verdict::ThroughProxy:
         qCInfo(logAnonymity) << "through the proxy:" << info.requestUrl() << "type" << type;
         info.redirect(decision.proxied);
+        if (tally)
+            tally->countRerouted(kindName(type));
         break;
     case RequestGuard::Verdict::Block:
         qCInfo(logAnonymity) << "blocked:" << info.requestUrl() << "type" << type;
         info.block(true);
+        if (tally)
+            tally->countStopped(
+                {info.requestUrl().toString(), kindName(type), RequestGuard::whyBlocked(decision.reason)});
         break;
     }
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
+#include <functional>
 #include <memory>
 
 class RequestGuard;
+class RequestTally;
 
 // Applies the request guard to every request of the page or profile it is set on (with
 // setUrlRequestInterceptor): passes, sends through the proxy or blocks. On a profile it also decides
@@ -15,8 +18,15 @@ public:
     ~AnonymousGuard() override;
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
-    // What the guard decides about info, done to it.
-    static void apply(const RequestGuard& guard, QWebEngineUrlRequestInfo& info);
+    // What the guard decides about info, done to it, and counted in tally when there is one.
+    static void apply(const RequestGuard& guard, QWebEngineUrlRequestInfo& info,
+                      RequestTally* tally = nullptr);
+    // The tally of the page whose top document is at the given address (a request's first party),
+    // or null: the requests this guard decides are counted there.
+    using TallyFinder = std::function<RequestTally*(const QUrl& topDocument)>;
+    void setTallyFinder(TallyFinder finder) { m_tallyOf = std::move(finder); }
+    // What a user calls a request of that type ("image", "script", "WebSocket"...).
+    static QString kindName(QWebEngineUrlRequestInfo::ResourceType type);
     const RequestGuard& guard() const { return *m_guard; }
     // The rule for the requests from now on.
     void setGuard(std::shared_ptr<const RequestGuard> guard);
@@ -28,4 +38,5 @@ public:
 
 private:
     std::shared_ptr<const RequestGuard> m_guard;
+    TallyFinder m_tallyOf;
 };

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@
 
 #include "anonymity/proxyaddressing.h"
 #include "anonymity/requestguard.h"
+#include "anonymity/requesttally.h"
 #include "browser/addressbar.h"
 #include "browser/menubar.h"
 #include "browser/menuicons.h"
@@ -36,6 +38,7 @@
 #include "core/messages.h"
 #include "core/twips.h"
 #include "core/windowlaunchers.h"
+#include "dialogs/pagerequestswindow.h"
 #include "popups/popupswitch.h"
 #include "remote/httpfetcher.h"
 #include "settings/settings.h"
@@ -119,6 +122,8 @@ void Navigator::buildControls() {
     connect(m_pageView, &PageView::documentTitled, this, &Navigator::onTitleChanged);
     connect(m_pageView, &PageView::newWindowRequested, this, &Navigator::onNewWindowRequested,
             Qt::DirectConnection);
+    connect(m_pageView, &PageView::requestTallyChanged, this, &Navigator::showRequestTally);
+    m_context.profiles().countRequestsOf(m_pageView, m_pageView->requestTallyToFill());
     m_pageView->setDialogHandler([this](PageView* view, PageView::Command command) {
         return m_context.pageDialogs().run(view, command);
     });
@@ -233,6 +238,14 @@ void Navigator::buildToolbar() {
         if (on)
             onNormalSelected();
     });
+
+    // Anonymous Surf's own sign, beside the mode buttons; hidden in Normal Surf.
+    m_requestsIndicator = new QToolButton(this);
+    m_requestsIndicator->setObjectName(QStringLiteral("requestsIndicator"));
+    m_requestsIndicator->setAutoRaise(true);
+    m_requestsIndicator->setFocusPolicy(Qt::TabFocus);
+    m_requestsIndicator->setVisible(false);
+    connect(m_requestsIndicator, &QToolButton::clicked, this, &Navigator::showPageRequests);
 }
 
 void Navigator::buildKeyboardShortcuts() {
@@ -324,6 +337,59 @@ void Navigator::fitPanels(int width) {
     }
 }
 
+void Navigator::showRequestTally() {
+    const RequestTally& tally = m_pageView->requestTally();
+    if (anonymousSurf) {
+        m_requestsIndicator->setAccessibleName(tally.spokenSummary());
+        m_requestsIndicator->setToolTip(tally.spokenSummary() +
+                                        QStringLiteral(".\nClick to see what was blocked or refused."));
+        placeRequestsIndicator();
+    }
+    if (m_requestsWindow && m_requestsWindow->isVisible())
+        m_requestsWindow->showTally(tally);
+}
+
+void Navigator::placeRequestsIndicator() {
+    // Right of the mode buttons, in words where there is room for them, else in figures ("7 · 2").
+    // Only its own geometry changes with a new count: nothing else is laid out again.
+    const int gap = 8;
+    const int room = width() - m_requestsIndicatorLeft - 2 * gap;
+    const RequestTally& tally = m_pageView->requestTally();
+    const QFontMetrics metrics = m_requestsIndicator->fontMetrics();
+    const int padding = 2 * m_requestsIndicator->style()->pixelMetric(QStyle::PM_ButtonMargin) + 8;
+    QString text = tally.summary();
+    int wanted = metrics.horizontalAdvance(text) + padding;
+    if (wanted > room) {
+        text = tally.shortSummary();
+        wanted = metrics.horizontalAdvance(text) + padding;
+    }
+    const bool shown = anonymousSurf && room >= qMin(wanted, 24);
+    if (shown) {
+        m_requestsIndicator->setText(text);
+        const int height = qMin(twips(600), metrics.height() + padding);
+        m_requestsIndicator->setGeometry(m_requestsIndicatorLeft + gap,
+                                         twips(375) + (twips(600) - height) / 2, qMin(wanted, room), height);
+        m_requestsIndicator->raise();
+    }
+    m_requestsIndicator->setVisible(shown);
+}
+
+PageRequestsWindow* Navigator::pageRequestsWindow() const {
+    return m_requestsWindow;
+}
+
+void Navigator::showPageRequests() {
+    if (!m_requestsWindow) {
+        m_requestsWindow = new PageRequestsWindow(
+            [this](const QString& address) { return makeDisplayAddress(m_context.values(), address); }, this);
+        m_requestsWindow->setWindowFlag(Qt::Window);
+    }
+    m_requestsWindow->showTally(m_pageView->requestTally());
+    m_requestsWindow->show();
+    m_requestsWindow->raise();
+    m_requestsWindow->activateWindow();
+}
+
 void Navigator::showClock(const StatusClock::Reading& now) {
     setPanelText(StatusPanel::Time, now.time);
     setPanelText(StatusPanel::Date, now.date);
@@ -377,6 +443,7 @@ void Navigator::buildMenu() {
     add(Command::NetworkTools, "tools", "lanTools", K::Item, "&Lan Tools", getMenuIcon("lanTools"));
     add(Command::PageInfo, "tools", "pageInfo", K::Item, "&Page informations", getMenuIcon("infos_page"));
     add(Command::Cookies, "tools", "cookieInfo", K::Item, "&Cookies informations", getMenuIcon("infos_page"));
+    add(Command::PageRequests, "tools", "pageRequests", K::Item, "&Requests of this page");
     m_menus->add("tools", {}, K::Separator, {});
     m_menus->add("tools", "historyOptions", K::Submenu, "&navigation history options");
     add(Command::ShowHistory, "historyOptions", "showHistory", K::Item, "&show navigation history",
@@ -481,6 +548,8 @@ void Navigator::layOut() {
     const int modesX = qMax(toolsEnd + 4, qMin(twips(4800), width - modesWidth));
     m_modes->setGeometry(modesX, twips(375), modesWidth, twips(600));
     m_modes->raise();
+    m_requestsIndicatorLeft = modesX + modesWidth;
+    placeRequestsIndicator();
     m_addressBar->setGeometry(0, twips(960), qMax(width, 2000), twips(540));
     m_addressBar->layOutFor(width);
 
@@ -585,6 +654,12 @@ void Navigator::onNormalSelected() {
 void Navigator::setAnonymous(bool anonymous) {
     anonymousSurf = anonymous;
     countAsAnonymous(anonymous);
+    // Only Anonymous Surf counts requests: its indicator and list go with it.
+    action(Command::PageRequests)->setEnabled(anonymous);
+    if (!anonymous && m_requestsWindow)
+        m_requestsWindow->close();
+    showRequestTally();
+    placeRequestsIndicator();
     if (anonymous == m_pageView->isGuarded() && m_profileChosen)
         return;
     m_profileChosen = true;
@@ -600,9 +675,10 @@ void Navigator::setAnonymous(bool anonymous) {
     m_pageView->setProfileSource([&profiles, guard] { return profiles.anonymous(guard); });
     if (m_pageView->page()->profile() == profiles.normal().get())
         // Called only while the view lives (the profiles watch it).
-        profiles.guardWorkersOfNormalPage(m_pageView, [view = m_pageView]() -> const RequestGuard* {
-            return view->isGuarded() ? &view->guard() : nullptr;
-        });
+        profiles.guardWorkersOfNormalPage(m_pageView, m_pageView->requestTallyToFill(),
+                                          [view = m_pageView]() -> const RequestGuard* {
+                                              return view->isGuarded() ? &view->guard() : nullptr;
+                                          });
 }
 
 void Navigator::countAsAnonymous(bool anonymous) {

@@ -16,6 +16,7 @@ class AppContext;
 class HttpFetcher;
 class MenuBar;
 class OnlineTest;
+class PageRequestsWindow;
 class PageView;
 class RequestGuard;
 class QComboBox;
@@ -59,6 +60,7 @@ public:
         NetworkTools,
         PageInfo,
         Cookies,
+        PageRequests, // what Anonymous Surf did with the page's requests
         ShowHistory,
         DeleteHistory,
         BlockPopups, // a check entry: triggering flips it, then the switch follows
@@ -101,6 +103,11 @@ public:
     PageView* pageView() const { return m_pageView; }
     QListWidget* bookmarkList() const { return m_bookmarkList; }
     QStatusBar* statusBar() const { return m_statusBar; }
+    // In Anonymous Surf, beside the mode buttons: the page's requests through the proxy and blocked
+    // ("412 via proxy · 3 blocked"); a click opens the list of what was stopped.
+    QToolButton* requestsIndicator() const { return m_requestsIndicator; }
+    // The list, while this window has made it (PageRequests); else null.
+    PageRequestsWindow* pageRequestsWindow() const;
     QTimer minimiseTimer; // 50 ms, once: minimises a reduced start
     QTimer usageLogTimer; // 5 s, once: usage log
 
@@ -183,6 +190,10 @@ private:
     // Keeps the count of anonymous windows: their profile goes when the last one does.
     void countAsAnonymous(bool anonymous);
     void placeBookmarks();
+    // Shows the page's request tally on the indicator (and in the list when it is open).
+    void showRequestTally();
+    void placeRequestsIndicator();
+    void showPageRequests();
 
     AppContext& m_context;
     std::optional<bool> m_inheritedMode;
@@ -197,6 +208,9 @@ private:
     PageView* m_pageView = nullptr;
     QListWidget* m_bookmarkList = nullptr;
     QStatusBar* m_statusBar = nullptr;
+    QToolButton* m_requestsIndicator = nullptr;
+    int m_requestsIndicatorLeft = 0; // the mode buttons' right edge
+    QPointer<PageRequestsWindow> m_requestsWindow;
     AddressBar* m_addressBar = nullptr;
     std::array<QAction*, commandCount> m_actions{};
     QMenuBar* m_menuBar = nullptr;

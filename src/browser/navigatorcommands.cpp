@@ -123,6 +123,9 @@ void Navigator::runCommand(Command command) {
     case Command::Cookies:
         showCookiesPage();
         break;
+    case Command::PageRequests:
+        showPageRequests();
+        break;
     case Command::ShowHistory:
         showHistoryPage();
         break;

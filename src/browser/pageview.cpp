@@ -26,12 +26,17 @@
 #include <QWebEngineSettings>
 
 #include "anonymity/requestguard.h"
+#include "anonymity/requesttally.h"
 #include "browser/anonymousguard.h"
 #include "browser/pagequestions.h"
 #include "browser/webprofiles.h"
 
 namespace {
 const QString noDirectSessionsScriptName = QStringLiteral("varlo-anonymous-no-direct-sessions");
+// What that script says, in a console message, when an anonymous page reaches for a session.
+const QString refusedSessionMark = QStringLiteral("varlo:refused-session:");
+// The tally is shown at most this often.
+constexpr int tallyShownMs = 250;
 // Read in the isolated world, so that nothing a page defines can change what we read.
 const char* const documentScript = R"JS((function () {
     var d = document, cookie = "";
@@ -85,6 +90,20 @@ public:
     }
 
 protected:
+    // The anonymous windows' page script tells of a refused session through the console; any other
+    // message goes to the log as usual. A page can only add to its own list with it.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override {
+        if (m_view->m_guardRule && message.startsWith(refusedSessionMark)) {
+            const QString family = message.mid(refusedSessionMark.size());
+            if (family == QLatin1String("WebRTC") || family == QLatin1String("WebTransport")) {
+                m_view->countRefusedSession(family);
+                return;
+            }
+        }
+        QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+    }
+
     // The engine asks the request guard about a redirected address only once it has followed the
     // redirect, so a site the guard trusts could send a guarded page straight to another site. The
     // navigation is asked about here first: a redirect that the guard would send through the proxy or
@@ -128,7 +147,19 @@ private:
     QElapsedTimer m_userCommand; // since the user's last command for a new window
 };
 
-PageView::PageView(Profile profile, QWidget* parent) : QWebEngineView(parent) {
+PageView::PageView(Profile profile, QWidget* parent)
+    : QWebEngineView(parent), m_requestTally(std::make_shared<RequestTally>()) {
+    m_tallyShown = new QTimer(this);
+    m_tallyShown->setSingleShot(true);
+    m_tallyShown->setInterval(tallyShownMs);
+    connect(m_tallyShown, &QTimer::timeout, this, [this] {
+        m_requestTally->markSeen();
+        emit requestTallyChanged();
+    });
+    m_requestTally->setChangeNotifier([this] {
+        if (!m_tallyShown->isActive())
+            m_tallyShown->start();
+    });
     m_pageProfile = profile ? std::move(profile) : WebProfiles::normal();
     setPage(new Page(m_pageProfile.get(), this));
     m_questions = new PageQuestions(this, [this] { return isGuarded(); });
@@ -142,6 +173,11 @@ PageView::PageView(Profile profile, QWidget* parent) : QWebEngineView(parent) {
             page()->setUrlRequestInterceptor(m_guard);
         m_loading = true;
         m_titledAddress.clear();
+        // A new page: its requests count from zero, shown at once.
+        m_requestTally->clear();
+        m_requestTally->markSeen();
+        m_tallyShown->stop();
+        emit requestTallyChanged();
         ++m_generation; // an answer still to come is about the page being left: it no longer counts
         emit pageLoadStarted();
     });
@@ -324,6 +360,12 @@ void PageView::applyGuard(bool treatDocument) {
     }
     page()->setUrlRequestInterceptor(m_guard);
     delete previous;
+}
+
+void PageView::countRefusedSession(const QString& family) {
+    m_requestTally->countStopped(
+        {url().toString(), family,
+         QStringLiteral("its sessions would leave without the proxy: none is offered")});
 }
 
 bool PageView::goBack() {

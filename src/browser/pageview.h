@@ -12,6 +12,7 @@ class PageQuestions;
 class QWebEngineProfile;
 class PageView;
 class RequestGuard;
+class RequestTally;
 
 // Filled by the newWindowRequested handler: a view to receive the requested page, or cancel.
 struct NewWindowRequest {
@@ -72,6 +73,11 @@ public:
     bool isGuarded() const { return m_guardRule != nullptr; }
     // The guard's rule; only while isGuarded().
     const RequestGuard& guard() const { return *m_guardRule; }
+    // What the guard did with the requests of the page on view since its main frame last navigated,
+    // and the sessions the page was refused: filled while the page is guarded (the profiles count the
+    // requests, see WebProfiles::countRequestsOf), cleared at each navigation of the main frame.
+    const RequestTally& requestTally() const { return *m_requestTally; }
+    std::weak_ptr<RequestTally> requestTallyToFill() const { return m_requestTally; }
 
     // Give false when there is no page in that direction (nothing happens then).
     bool goBack();
@@ -123,6 +129,9 @@ signals:
     void documentTitled(const QString& title);
     // A page asks for a new window. Connect with a direct connection and fill the request.
     void newWindowRequested(NewWindowRequest* request);
+    // The request tally changed: a few times a second at most, and at once when a navigation
+    // cleared it.
+    void requestTallyChanged();
 
 private:
     class Page;
@@ -142,8 +151,12 @@ private:
     void requestDocument(std::function<void(const DocumentInfo&)> done);
 
     void findNext(bool backward);
+    // The page reached for a network session of that family ("WebRTC") that anonymous pages lack.
+    void countRefusedSession(const QString& family);
 
     DocumentInfo m_document;
+    std::shared_ptr<RequestTally> m_requestTally;
+    class QTimer* m_tallyShown = nullptr; // runs from a change of the tally to the next signal
     PageQuestions* m_questions = nullptr;
     Page* m_standby = nullptr; // owned; see prepareStandby()
     Profile m_standbyProfile;

@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QWebEngineCookieStore>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
@@ -44,11 +45,12 @@ public:
     StaleNormalPageGuard(QWebEngineProfile* profile, QObject* parent)
         : QWebEngineUrlRequestInterceptor(parent), m_profile(profile) {}
 
-    void add(QWebEngineView* view, std::function<const RequestGuard*()> guardOf) {
+    void add(QWebEngineView* view, std::weak_ptr<RequestTally> tally,
+             std::function<const RequestGuard*()> guardOf) {
         const bool known = std::any_of(m_views.cbegin(), m_views.cend(),
                                        [view](const GuardedView& known) { return known.view == view; });
         if (!known)
-            m_views.append({view, std::move(guardOf)});
+            m_views.append({view, std::move(tally), std::move(guardOf)});
         install(true);
     }
 
@@ -66,7 +68,7 @@ public:
             anyLeft = true;
             const QUrl site = guarded.view->url();
             if (sameOrigin(info.initiator(), site) || sameOrigin(info.firstPartyUrl(), site)) {
-                AnonymousGuard::apply(*guarded.guardOf(), info);
+                AnonymousGuard::apply(*guarded.guardOf(), info, guarded.tally.lock().get());
                 return;
             }
         }
@@ -84,6 +86,7 @@ private:
     QWebEngineProfile* m_profile;
     struct GuardedView {
         QPointer<QWebEngineView> view;
+        std::weak_ptr<RequestTally> tally;
         std::function<const RequestGuard*()> guardOf;
     };
     // A view stops counting once its window left Anonymous Surf or its page was replaced.
@@ -122,6 +125,9 @@ WebProfiles::Profile WebProfiles::anonymous(std::shared_ptr<const RequestGuard> 
         settings->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
         settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
         m_anonymousGuard = new AnonymousGuard(guard, profile);
+        m_anonymousGuard->setTallyFinder([profiles = QPointer<WebProfiles>(this)](const QUrl& topDocument) {
+            return profiles ? profiles->tallyOf(topDocument) : nullptr;
+        });
         profile->setUrlRequestInterceptor(m_anonymousGuard);
         m_anonymous = Profile(profile, [](QWebEngineProfile* gone) { gone->deleteLater(); });
         if (m_profileMade)
@@ -160,9 +166,42 @@ void WebProfiles::dropAnonymous() {
     m_anonymousGuard = nullptr;
 }
 
-void WebProfiles::guardWorkersOfNormalPage(QWebEngineView* view,
+void WebProfiles::guardWorkersOfNormalPage(QWebEngineView* view, std::weak_ptr<RequestTally> tally,
                                            std::function<const RequestGuard*()> guardOf) {
     if (!m_staleNormalPages)
         m_staleNormalPages = new StaleNormalPageGuard(normal().get(), this);
-    m_staleNormalPages->add(view, std::move(guardOf));
+    m_staleNormalPages->add(view, std::move(tally), std::move(guardOf));
+}
+
+void WebProfiles::countRequestsOf(QWebEngineView* view, std::weak_ptr<RequestTally> tally) {
+    m_countedViews.append({view, std::move(tally)});
+}
+
+RequestTally* WebProfiles::tallyOf(const QUrl& topDocument) {
+    // The page whose top document is at that address: the one on view, or the one being opened (the
+    // engine gives a navigation's requests, its redirects' too, the address that was asked for). When
+    // none is, the request counts for the one anonymous page if there is only one.
+    RequestTally* only = nullptr;
+    int anonymousPages = 0;
+    QList<std::pair<const QWebEnginePage*, RequestTally*>> opening;
+    for (auto it = m_countedViews.begin(); it != m_countedViews.end();) {
+        const std::shared_ptr<RequestTally> tally = it->tally.lock();
+        if (!tally || !it->view) {
+            it = m_countedViews.erase(it);
+            continue;
+        }
+        const QWebEnginePage* page = it->view->page();
+        if (page && page->profile() == m_anonymous.get()) {
+            if (page->url() == topDocument)
+                return tally.get();
+            opening.append({page, tally.get()});
+            only = tally.get();
+            ++anonymousPages;
+        }
+        ++it;
+    }
+    for (const auto& [page, tally] : std::as_const(opening))
+        if (page->requestedUrl() == topDocument)
+            return tally;
+    return anonymousPages == 1 ? only : nullptr;
 }

@@ -8,9 +8,10 @@
 
 class AnonymousGuard;
 class QWebEngineView;
-class RequestGuard;
+class QUrl;
 class QWebEngineProfile;
 class RequestGuard;
+class RequestTally;
 class StaleNormalPageGuard;
 
 // The web profiles that pages live in. Normal Surf uses the engine's default profile. Anonymous Surf
@@ -47,12 +48,24 @@ public:
 
     // A page of the normal profile that an anonymous window keeps on view until its next navigation:
     // its own requests are guarded by the page, and from now on what a worker of its site starts
-    // (a service worker registered before the switch) is decided by the guard too.
-    // guardOf gives the view's guard while its window is in Anonymous Surf, nullptr once it left.
-    void guardWorkersOfNormalPage(QWebEngineView* view, std::function<const RequestGuard*()> guardOf);
+    // (a service worker registered before the switch) is decided by the guard too, and counted in
+    // tally. guardOf gives the view's guard while its window is in Anonymous Surf, nullptr once it left.
+    void guardWorkersOfNormalPage(QWebEngineView* view, std::weak_ptr<RequestTally> tally,
+                                  std::function<const RequestGuard*()> guardOf);
+
+    // What the guard decides for the anonymous pages of view is counted in tally, as long as both
+    // live. A request counts for the page whose top document it was made for.
+    void countRequestsOf(QWebEngineView* view, std::weak_ptr<RequestTally> tally);
 
 private:
     void dropAnonymous();
+    RequestTally* tallyOf(const QUrl& topDocument);
+
+    struct CountedView {
+        QPointer<QWebEngineView> view;
+        std::weak_ptr<RequestTally> tally;
+    };
+    QList<CountedView> m_countedViews;
 
     ProfileMade m_profileMade;
     Profile m_anonymous;

@@ -2,8 +2,10 @@
 
 #include "anonymity/proxyaddressing.h"
 #include "anonymity/requestguard.h"
+#include "anonymity/requesttally.h"
 
 Q_DECLARE_METATYPE(RequestGuard::Verdict)
+Q_DECLARE_METATYPE(RequestGuard::Reason)
 Q_DECLARE_METATYPE(RequestGuard::Kind)
 
 namespace {
@@ -72,6 +74,38 @@ private slots:
         // What goes through the proxy is then passed: the guard never loops.
         if (verdict == RequestGuard::Verdict::ThroughProxy)
             QCOMPARE(guard.decide(decision.proxied).verdict, RequestGuard::Verdict::Pass);
+        // Every block says why, in words; nothing else has a why.
+        QCOMPARE(RequestGuard::whyBlocked(decision.reason).isEmpty(),
+                 verdict != RequestGuard::Verdict::Block);
+    }
+
+    // What the list of a page's blocked requests says about each.
+    void whyBlocked_data() {
+        using R = RequestGuard::Reason;
+        using K = RequestGuard::Kind;
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<RequestGuard::Kind>("kind");
+        QTest::addColumn<bool>("withProxy");
+        QTest::addColumn<RequestGuard::Reason>("reason");
+        // clang-format off
+        QTest::newRow("WebSocket") << "wss://target.example.com/s" << K::Ordinary << true << R::WebSocket;
+        QTest::newRow("ftp") << "ftp://files.example.com/a" << K::Ordinary << true << R::NoWebScheme;
+        QTest::newRow("no host") << "http:///path" << K::Ordinary << true << R::NotAnAddress;
+        QTest::newRow("service worker") << "http://proxy.example.net:8080/proxy/nph-proxy.cgi/000000A/http/t.example/sw.js" << K::DetachedWorker << true << R::DetachedWorker;
+        QTest::newRow("no proxy prefix") << "http://target.example.com/" << K::Ordinary << false << R::NoProxy;
+        // clang-format on
+    }
+    void whyBlocked() {
+        QFETCH(QString, url);
+        QFETCH(RequestGuard::Kind, kind);
+        QFETCH(bool, withProxy);
+        QFETCH(RequestGuard::Reason, reason);
+        StartupValues values = sampleValues();
+        if (!withProxy)
+            values.proxyPrefix = QStringLiteral("no address");
+        const RequestGuard::Decision decision = RequestGuard(values, site).decide(QUrl(url), kind);
+        QCOMPARE(decision.verdict, RequestGuard::Verdict::Block);
+        QCOMPARE(decision.reason, reason);
     }
 
     // A prefix that is not an http(s) address leaves nothing to route through: every outside web
@@ -127,6 +161,45 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, accepted);
         QCOMPARE(isWebAddress(text), accepted);
+    }
+
+    // A page's tally: a flood keeps the latest stops and every count; a watcher hears of the first
+    // change after each look only; a new page starts from zero.
+    void tallyOfAPage() {
+        RequestTally tally;
+        int told = 0;
+        tally.setChangeNotifier([&] { ++told; });
+        const int flood = RequestTally::keptStops + 100;
+        for (int i = 0; i < flood; ++i) {
+            tally.countThroughProxy();
+            tally.countRerouted(i % 2 ? "image" : "script");
+            tally.countStopped({QStringLiteral("ws://t.example/%1").arg(i), "WebSocket", "why"});
+        }
+        QCOMPARE(told, 1);
+        tally.markSeen();
+        tally.countStopped({"gopher://" + QString(100000, 'a'), "other", "why"});
+        QCOMPARE(told, 2);
+        QCOMPARE(tally.throughProxy(), flood);
+        QCOMPARE(tally.stopped(), flood + 1);
+        QCOMPARE(tally.reroutedByKind(), (QMap<QString, int>{{"image", flood / 2}, {"script", flood / 2}}));
+        QCOMPARE(int(tally.latestStops().size()), RequestTally::keptStops);
+        QCOMPARE(tally.latestStops().front().address, QStringLiteral("ws://t.example/%1").arg(101));
+        QCOMPARE(tally.latestStops().back().address.size(), RequestTally::keptAddressChars);
+        QCOMPARE(tally.summary(), QStringLiteral("%1 via proxy \u00b7 %2 blocked").arg(flood).arg(flood + 1));
+        QCOMPARE(tally.spokenSummary(),
+                 QStringLiteral("Requests of this page: %1 through the proxy, %2 blocked")
+                     .arg(flood)
+                     .arg(flood + 1));
+        const QString report = tally.report([](const QString& address) { return address; });
+        QVERIFY(report.contains(
+            QStringLiteral("Blocked or refused (the latest %1):").arg(RequestTally::keptStops)));
+        QVERIFY(report.contains("WebSocket\tws://t.example/599\twhy\n"));
+        QVERIFY(!report.contains("ws://t.example/100\t"));
+        tally.clear();
+        QCOMPARE(tally.throughProxy() + tally.stopped(), 0);
+        QVERIFY(tally.latestStops().empty() && tally.reroutedByKind().isEmpty());
+        QCOMPARE(tally.report([](const QString& address) { return address; }),
+                 QString("Requests of this page: 0 through the proxy, 0 blocked\n"));
     }
 };
 

@@ -163,17 +163,18 @@ private slots:
         row("23 Lan Tools", 23, "callPoint");
         row("24 Page informations", 24, "pageInfo");
         row("25 Cookies informations", 25, "generatedPage", "cookies");
-        row("26 separator", 26, "nothing");
-        row("27 history options submenu", 27, "nothing");
-        row("28 show navigation history", 28, "generatedPage", "history");
-        row("29 delete navigation history", 29, "message",
+        row("26 Requests of this page, off in Normal Surf", 26, "nothing");
+        row("27 separator", 27, "nothing");
+        row("28 history options submenu", 28, "nothing");
+        row("29 show navigation history", 29, "generatedPage", "history");
+        row("30 delete navigation history", 30, "message",
             "Changes will take effect on the next start of Varlo Navigator|History...");
-        row("30 Block Popups", 30, "popups");
-        row("31 ? title", 31, "nothing");
-        row("32 Contact Us", 32, "callPoint");
-        row("33 About", 33, "about");
-        row("34 message title, no message", 34, "message", "no new message received|Message...");
-        row("35 version title, no new version", 35, "message", "no new version available|Update...");
+        row("31 Block Popups", 31, "popups");
+        row("32 ? title", 32, "nothing");
+        row("33 Contact Us", 33, "callPoint");
+        row("34 About", 34, "about");
+        row("35 message title, no message", 35, "message", "no new message received|Message...");
+        row("36 version title, no new version", 36, "message", "no new version available|Update...");
         // clang-format on
     }
     void menuEntryReachesItsAction() {
@@ -299,7 +300,7 @@ private slots:
         Navigator* second = f.context.windows().constLast();
         QVERIFY(second->isVisible());
         QCOMPARE(second->windowTitle(), QString("Varlo"));
-        QCOMPARE(second->menus()->count(), 35);
+        QCOMPARE(second->menus()->count(), 36);
         QCOMPARE(f.context.firstWindow.data(), first);
     }
 

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include "bookmarks/addbookmarkwindow.h"
@@ -141,7 +142,7 @@ private slots:
         f.changeValues([&](StartupValues& v) { v.messageText = "News of the day"; });
         f.changeValues([&](StartupValues& v) { v.newVersion = true; });
         Navigator* w = f.openWindow();
-        QCOMPARE(w->menus()->count(), 35);
+        QCOMPARE(w->menus()->count(), 36);
         const QStringList keys{"file",
                                "newWindow",
                                "open",
@@ -167,6 +168,7 @@ private slots:
                                "lanTools",
                                "pageInfo",
                                "cookieInfo",
+                               "pageRequests",
                                "",
                                "historyOptions",
                                "showHistory",
@@ -499,18 +501,23 @@ private slots:
     // the toolbar buttons.
     void layoutAtEverySize_data() {
         QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("anonymous"); // with the request indicator beside the panels
         // clang-format off
-        QTest::newRow("normal window, 533 x 333") << QSize(533, 333);
-        QTest::newRow("between, 700 x 500") << QSize(700, 500);
-        QTest::newRow("800 x 600") << QSize(800, 600);
-        QTest::newRow("full screen, 1280 x 800") << QSize(1280, 800);
-        QTest::newRow("full screen, 1920 x 1080") << QSize(1920, 1080);
+        QTest::newRow("normal window, 533 x 333") << QSize(533, 333) << false;
+        QTest::newRow("normal window, Anonymous Surf") << QSize(533, 333) << true;
+        QTest::newRow("between, 700 x 500") << QSize(700, 500) << false;
+        QTest::newRow("800 x 600, Anonymous Surf") << QSize(800, 600) << true;
+        QTest::newRow("full screen, 1280 x 800") << QSize(1280, 800) << false;
+        QTest::newRow("full screen, 1280 x 800, Anonymous Surf") << QSize(1280, 800) << true;
+        QTest::newRow("full screen, 1920 x 1080") << QSize(1920, 1080) << false;
         // clang-format on
     }
     void layoutAtEverySize() {
         QFETCH(QSize, size);
+        QFETCH(bool, anonymous);
         BrowserFixture f;
         Navigator* w = f.openWindow();
+        (anonymous ? w->anonymousButton() : w->normalButton())->click();
         w->resize(size);
         QTRY_COMPARE(w->size(), size);
         QCoreApplication::processEvents();
@@ -518,7 +525,8 @@ private slots:
         QList<QLabel*> panels;
         for (int i = 1; i <= 6; ++i)
             panels << w->statusBar()->findChild<QLabel*>(QString("panel%1").arg(i));
-        w->setPanelText(Navigator::StatusPanel::Mode, "Anonymous Surfing Disabled");
+        w->setPanelText(Navigator::StatusPanel::Mode,
+                        anonymous ? "Anonymous Surfing Enabled" : "Anonymous Surfing Disabled");
         QCoreApplication::processEvents();
         for (int i = 0; i < panels.size(); ++i) {
             QVERIFY(panels[i]);
@@ -557,6 +565,17 @@ private slots:
         if (size.width() == 533)
             QCOMPARE(w->addressBar()->box()->geometry(), QRect(64, 8, 415, 24));
         QVERIFY(inWindow(w->anonymousButton()) && inWindow(w->normalButton()));
+        // Anonymous Surf's indicator, beside the mode buttons, whole: in words where there is room.
+        QToolButton* indicator = w->requestsIndicator();
+        QCOMPARE(indicator->isVisible(), anonymous);
+        if (anonymous) {
+            QVERIFY(inWindow(indicator));
+            QVERIFY(indicator->x() >
+                    w->anonymousButton()->mapTo(w, QPoint(w->anonymousButton()->width(), 0)).x());
+            QVERIFY(indicator->width() >= indicator->fontMetrics().horizontalAdvance(indicator->text()));
+            QCOMPARE(indicator->text(),
+                     size.width() >= 800 ? QString("0 via proxy \u00b7 0 blocked") : QString("0 \u00b7 0"));
+        }
         for (QAction* action : w->toolbar()->actions())
             if (QWidget* button = w->toolbar()->widgetForAction(action))
                 QVERIFY(!QRect(button->mapTo(w, QPoint(0, 0)), button->size())
@@ -564,7 +583,11 @@ private slots:
                                                w->anonymousButton()->size())));
         // The screenshot of this size, for the README, when asked for.
         if (const QString folder = qEnvironmentVariable("VARLO_LAYOUT_SHOTS"); !folder.isEmpty())
-            w->grab().save(QString("%1/window-%2x%3.png").arg(folder).arg(size.width()).arg(size.height()));
+            w->grab().save(QString("%1/window-%2x%3%4.png")
+                               .arg(folder)
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(anonymous ? "-anonymous" : ""));
     }
 
     void resizeRule() {
