@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QtConcurrent/QtConcurrentRun>
@@ -9,6 +8,7 @@
 #include "anonymity/proxyaddressing.h"
 #include "anonymity/redirectrelay.h"
 #include "anonymity/systemproxy.h"
+#include "app/commandline.h"
 #include "app/graphicspath.h"
 #include "app/loadingwindow.h"
 #include "app/programicon.h"
@@ -21,76 +21,6 @@
 #include "core/appcontext.h"
 
 namespace {
-// The program's options, made once for the real start and once for a --help or --version that needs
-// no display.
-struct CommandLine {
-    QCommandLineParser parser;
-    QCommandLineOption site{
-        QStringLiteral("site"),
-        QStringLiteral("Address of the maker's web site (scheme, host, port); default %1, "
-                       "or $VARLO_SITE.")
-            .arg(QString::fromLatin1(SiteAddress::defaultRoot)),
-        QStringLiteral("URL")};
-    QCommandLineOption probe{QStringLiteral("online-probe"),
-                             QStringLiteral("Address whose host is tried to tell whether the Internet can be "
-                                            "reached; default http://www.yahoo.com, or $VARLO_ONLINE_PROBE."),
-                             QStringLiteral("URL")};
-    QCommandLineOption gpu{
-        QStringLiteral("gpu"),
-        QStringLiteral("How pages are drawn: \"auto\" (the default) takes the software path "
-                       "when the machine has no hardware OpenGL, \"on\" keeps the web engine's "
-                       "GPU defaults, \"off\" always takes the software path. Or $VARLO_GPU."),
-        QStringLiteral("auto|on|off")};
-    QCommandLineOption proxy{
-        QStringLiteral("proxy-prefix"),
-        QStringLiteral("Your own CGI proxy prefix (the address is appended to it, as in "
-                       "http://host/cgi-bin/nph-proxy.cgi/000000A/http/); Anonymous Surf "
-                       "then goes through it alone. Kept for later runs; an empty URL goes "
-                       "back to the maker's proxy. Or $VARLO_PROXY_PREFIX for one run."),
-        QStringLiteral("URL")};
-    QCommandLineOption newInstance{
-        QStringLiteral("new-instance"),
-        QStringLiteral("Start a program of its own even when one is running already (which otherwise "
-                       "opens the addresses and this start ends at once).")};
-
-    // What is wrong with the values given, once parsed (empty: nothing).
-    QString problem() const {
-        const QString siteText = parser.isSet(site) ? parser.value(site) : qEnvironmentVariable("VARLO_SITE");
-        if (!siteText.isEmpty() && !SiteAddress::isUsable(QUrl::fromUserInput(siteText)))
-            return QStringLiteral("--site wants an http or https address, not \"%1\"").arg(siteText);
-        const QString own =
-            parser.isSet(proxy) ? parser.value(proxy) : qEnvironmentVariable("VARLO_PROXY_PREFIX");
-        if (!own.trimmed().isEmpty() && !isWebAddress(own))
-            return QStringLiteral("--proxy-prefix wants an http or https address, not \"%1\"").arg(own);
-        return QString();
-    }
-
-    CommandLine() {
-        parser.setApplicationDescription(QStringLiteral(
-            "Varlo Navigator, a web browser for anonymous surfing.\n\n"
-            "The word \"reduit\" among the first ten words opens the first window minimised. The first http, "
-            "https or file address (or path of a file) opens in the first window instead of the start page, "
-            "each further one in a window of its own; web addresses go through the proxy when the stored "
-            "mode is Anonymous Surf."));
-        parser.addHelpOption();
-        parser.addVersionOption();
-        parser.addOption(site);
-        parser.addOption(probe);
-        parser.addOption(proxy);
-        parser.addOption(gpu);
-        parser.addOption(newInstance);
-        parser.addPositionalArgument(QStringLiteral("words"),
-                                     QStringLiteral("\"reduit\", addresses to open."),
-                                     QStringLiteral("[reduit] [URL or file...]"));
-    }
-};
-
-void setApplicationNames() {
-    QCoreApplication::setApplicationName(QStringLiteral("Varlo"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VARLO_VERSION));
-    QCoreApplication::setOrganizationName(QStringLiteral("Varlo"));
-}
-
 // The drawing path, chosen before the application object exists (the engine reads its flags when it
 // starts): --gpu=WORD or --gpu WORD, else $VARLO_GPU, else auto. Gives false for a word it does not know.
 bool chooseGraphicsPath(int argc, char** argv, bool& software) {
@@ -114,48 +44,13 @@ bool chooseGraphicsPath(int argc, char** argv, bool& software) {
     return true;
 }
 
-// True when the command line asks for the help or the version text, which need no display.
-bool asksForTextOnly(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray word(argv[i]);
-        if (word == "--help" || word == "-h" || word == "-?" || word == "--help-all" || word == "--version" ||
-            word == "-v")
-            return true;
-    }
-    return false;
-}
-
-// What the command line asks, read before the display is opened: a command line in error ends the
-// program with one line and status 2, display or not; a program already running for this user and
-// settings folder takes the addresses (a start that only hands over costs about what --version does).
-enum class EarlyOutcome { GoOn, HandedOver, Refused };
-EarlyOutcome readCommandLineEarly(int argc, char** argv) {
-    QCoreApplication early(argc, argv);
-    setApplicationNames();
-    CommandLine commandLine;
-    const QString problem = commandLine.parser.parse(QCoreApplication::arguments())
-                                ? commandLine.problem()
-                                : commandLine.parser.errorText();
-    if (!problem.isEmpty()) {
-        std::fprintf(stderr, "varlo: %s (see varlo --help)\n", qPrintable(problem));
-        return EarlyOutcome::Refused;
-    }
-    if (!commandLine.parser.isSet(commandLine.newInstance) &&
-        SingleInstance::handOff(SingleInstance::socketPath(),
-                                Startup::addressesToOpen(commandLine.parser.positionalArguments())))
-        return EarlyOutcome::HandedOver;
-    return EarlyOutcome::GoOn;
-}
 } // namespace
 
 // The start-up story: options, the context, the loading window's connectivity test and fetches (on a
 // thread of their own) while the engine warms up, the loading window, then the first main window.
 int main(int argc, char** argv) {
     if (asksForTextOnly(argc, argv)) {
-        QCoreApplication text(argc, argv);
-        setApplicationNames();
-        CommandLine commandLine;
-        commandLine.parser.process(text); // prints and ends the program
+        answerTextOnly(argc, argv);
         return 0;
     }
     switch (readCommandLineEarly(argc, argv)) {

@@ -35,7 +35,13 @@ void registerBrowserButton() {
     if (!QCoreApplication::instance())
         return;
     const QFileInfo executable(QCoreApplication::applicationFilePath());
-    registerBrowserButton(executable.absolutePath(), executable.fileName());
+    // The browser runs behind the small program users start, which sits beside it: the button starts
+    // that one.
+    const QFileInfo started(executable.dir(), QStringLiteral("varlo"));
+    registerBrowserButton(executable.absolutePath(),
+                          started.isExecutable() && executable.fileName() == QLatin1String("varlo-browser")
+                              ? started.fileName()
+                              : executable.fileName());
 }
 
 } // namespace BrowserButton

@@ -44,6 +44,7 @@ private slots:
         QTest::addColumn<QString>("path");
         // clang-format off
         QTest::newRow("program") << "bin/varlo";
+        QTest::newRow("browser") << "bin/varlo-browser";
         QTest::newRow("button picture") << "bin/Icon.ico";
         QTest::newRow("hot button picture") << "bin/hoticon.ico";
         QTest::newRow("menu entry") << "share/applications/io.varlo.Navigator.desktop";
@@ -57,7 +58,7 @@ private slots:
         QFETCH(QString, path);
         const QFileInfo file(m_prefix.filePath(path));
         QVERIFY2(file.isFile() && file.size() > 0, qPrintable(path));
-        if (path == QLatin1String("bin/varlo"))
+        if (path.startsWith(QLatin1String("bin/varlo")))
             QVERIFY(file.isExecutable());
     }
 

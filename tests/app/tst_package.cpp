@@ -69,11 +69,13 @@ private slots:
         QTest::addColumn<QString>("mode");
         // clang-format off
         QTest::newRow("program")              << "./usr/bin/varlo" << "-rwxr-xr-x";
+        QTest::newRow("browser")              << "./usr/bin/varlo-browser" << "-rwxr-xr-x";
         QTest::newRow("stand-in site")        << "./usr/bin/varlo-site" << "-rwxr-xr-x";
         QTest::newRow("button picture")       << "./usr/bin/Icon.ico" << "-rw-r--r--";
         QTest::newRow("menu entry")           << "./usr/share/applications/io.varlo.Navigator.desktop" << "-rw-r--r--";
         QTest::newRow("software description") << "./usr/share/metainfo/io.varlo.Navigator.metainfo.xml" << "-rw-r--r--";
         QTest::newRow("manual page")          << "./usr/share/man/man1/varlo.1.gz" << "-rw-r--r--";
+        QTest::newRow("browser's manual page") << "./usr/share/man/man1/varlo-browser.1.gz" << "-rw-r--r--";
         QTest::newRow("site's manual page")   << "./usr/share/man/man1/varlo-site.1.gz" << "-rw-r--r--";
         QTest::newRow("copyright")            << "./usr/share/doc/varlo/copyright" << "-rw-r--r--";
         QTest::newRow("changelog")            << "./usr/share/doc/varlo/changelog.gz" << "-rw-r--r--";

@@ -174,6 +174,16 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(site.requestsFor("/b.html").size(), 1, 20000);
         QCOMPARE(varlo.state(), QProcess::Running);
+        // The program that handed over never loaded the web engine (nor the widgets): the program users
+        // start needs Qt's core and network libraries only, and becomes the browser when none runs.
+        QProcess needed;
+        needed.start("readelf", {"-d", program()});
+        QVERIFY(needed.waitForFinished(10000));
+        const QByteArray libraries = needed.readAllStandardOutput();
+        QVERIFY2(libraries.contains("libQt6Core") && libraries.contains("libQt6Network"),
+                 libraries.constData());
+        for (const char* heavy : {"WebEngine", "Widgets", "Gui"})
+            QVERIFY2(!libraries.contains(heavy), heavy);
 
         QProcess own;
         start(own, common + QStringList{"--new-instance", site.root() + "/b.html"});
