@@ -45,6 +45,8 @@ void setApplicationNames() {
     QCoreApplication::setOrganizationName(QStringLiteral("Varlo"));
 }
 
+namespace {
+// True when the command line asks for the help or the version text, which need no display.
 bool asksForTextOnly(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray word(argv[i]);
@@ -54,8 +56,16 @@ bool asksForTextOnly(int argc, char** argv) {
     }
     return false;
 }
+} // namespace
 
-EarlyOutcome readCommandLineEarly(int argc, char** argv) {
+std::optional<int> answerBeforeStart(int argc, char** argv) {
+    if (asksForTextOnly(argc, argv)) {
+        QCoreApplication text(argc, argv);
+        setApplicationNames();
+        CommandLine commandLine;
+        commandLine.parser.process(text); // prints and ends the program
+        return 0;
+    }
     QCoreApplication early(argc, argv);
     setApplicationNames();
     CommandLine commandLine;
@@ -64,18 +74,11 @@ EarlyOutcome readCommandLineEarly(int argc, char** argv) {
                                 : commandLine.parser.errorText();
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "varlo: %s (see varlo --help)\n", qPrintable(problem));
-        return EarlyOutcome::Refused;
+        return 2;
     }
     if (!commandLine.parser.isSet(commandLine.newInstance) &&
         SingleInstance::handOff(SingleInstance::socketPath(),
                                 Startup::addressesToOpen(commandLine.parser.positionalArguments())))
-        return EarlyOutcome::HandedOver;
-    return EarlyOutcome::GoOn;
-}
-
-void answerTextOnly(int argc, char** argv) {
-    QCoreApplication text(argc, argv);
-    setApplicationNames();
-    CommandLine commandLine;
-    commandLine.parser.process(text); // prints and ends the program
+        return 0;
+    return std::nullopt;
 }

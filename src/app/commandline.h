@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCommandLineParser>
+#include <optional>
 
 #include "core/siteaddress.h"
 
@@ -45,15 +46,8 @@ struct CommandLine {
 // The names the settings and the standard folders are found by.
 void setApplicationNames();
 
-// True when the command line asks for the help or the version text, which need no display.
-bool asksForTextOnly(int argc, char** argv);
-
-// What a command line asks before anything is shown, read in a QCoreApplication of its own: a command
-// line in error is told on one line (Refused: the program ends with status 2, display or not); a
-// program already running for this user and settings folder takes the addresses (HandedOver: the
-// program ends with status 0); else the browser starts (GoOn).
-enum class EarlyOutcome { GoOn, HandedOver, Refused };
-EarlyOutcome readCommandLineEarly(int argc, char** argv);
-
-// For --help and --version: prints the text and ends the program.
-void answerTextOnly(int argc, char** argv);
+// What a command line asks before anything is shown, each read in a QCoreApplication of its own:
+// --help and --version print their text (status 0); a command line in error is told on one line
+// (status 2, display or not); a program already running for this user and settings folder takes the
+// addresses (status 0). Gives the status the program ends with, or nothing when the browser is to start.
+std::optional<int> answerBeforeStart(int argc, char** argv);

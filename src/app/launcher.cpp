@@ -26,18 +26,8 @@ std::string browserProgram() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (asksForTextOnly(argc, argv)) {
-        answerTextOnly(argc, argv);
-        return 0;
-    }
-    switch (readCommandLineEarly(argc, argv)) {
-    case EarlyOutcome::Refused:
-        return 2;
-    case EarlyOutcome::HandedOver:
-        return 0;
-    case EarlyOutcome::GoOn:
-        break;
-    }
+    if (const std::optional<int> status = answerBeforeStart(argc, argv))
+        return *status;
     const std::string browser = browserProgram();
     execv(browser.c_str(), argv);
     std::fprintf(stderr, "varlo: cannot start %s: %s\n", browser.c_str(), std::strerror(errno));

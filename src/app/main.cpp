@@ -49,18 +49,8 @@ bool chooseGraphicsPath(int argc, char** argv, bool& software) {
 // The start-up story: options, the context, the loading window's connectivity test and fetches (on a
 // thread of their own) while the engine warms up, the loading window, then the first main window.
 int main(int argc, char** argv) {
-    if (asksForTextOnly(argc, argv)) {
-        answerTextOnly(argc, argv);
-        return 0;
-    }
-    switch (readCommandLineEarly(argc, argv)) {
-    case EarlyOutcome::Refused:
-        return 2;
-    case EarlyOutcome::HandedOver:
-        return 0;
-    case EarlyOutcome::GoOn:
-        break;
-    }
+    if (const std::optional<int> status = answerBeforeStart(argc, argv))
+        return *status;
     bool software = false;
     if (!chooseGraphicsPath(argc, argv, software))
         return 2;
@@ -84,7 +74,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption& siteOption = commandLine.site;
     const QCommandLineOption& probeOption = commandLine.probe;
     const QCommandLineOption& proxyOption = commandLine.proxy;
-    // Read and checked already (readCommandLineEarly); the parser's own process() would end the
+    // Read and checked already (answerBeforeStart); the parser's own process() would end the
     // program with exit() while the engine's threads still run.
     if (!parser.parse(QCoreApplication::arguments()))
         return 2;
