@@ -282,17 +282,8 @@ int main(int argc, char** argv) {
     setMode(window, true);
     for (int i = 0; i < runs; ++i) {
         pause(100);
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        tick.setInterval(10);
+        StallWatch stalls;
         QElapsedTimer clock;
-        qint64 last = -1, longest = 0;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            if (last >= 0)
-                longest = std::max(longest, now - last - 10'000'000);
-            last = now;
-        });
         QEventLoop loop;
         QObject::connect(window->pageView(), &QWebEngineView::titleChanged, &loop, [&](const QString& title) {
             if (title.contains(QLatin1String("flooded")))
@@ -300,13 +291,13 @@ int main(int argc, char** argv) {
         });
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);
         clock.start();
-        tick.start();
+        stalls.start();
         context.navigationCount.set(0);
         window->addressBar()->box()->setEditText(root + QStringLiteral("/bench/flood.html?flood-%1").arg(i));
         window->addressBar()->goButton()->click();
         loop.exec();
         const double ms = double(clock.nsecsElapsed()) / 1e6;
-        tick.stop();
+        stalls.stop();
         if (!window->windowTitle().contains(QLatin1String("flooded"))) {
             std::fprintf(stderr, "run %d: the flooding page did not end in 120 s\n", i + 1);
             return 1;
@@ -319,7 +310,7 @@ int main(int argc, char** argv) {
                                QStringLiteral(": %1 through").arg(floodCount + 2));
         floodCountedRight += right ? 1 : 0;
         floodMs.add(ms);
-        floodStall.add(double(longest) / 1e6);
+        floodStall.add(stalls.longestMs());
         std::fprintf(stderr, "run %d: 10,000 requests in %.0f ms, longest stall %.1f ms, counted %s (%s)\n",
                      i + 1, ms, floodStall.values.last(), right ? "right" : "WRONG",
                      qPrintable(tally.spokenSummary()));

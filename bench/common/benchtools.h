@@ -43,6 +43,36 @@ inline void pause(int ms) {
     loop.exec();
 }
 
+// How long this thread's event loop stalls: the longest lateness of a precise 10 ms timer between
+// start() and stop().
+class StallWatch {
+public:
+    StallWatch() {
+        m_tick.setTimerType(Qt::PreciseTimer);
+        m_tick.setInterval(10);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            if (m_last >= 0)
+                m_longest = std::max(m_longest, now - m_last - 10'000'000);
+            m_last = now;
+        });
+    }
+    void start() {
+        m_last = -1;
+        m_longest = 0;
+        m_clock.start();
+        m_tick.start();
+    }
+    void stop() { m_tick.stop(); }
+    double longestMs() const { return double(m_longest) / 1e6; }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_clock;
+    qint64 m_last = -1;
+    qint64 m_longest = 0;
+};
+
 // A program under measurement: started, then followed through the marker lines it prints.
 class Child {
 public:

@@ -39,27 +39,15 @@ constexpr int measureMs = 4000;
 
 // The longest lateness of a precise 10 ms timer while `during` runs its course for measureMs.
 double longestStall(const std::function<void()>& start, const std::function<void()>& end = {}) {
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(10);
-    QElapsedTimer clock;
-    qint64 last = -1;
-    qint64 longest = 0;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (last >= 0)
-            longest = std::max(longest, now - last - 10'000'000);
-        last = now;
-    });
-    clock.start();
-    tick.start();
+    bench::StallWatch watch;
+    watch.start();
     start();
     bench::pause(measureMs);
     if (end)
         end();
     bench::pause(50);
-    tick.stop();
-    return double(longest) / 1e6;
+    watch.stop();
+    return watch.longestMs();
 }
 
 } // namespace

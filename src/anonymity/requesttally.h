@@ -23,7 +23,10 @@ public:
 
     // A request that left for a proxy or the maker's site (its redirect page): what the guard passed
     // there and what it sent there in place of the page's own address.
-    void countThroughProxy() { ++m_throughProxy, changed(); }
+    void countThroughProxy() {
+        ++m_throughProxy;
+        changed();
+    }
     // A request for another site that the guard sent through the proxy; the request to the proxy that
     // follows is counted by countThroughProxy().
     void countRerouted(const QString& kind);

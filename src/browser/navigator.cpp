@@ -338,15 +338,12 @@ void Navigator::fitPanels(int width) {
 }
 
 void Navigator::showRequestTally() {
-    const RequestTally& tally = m_pageView->requestTally();
-    if (anonymousSurf) {
-        m_requestsIndicator->setAccessibleName(tally.spokenSummary());
-        m_requestsIndicator->setToolTip(tally.spokenSummary() +
-                                        QStringLiteral(".\nClick to see what was blocked or refused."));
-        placeRequestsIndicator();
-    }
+    const QString spoken = m_pageView->requestTally().spokenSummary();
+    m_requestsIndicator->setAccessibleName(spoken);
+    m_requestsIndicator->setToolTip(spoken + QStringLiteral(".\nClick to see what was blocked or refused."));
+    placeRequestsIndicator(); // hidden in Normal Surf
     if (m_requestsWindow && m_requestsWindow->isVisible())
-        m_requestsWindow->showTally(tally);
+        m_requestsWindow->refresh();
 }
 
 void Navigator::placeRequestsIndicator() {
@@ -381,10 +378,11 @@ PageRequestsWindow* Navigator::pageRequestsWindow() const {
 void Navigator::showPageRequests() {
     if (!m_requestsWindow) {
         m_requestsWindow = new PageRequestsWindow(
+            m_pageView->requestTallyToFill(),
             [this](const QString& address) { return makeDisplayAddress(m_context.values(), address); }, this);
         m_requestsWindow->setWindowFlag(Qt::Window);
     }
-    m_requestsWindow->showTally(m_pageView->requestTally());
+    m_requestsWindow->refresh();
     m_requestsWindow->show();
     m_requestsWindow->raise();
     m_requestsWindow->activateWindow();
@@ -659,7 +657,6 @@ void Navigator::setAnonymous(bool anonymous) {
     if (!anonymous && m_requestsWindow)
         m_requestsWindow->close();
     showRequestTally();
-    placeRequestsIndicator();
     if (anonymous == m_pageView->isGuarded() && m_profileChosen)
         return;
     m_profileChosen = true;
@@ -675,10 +672,9 @@ void Navigator::setAnonymous(bool anonymous) {
     m_pageView->setProfileSource([&profiles, guard] { return profiles.anonymous(guard); });
     if (m_pageView->page()->profile() == profiles.normal().get())
         // Called only while the view lives (the profiles watch it).
-        profiles.guardWorkersOfNormalPage(m_pageView, m_pageView->requestTallyToFill(),
-                                          [view = m_pageView]() -> const RequestGuard* {
-                                              return view->isGuarded() ? &view->guard() : nullptr;
-                                          });
+        profiles.guardWorkersOfNormalPage(m_pageView, [view = m_pageView]() -> const RequestGuard* {
+            return view->isGuarded() ? &view->guard() : nullptr;
+        });
 }
 
 void Navigator::countAsAnonymous(bool anonymous) {

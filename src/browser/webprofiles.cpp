@@ -42,15 +42,16 @@ Q_COREAPP_STARTUP_FUNCTION(switchOffSessionsNoProxySees)
 // on the profile only while there is such a page, so Normal Surf pays nothing otherwise.
 class StaleNormalPageGuard : public QWebEngineUrlRequestInterceptor {
 public:
-    StaleNormalPageGuard(QWebEngineProfile* profile, QObject* parent)
-        : QWebEngineUrlRequestInterceptor(parent), m_profile(profile) {}
+    // tallyOf gives the tally a view's requests count in (or null).
+    StaleNormalPageGuard(QWebEngineProfile* profile, std::function<RequestTally*(QWebEngineView*)> tallyOf,
+                         QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent), m_profile(profile), m_tallyOf(std::move(tallyOf)) {}
 
-    void add(QWebEngineView* view, std::weak_ptr<RequestTally> tally,
-             std::function<const RequestGuard*()> guardOf) {
+    void add(QWebEngineView* view, std::function<const RequestGuard*()> guardOf) {
         const bool known = std::any_of(m_views.cbegin(), m_views.cend(),
                                        [view](const GuardedView& known) { return known.view == view; });
         if (!known)
-            m_views.append({view, std::move(tally), std::move(guardOf)});
+            m_views.append({view, std::move(guardOf)});
         install(true);
     }
 
@@ -68,7 +69,7 @@ public:
             anyLeft = true;
             const QUrl site = guarded.view->url();
             if (sameOrigin(info.initiator(), site) || sameOrigin(info.firstPartyUrl(), site)) {
-                AnonymousGuard::apply(*guarded.guardOf(), info, guarded.tally.lock().get());
+                AnonymousGuard::apply(*guarded.guardOf(), info, m_tallyOf(guarded.view));
                 return;
             }
         }
@@ -84,9 +85,9 @@ private:
     }
 
     QWebEngineProfile* m_profile;
+    std::function<RequestTally*(QWebEngineView*)> m_tallyOf;
     struct GuardedView {
         QPointer<QWebEngineView> view;
-        std::weak_ptr<RequestTally> tally;
         std::function<const RequestGuard*()> guardOf;
     };
     // A view stops counting once its window left Anonymous Surf or its page was replaced.
@@ -166,42 +167,52 @@ void WebProfiles::dropAnonymous() {
     m_anonymousGuard = nullptr;
 }
 
-void WebProfiles::guardWorkersOfNormalPage(QWebEngineView* view, std::weak_ptr<RequestTally> tally,
+void WebProfiles::guardWorkersOfNormalPage(QWebEngineView* view,
                                            std::function<const RequestGuard*()> guardOf) {
     if (!m_staleNormalPages)
-        m_staleNormalPages = new StaleNormalPageGuard(normal().get(), this);
-    m_staleNormalPages->add(view, std::move(tally), std::move(guardOf));
+        m_staleNormalPages = new StaleNormalPageGuard(
+            normal().get(), [this](QWebEngineView* view) { return tallyOfView(view); }, this);
+    m_staleNormalPages->add(view, std::move(guardOf));
 }
 
 void WebProfiles::countRequestsOf(QWebEngineView* view, std::weak_ptr<RequestTally> tally) {
     m_countedViews.append({view, std::move(tally)});
 }
 
+void WebProfiles::forgetGoneCountedViews() {
+    m_countedViews.removeIf(
+        [](const CountedView& counted) { return !counted.view || counted.tally.expired(); });
+}
+
+RequestTally* WebProfiles::tallyOfView(const QWebEngineView* view) {
+    forgetGoneCountedViews();
+    for (const CountedView& counted : std::as_const(m_countedViews))
+        if (counted.view == view)
+            return counted.tally.lock().get(); // the view holds it
+    return nullptr;
+}
+
 RequestTally* WebProfiles::tallyOf(const QUrl& topDocument) {
-    // The page whose top document is at that address: the one on view, or the one being opened (the
-    // engine gives a navigation's requests, its redirects' too, the address that was asked for). When
-    // none is, the request counts for the one anonymous page if there is only one.
+    // The page whose top document is at that address: the one on view, or else the one being opened
+    // (the engine gives a navigation's requests, its redirects' too, the address that was asked for).
+    // When none is, the request counts for the one anonymous page if there is only one.
+    forgetGoneCountedViews();
+    auto anonymousPage = [this](const CountedView& counted) -> const QWebEnginePage* {
+        const QWebEnginePage* page = counted.view->page();
+        return page && page->profile() == m_anonymous.get() ? page : nullptr;
+    };
     RequestTally* only = nullptr;
     int anonymousPages = 0;
-    QList<std::pair<const QWebEnginePage*, RequestTally*>> opening;
-    for (auto it = m_countedViews.begin(); it != m_countedViews.end();) {
-        const std::shared_ptr<RequestTally> tally = it->tally.lock();
-        if (!tally || !it->view) {
-            it = m_countedViews.erase(it);
-            continue;
-        }
-        const QWebEnginePage* page = it->view->page();
-        if (page && page->profile() == m_anonymous.get()) {
+    for (const CountedView& counted : std::as_const(m_countedViews)) {
+        if (const QWebEnginePage* page = anonymousPage(counted)) {
             if (page->url() == topDocument)
-                return tally.get();
-            opening.append({page, tally.get()});
-            only = tally.get();
+                return counted.tally.lock().get();
+            only = counted.tally.lock().get();
             ++anonymousPages;
         }
-        ++it;
     }
-    for (const auto& [page, tally] : std::as_const(opening))
-        if (page->requestedUrl() == topDocument)
-            return tally;
+    for (const CountedView& counted : std::as_const(m_countedViews))
+        if (const QWebEnginePage* page = anonymousPage(counted); page && page->requestedUrl() == topDocument)
+            return counted.tally.lock().get();
     return anonymousPages == 1 ? only : nullptr;
 }

@@ -48,10 +48,10 @@ public:
 
     // A page of the normal profile that an anonymous window keeps on view until its next navigation:
     // its own requests are guarded by the page, and from now on what a worker of its site starts
-    // (a service worker registered before the switch) is decided by the guard too, and counted in
-    // tally. guardOf gives the view's guard while its window is in Anonymous Surf, nullptr once it left.
-    void guardWorkersOfNormalPage(QWebEngineView* view, std::weak_ptr<RequestTally> tally,
-                                  std::function<const RequestGuard*()> guardOf);
+    // (a service worker registered before the switch) is decided by the guard too, and counted in the
+    // view's tally (countRequestsOf). guardOf gives the view's guard while its window is in Anonymous
+    // Surf, nullptr once it left.
+    void guardWorkersOfNormalPage(QWebEngineView* view, std::function<const RequestGuard*()> guardOf);
 
     // What the guard decides for the anonymous pages of view is counted in tally, as long as both
     // live. A request counts for the page whose top document it was made for.
@@ -59,7 +59,10 @@ public:
 
 private:
     void dropAnonymous();
+    // The tally of the anonymous page whose top document is at that address, or of a view; else null.
     RequestTally* tallyOf(const QUrl& topDocument);
+    RequestTally* tallyOfView(const QWebEngineView* view);
+    void forgetGoneCountedViews();
 
     struct CountedView {
         QPointer<QWebEngineView> view;

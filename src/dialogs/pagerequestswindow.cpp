@@ -11,8 +11,9 @@
 
 #include "anonymity/requesttally.h"
 
-PageRequestsWindow::PageRequestsWindow(DisplayAddress displayAddress, QWidget* parent)
-    : QDialog(parent), m_displayAddress(std::move(displayAddress)) {
+PageRequestsWindow::PageRequestsWindow(std::weak_ptr<const RequestTally> tally, DisplayAddress displayAddress,
+                                       QWidget* parent)
+    : QDialog(parent), m_tally(std::move(tally)), m_displayAddress(std::move(displayAddress)) {
     setObjectName(QStringLiteral("pageRequestsWindow"));
     setWindowTitle(QStringLiteral("Requests of this page"));
     resize(640, 360);
@@ -49,11 +50,19 @@ PageRequestsWindow::PageRequestsWindow(DisplayAddress displayAddress, QWidget* p
     buttons->addWidget(m_copy);
     buttons->addWidget(m_close);
     layout->addLayout(buttons);
-    connect(m_copy, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(m_report); });
+    // The text is made when it is asked for, not at each refresh.
+    connect(m_copy, &QPushButton::clicked, this, [this] {
+        if (const std::shared_ptr<const RequestTally> tally = m_tally.lock())
+            QGuiApplication::clipboard()->setText(tally->report(m_displayAddress));
+    });
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void PageRequestsWindow::showTally(const RequestTally& tally) {
+void PageRequestsWindow::refresh() {
+    const std::shared_ptr<const RequestTally> shown = m_tally.lock();
+    if (!shown)
+        return;
+    const RequestTally& tally = *shown;
     m_summary->setText(tally.spokenSummary());
     QStringList kinds;
     for (auto it = tally.reroutedByKind().cbegin(); it != tally.reroutedByKind().cend(); ++it)
@@ -70,5 +79,4 @@ void PageRequestsWindow::showTally(const RequestTally& tally) {
         rows << new QTreeWidgetItem({it->kind, m_displayAddress(it->address), it->why});
     m_stops->addTopLevelItems(rows);
     m_stops->setUpdatesEnabled(true);
-    m_report = tally.report(m_displayAddress);
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -16,11 +17,13 @@ class PageRequestsWindow : public QDialog {
     Q_OBJECT
 public:
     using DisplayAddress = std::function<QString(const QString&)>;
-    // displayAddress shows an address as the main window's address box would.
-    PageRequestsWindow(DisplayAddress displayAddress, QWidget* parent = nullptr);
+    // Shows tally (as long as it lives); displayAddress shows an address as the main window's address
+    // box would.
+    PageRequestsWindow(std::weak_ptr<const RequestTally> tally, DisplayAddress displayAddress,
+                       QWidget* parent = nullptr);
 
-    // Shows tally (it is read now, not kept).
-    void showTally(const RequestTally& tally);
+    // Shows the tally as it is now.
+    void refresh();
 
     QLabel* summaryLabel() const { return m_summary; }
     QLabel* reroutedLabel() const { return m_rerouted; }
@@ -29,8 +32,8 @@ public:
     QPushButton* closeButton() const { return m_close; }
 
 private:
+    std::weak_ptr<const RequestTally> m_tally;
     DisplayAddress m_displayAddress;
-    QString m_report; // what Copy copies, made with the tally shown
     QLabel* m_summary = nullptr;
     QLabel* m_rerouted = nullptr;
     QTreeWidget* m_stops = nullptr;
