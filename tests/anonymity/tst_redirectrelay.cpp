@@ -431,6 +431,23 @@ private slots:
             QVERIFY2(visited.directVisits().isEmpty(), qPrintable(visited.directVisits().join("; ")));
     }
 
+    // Connections established to this port on the loopback, as the system's table lists them from
+    // the listening side.
+    static int establishedAt(quint16 port) {
+        QFile table("/proc/net/tcp");
+        if (!table.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray local = ":" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+        int count = 0;
+        table.readLine(); // the column names
+        while (!table.atEnd()) {
+            const QList<QByteArray> columns = table.readLine().simplified().split(' ');
+            if (columns.size() > 3 && columns[1].endsWith(local) && columns[3] == "01")
+                ++count;
+        }
+        return count;
+    }
+
     // What other programs on this machine can take: a flood of silent connections leaves the relay
     // serving (the silent ones make room), under a bounded number of descriptors; a connection that
     // sends half a head, or nothing, is closed on time.
@@ -454,25 +471,27 @@ private slots:
         half.connectToHost(QHostAddress::LocalHost, relay.port());
         QVERIFY(half.waitForConnected(5000));
         half.write("GET http://127.0.0.1/");
+        // The connections the relay holds, counted on its side from the system's table, together with
+        // those accepted for it that it has not taken yet: the system's listening queue (51) and the
+        // server object's list (30). A client may see itself connected before either (when the queue
+        // is full the system keeps the handshake half done and finishes it later, on a schedule of its
+        // own), so what the clients see is no measure. The bound holds at every moment of the flood,
+        // long before silent connections time out.
+        const auto held = [&relay] { return establishedAt(relay.port()); };
+        const int bound = RedirectRelay::maxClients + 1 + 51 + 30;
         QList<QTcpSocket*> flood;
         for (int i = 0; i < 3000; ++i) {
             auto* socket = new QTcpSocket(this);
             socket->connectToHost(QHostAddress::LocalHost, relay.port());
             flood.append(socket);
-            if (i % 100 == 0)
+            if (i % 100 == 99) {
                 QTest::qWait(10); // the relay's thread takes them meanwhile
+                QVERIFY2(held() <= bound, qPrintable(QString::number(held())));
+            }
         }
-        auto connected = [&flood] {
-            int open = 0;
-            for (QTcpSocket* socket : flood)
-                open += socket->state() == QAbstractSocket::ConnectedState;
-            return open;
-        };
-        // Connected as this side sees it: the relay's, and those the system has accepted for it in the
-        // listening queue (50 long) that it has not taken yet; the relay drops the silent ones it must
-        // as fast as it can take the new ones.
-        QTRY_VERIFY2_WITH_TIMEOUT(connected() <= RedirectRelay::maxClients + 50,
-                                  qPrintable(QString::number(connected())), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(held() >= RedirectRelay::maxClients, qPrintable(QString::number(held())),
+                                  RedirectRelay::headTimeoutMs / 2);
+        QVERIFY2(held() <= bound, qPrintable(QString::number(held())));
         const int descriptors =
             QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
         QVERIFY2(descriptors < 3000 + 1500, qPrintable(QString::number(descriptors))); // ours + the relay's
