@@ -277,7 +277,7 @@ int main(int argc, char** argv) {
     // every answer has come, the longest lateness of a precise 10 ms timer on the window's thread, and
     // whether the window counted every request once (the redirect page, the page, 10,000 fetches).
     constexpr int floodCount = 10000;
-    Sample floodMs, floodStall;
+    Sample floodMs, floodStall, floodStallOnCpu, floodStallWaitingForCpu;
     int floodCountedRight = 0;
     setMode(window, true);
     for (int i = 0; i < runs; ++i) {
@@ -311,9 +311,14 @@ int main(int argc, char** argv) {
         floodCountedRight += right ? 1 : 0;
         floodMs.add(ms);
         floodStall.add(stalls.longestMs());
-        std::fprintf(stderr, "run %d: 10,000 requests in %.0f ms, longest stall %.1f ms, counted %s (%s)\n",
-                     i + 1, ms, floodStall.values.last(), right ? "right" : "WRONG",
-                     qPrintable(tally.spokenSummary()));
+        floodStallOnCpu.add(stalls.longestOnCpuMs());
+        floodStallWaitingForCpu.add(stalls.longestWaitingForCpuMs());
+        std::fprintf(stderr,
+                     "run %d: 10,000 requests in %.0f ms, longest stall %.1f ms (of its %.1f ms the window's "
+                     "thread was %.1f on a CPU, %.1f waiting for one), counted %s (%s)\n",
+                     i + 1, ms, floodStall.values.last(), floodStall.values.last() + 10,
+                     floodStallOnCpu.values.last(), floodStallWaitingForCpu.values.last(),
+                     right ? "right" : "WRONG", qPrintable(tally.spokenSummary()));
     }
     // A page of a hundred parts (2 MB) through the proxy: anonymous GO against the viewer opening the
     // same page by the same redirect address, which leads it through the same proxy address.
@@ -375,6 +380,8 @@ int main(int argc, char** argv) {
     std::printf("An anonymous page asking for 10,000 addresses in one loop (%d runs):\n", runs);
     printLine("until every answer came", floodMs, "ms");
     printLine("longest stall of the window", floodStall, "ms");
+    printLine("  the window's thread on a CPU", floodStallOnCpu, "ms");
+    printLine("  the window's thread waiting for one", floodStallWaitingForCpu, "ms");
     std::printf("  goal: no stall over 50 ms: %s; every request counted once in %d of %d runs\n",
                 floodStall.max() <= 50 ? "met" : "NOT met", floodCountedRight, runs);
     std::printf("A page of a hundred parts, 2 MB, through the proxy (%d runs each):\n", runs);

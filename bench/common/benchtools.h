@@ -44,7 +44,10 @@ inline void pause(int ms) {
 }
 
 // How long this thread's event loop stalls: the longest lateness of a precise 10 ms timer between
-// start() and stop().
+// start() and stop(), and what the thread did over the interval that held it (the stall and the 10 ms
+// before it), as the system's scheduler counts: time on a CPU (the thread was busy), time ready but
+// waiting for a CPU (crowded out by other work on the machine); the rest it slept, waiting for an
+// event or for something it blocked on.
 class StallWatch {
 public:
     StallWatch() {
@@ -52,25 +55,52 @@ public:
         m_tick.setInterval(10);
         QObject::connect(&m_tick, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            if (m_last >= 0)
-                m_longest = std::max(m_longest, now - m_last - 10'000'000);
+            const Scheduled scheduled = readScheduled();
+            if (m_last >= 0 && now - m_last - 10'000'000 > m_longest) {
+                m_longest = now - m_last - 10'000'000;
+                m_longestOnCpu = scheduled.onCpu - m_lastScheduled.onCpu;
+                m_longestWaitingForCpu = scheduled.waitingForCpu - m_lastScheduled.waitingForCpu;
+            }
             m_last = now;
+            m_lastScheduled = scheduled;
         });
     }
     void start() {
         m_last = -1;
-        m_longest = 0;
+        m_longest = m_longestOnCpu = m_longestWaitingForCpu = 0;
         m_clock.start();
         m_tick.start();
     }
     void stop() { m_tick.stop(); }
     double longestMs() const { return double(m_longest) / 1e6; }
+    double longestOnCpuMs() const { return double(m_longestOnCpu) / 1e6; }
+    double longestWaitingForCpuMs() const { return double(m_longestWaitingForCpu) / 1e6; }
 
 private:
+    struct Scheduled {
+        qint64 onCpu = 0;
+        qint64 waitingForCpu = 0;
+    };
+    static Scheduled readScheduled() {
+        // "nanoseconds on a CPU, nanoseconds waiting on a run queue, time slices"
+        QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+        Scheduled scheduled;
+        if (file.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+            if (fields.size() >= 2) {
+                scheduled.onCpu = fields[0].toLongLong();
+                scheduled.waitingForCpu = fields[1].toLongLong();
+            }
+        }
+        return scheduled;
+    }
     QTimer m_tick;
     QElapsedTimer m_clock;
     qint64 m_last = -1;
+    Scheduled m_lastScheduled;
     qint64 m_longest = 0;
+    qint64 m_longestOnCpu = 0;
+    qint64 m_longestWaitingForCpu = 0;
 };
 
 // A program under measurement: started, then followed through the marker lines it prints.
