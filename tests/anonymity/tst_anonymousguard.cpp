@@ -306,8 +306,7 @@ struct WorkerVisit {
         visited.setPage("/worker.js", workerScript());
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton() : w->normalButton())->click();
-        w->addressBar()->box()->setEditText(visited.root().mid(7) + "/workers.html");
-        w->addressBar()->goButton()->click();
+        BrowserFixture::typeAndGo(w, visited.root().mid(7) + "/workers.html");
         return w;
     }
 };
@@ -382,8 +381,7 @@ private slots:
 
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton() : w->normalButton())->click();
-        w->addressBar()->box()->setEditText(QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
-        w->addressBar()->goButton()->click();
+        BrowserFixture::typeAndGo(w, QStringLiteral("127.0.0.1:%1/leaky.html").arg(port));
 
         QTRY_VERIFY_WITH_TIMEOUT(hasAll(paths(visited.visits())), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(w->windowTitle().startsWith("leaky"), 10000);
@@ -461,8 +459,7 @@ private slots:
         visited.setPage("/r/script.js", "var scripted = true;");
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton() : w->normalButton())->click();
-        w->addressBar()->box()->setEditText(QStringLiteral("visited.test:%1/named.html").arg(port));
-        w->addressBar()->goButton()->click();
+        BrowserFixture::typeAndGo(w, QStringLiteral("visited.test:%1/named.html").arg(port));
         QTRY_VERIFY2_WITH_TIMEOUT(w->windowTitle() == "named", names.namesAsked().join(" ").constData(),
                                   20000);
         QTRY_VERIFY_WITH_TIMEOUT(paths(visited.visits()).contains("/r/image.png"), 10000);
@@ -526,8 +523,7 @@ private slots:
         visited.setPage("/plain.html", "<title>plain</title>");
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton() : w->normalButton())->click();
-        w->addressBar()->box()->setEditText(visited.root().mid(7) + "/plain.html");
-        w->addressBar()->goButton()->click();
+        BrowserFixture::typeAndGo(w, visited.root().mid(7) + "/plain.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("plain"), 20000);
         QStringList expressions, expected;
         for (const Way& way : ways) {
@@ -579,8 +575,7 @@ private slots:
         if (!switched)
             return;
         // The next page belongs to the anonymous profile: no worker of Normal Surf answers there.
-        w->addressBar()->box()->setEditText(visited.root().mid(7) + "/workers.html");
-        w->addressBar()->goButton()->click();
+        BrowserFixture::typeAndGo(w, visited.root().mid(7) + "/workers.html");
         QTRY_COMPARE_WITH_TIMEOUT(
             w->windowTitle(), QString("workers undefined undefined notransport undefined refused"), 20000);
         QVERIFY(w->pageView()->page()->profile() != QWebEngineProfile::defaultProfile());
@@ -599,8 +594,7 @@ private slots:
         siteB.setPage("/read.html", "<title>loading</title><script>document.title = 'read ' + "
                                     "(localStorage.getItem('kept') || 'nothing');</script>");
         auto go = [](Navigator* w, const VisitedSite& site, const char* path, const QString& title) {
-            w->addressBar()->box()->setEditText(site.root().mid(7) + path);
-            w->addressBar()->goButton()->click();
+            BrowserFixture::typeAndGo(w, site.root().mid(7) + path);
             return QTest::qWaitFor([&] { return w->windowTitle() == title; }, 20000);
         };
         Navigator* w = f.openWindow();
@@ -629,8 +623,7 @@ private slots:
         const bool stun = visited.listenUdp(QHostAddress(stunAddress), stunPort);
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton() : w->normalButton())->click();
-        w->addressBar()->box()->setEditText(visited.root() + "/javascript.html");
-        w->addressBar()->goButton()->click();
+        BrowserFixture::typeAndGo(w, visited.root() + "/javascript.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("javascript addresses"), 20000);
         // A person's click on the link in the closed shadow tree, which the page keeps from going
         // further than the document.
@@ -752,8 +745,7 @@ private slots:
             QVERIFY(f.messages->shown.isEmpty()); // the site's different proxy.txt was not taken
             Navigator* w = f.openWindow();
             w->anonymousButton()->click();
-            w->addressBar()->box()->setEditText(visited.root() + "/own.html");
-            w->addressBar()->goButton()->click();
+            BrowserFixture::typeAndGo(w, visited.root() + "/own.html");
             QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("own"), 20000);
             QTRY_VERIFY_WITH_TIMEOUT(visited.proxiedPaths().count("/r/own.png") == run + 1, 20000);
             QVERIFY(f.site.requestsFor("/browser/verif/go_on_eng_free.php").isEmpty());

@@ -41,10 +41,7 @@ private:
         QString typed() const {
             return QStringLiteral("127.0.0.1:%1/some/page.html?q=a&b=c").arg(target.port());
         }
-        void go(const QString& text) {
-            w->addressBar()->box()->setEditText(text);
-            w->addressBar()->goButton()->click();
-        }
+        void go(const QString& text) { BrowserFixture::typeAndGo(w, text); }
     };
 
 private slots:

@@ -14,7 +14,6 @@
 #include <QtTest>
 
 #include "anonymity/requesttally.h"
-#include "browser/addressbar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
@@ -55,7 +54,7 @@ QByteArray floodPage(const QString& site, int count) {
     return QStringLiteral(
                "<!doctype html><html><head><title>loading</title><link rel=\"icon\" href=\"data:,\">"
                "</head><body><script>\n"
-               "var left = COUNT, asks = [];\n"
+               "var asks = [];\n"
                "for (var i = 0; i < COUNT; ++i)\n"
                "    asks.push(fetch(\"SITE/r/flood-\" + i, { mode: \"no-cors\" }).catch(function () {}));\n"
                "Promise.all(asks).then(function () { document.title = \"flooded\"; });\n"
@@ -63,11 +62,6 @@ QByteArray floodPage(const QString& site, int count) {
         .replace(QStringLiteral("SITE"), site)
         .replace(QStringLiteral("COUNT"), QString::number(count))
         .toUtf8();
-}
-
-void go(Navigator* w, const QString& address) {
-    w->addressBar()->box()->setEditText(address);
-    w->addressBar()->goButton()->click();
 }
 
 Navigator* anonymousWindow(BrowserFixture& f) {
@@ -113,8 +107,8 @@ private slots:
         Navigator* second = anonymousWindow(f);
         QToolButton* indicator = first->requestsIndicator();
         QVERIFY(indicator->isVisible());
-        go(first, visited.root() + "/counted.html");
-        go(second, visited.root() + "/plain.html");
+        BrowserFixture::typeAndGo(first, visited.root() + "/counted.html");
+        BrowserFixture::typeAndGo(second, visited.root() + "/plain.html");
         QTRY_COMPARE_WITH_TIMEOUT(first->windowTitle(), QString("counted"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(second->windowTitle(), QString("plain"), 20000);
 
@@ -167,7 +161,7 @@ private slots:
         QVERIFY(first->pageRequestsWindow() && first->pageRequestsWindow()->isVisible());
 
         // The next page counts from zero, and the open list follows it.
-        go(first, visited.root() + "/plain.html");
+        BrowserFixture::typeAndGo(first, visited.root() + "/plain.html");
         QTRY_COMPARE_WITH_TIMEOUT(first->windowTitle(), QString("plain"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(indicator->text(), QString("4 via proxy \u00b7 0 blocked"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(first->pageRequestsWindow()->stopList()->topLevelItemCount(), 0, 5000);
@@ -190,7 +184,7 @@ private slots:
         visited.setPage("/plain.html", plainPage(visited.root()));
         Navigator* w = f.openWindow();
         w->normalButton()->click();
-        go(w, visited.root() + "/plain.html");
+        BrowserFixture::typeAndGo(w, visited.root() + "/plain.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("plain"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(paths(visited).size(), 3, 5000);
         QVERIFY(!w->requestsIndicator()->isVisible());
@@ -208,7 +202,7 @@ private slots:
         QVERIFY(visited.listen());
         visited.setPage("/flood.html", floodPage(visited.root(), count));
         Navigator* w = anonymousWindow(f);
-        go(w, visited.root() + "/flood.html");
+        BrowserFixture::typeAndGo(w, visited.root() + "/flood.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("flooded"), 240000);
         const RequestTally& tally = w->pageView()->requestTally();
         QCOMPARE(tally.reroutedByKind().value("fetch"), count);

@@ -12,7 +12,6 @@
 #include "anonymity/redirectrelay.h"
 #include "anonymity/systemproxy.h"
 #include "app/startup.h"
-#include "browser/addressbar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
@@ -187,8 +186,7 @@ private slots:
         Startup::storeOwnProxyPrefix(QString());
         Navigator* w = f.openWindow();
         w->anonymousButton()->click();
-        w->addressBar()->box()->setEditText(QStringLiteral("visited.test/x"));
-        w->addressBar()->goButton()->click();
+        BrowserFixture::typeAndGo(w, QStringLiteral("visited.test/x"));
         QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->title(), QString("via proxy"), 20000);
         QVERIFY2(g_proxy->requests.contains("GET " + prefix.toLatin1() + "visited.test/x HTTP/1.1"),
                  g_proxy->requests.join('\n').constData());

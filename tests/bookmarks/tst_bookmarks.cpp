@@ -487,8 +487,7 @@ private slots:
         Navigator* w = f.openWindow();
         w->anonymousButton()->click();
         const QString typed = QStringLiteral("127.0.0.1:%1/bm-secret.html").arg(f.site.port());
-        w->addressBar()->box()->setEditText(typed);
-        w->addressBar()->goButton()->click();
+        BrowserFixture::typeAndGo(w, typed);
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("Secret"), 20000);
         const QString proxied = f.site.proxyPrefix() + typed;
         QCOMPARE(w->pageView()->currentAddress(), proxied);

@@ -250,8 +250,7 @@ private slots:
         QTest::keyClick(w->addressBar()->box(), Qt::Key_Escape);
         QCOMPARE(w->addressBar()->box()->currentText(), pageAddress);
         QTest::keyClicks(w->addressBar()->box(), "x");
-        w->addressBar()->box()->setEditText(typed);
-        w->addressBar()->goButton()->click();
+        BrowserFixture::typeAndGo(w, typed);
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("typed"), 20000);
         QCOMPARE(f.context.history.navigationHistory.at(0), typed);
     }
@@ -441,10 +440,7 @@ private slots:
         writeSetting("op", "surf", "False");
         BrowserFixture f;
         Navigator* w = f.openWindow();
-        auto go = [&](const QString& address) {
-            w->addressBar()->box()->setEditText(address);
-            w->addressBar()->goButton()->click();
-        };
+        auto go = [&](const QString& address) { BrowserFixture::typeAndGo(w, address); };
         const QString root = f.site.root();
         go(root + "/same.html");
         go(root + "/same.html");

@@ -162,8 +162,7 @@ private slots:
         f.site.setAnswer("/asks.html", SiteServer::html("<title>asks</title>"));
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton() : w->normalButton())->click();
-        w->addressBar()->box()->setEditText(f.site.root() + "/asks.html");
-        w->addressBar()->goButton()->click();
+        BrowserFixture::typeAndGo(w, f.site.root() + "/asks.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->title(), QString("asks"), 20000);
         PageQuestions* questions = w->pageView()->questions();
         for (int time = 0; time < 2; ++time) {
@@ -303,8 +302,7 @@ private slots:
         Startup::storeOwnProxyPrefix(QString());
         Navigator* w = f.openWindow();
         (anonymous ? w->anonymousButton() : w->normalButton())->click();
-        w->addressBar()->box()->setEditText(anonymous ? QStringLiteral("visited.test/page") : tls.root());
-        w->addressBar()->goButton()->click();
+        BrowserFixture::typeAndGo(w, anonymous ? QStringLiteral("visited.test/page") : tls.root());
         PageNotice* cover = w->pageView()->questions()->cover();
         QTRY_VERIFY_WITH_TIMEOUT(cover->isVisible(), 20000);
         QVERIFY2(cover->text().contains("not trusted"), qPrintable(cover->text()));

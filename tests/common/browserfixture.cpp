@@ -1,9 +1,12 @@
 #include "browserfixture.h"
 
+#include <QComboBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "app/loadingwindow.h"
+#include "browser/addressbar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "recordingmessages.h"
@@ -49,6 +52,11 @@ Navigator* BrowserFixture::openSettledWindow(int timeoutMs) {
     Navigator* window = openWindow(); // its load cannot end before the spy is there: no events ran
     QSignalSpy loaded(window->pageView(), &PageView::pageLoadFinished);
     return QTest::qWaitFor([&] { return loaded.count() > 0; }, timeoutMs) ? window : nullptr;
+}
+
+void BrowserFixture::typeAndGo(Navigator* window, const QString& text) {
+    window->addressBar()->box()->setEditText(text);
+    window->addressBar()->goButton()->click();
 }
 
 bool BrowserFixture::waitForPage(Navigator* window, int timeoutMs) {

@@ -39,6 +39,8 @@ public:
     // openWindow(), then waits (up to timeoutMs) until its first page has loaded or failed to, so that
     // what the test times next is not the engine's work on that page. Null when it did not end.
     Navigator* openSettledWindow(int timeoutMs = 30000);
+    // Types text into the window's address box and presses GO, as a user does.
+    static void typeAndGo(Navigator* window, const QString& text);
     // Waits until the window's page has finished loading and its title event has been handled.
     static bool waitForPage(Navigator* window, int timeoutMs = 20000);
     // Closes every open main window as a user would.

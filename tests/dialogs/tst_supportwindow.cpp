@@ -5,7 +5,6 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "browser/addressbar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
@@ -27,8 +26,7 @@ void countOne(BrowserFixture& f, Navigator* w, bool viaDialog, const QString& ad
         dialog->addressField->setText(address);
         dialog->okButton->click();
     } else {
-        w->addressBar()->box()->setEditText(address);
-        w->addressBar()->goButton()->click();
+        BrowserFixture::typeAndGo(w, address);
     }
 }
 } // namespace

@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include "bookmarks/bookmarkfile.h"
-#include "browser/addressbar.h"
 #include "browser/navigator.h"
 #include "browserfixture.h"
 #include "core/appcontext.h"
@@ -160,8 +159,7 @@ private slots:
         BrowserFixture f;
         f.runStartup();
         Navigator* w = f.openWindow();
-        w->addressBar()->box()->setEditText(f.site.root() + "/saved-soon.html");
-        w->addressBar()->goButton()->click();
+        BrowserFixture::typeAndGo(w, f.site.root() + "/saved-soon.html");
         QTRY_VERIFY_WITH_TIMEOUT(contents(AppContext::historyFileName()).contains("saved-soon.html"),
                                  AppContext::historySaveDelayMs + 3000);
     }
