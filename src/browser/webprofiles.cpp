@@ -177,6 +177,8 @@ void WebProfiles::guardWorkersOfNormalPage(QWebEngineView* view,
 
 void WebProfiles::countRequestsOf(QWebEngineView* view, std::weak_ptr<RequestTally> tally) {
     m_countedViews.append({view, std::move(tally)});
+    // A view's tally goes with it: the list is kept clean here, not at each request.
+    connect(view, &QObject::destroyed, this, &WebProfiles::forgetGoneCountedViews);
 }
 
 void WebProfiles::forgetGoneCountedViews() {
@@ -185,7 +187,6 @@ void WebProfiles::forgetGoneCountedViews() {
 }
 
 RequestTally* WebProfiles::tallyOfView(const QWebEngineView* view) {
-    forgetGoneCountedViews();
     for (const CountedView& counted : std::as_const(m_countedViews))
         if (counted.view == view)
             return counted.tally.lock().get(); // the view holds it
@@ -196,9 +197,8 @@ RequestTally* WebProfiles::tallyOf(const QUrl& topDocument) {
     // The page whose top document is at that address: the one on view, or else the one being opened
     // (the engine gives a navigation's requests, its redirects' too, the address that was asked for).
     // When none is, the request counts for the one anonymous page if there is only one.
-    forgetGoneCountedViews();
     auto anonymousPage = [this](const CountedView& counted) -> const QWebEnginePage* {
-        const QWebEnginePage* page = counted.view->page();
+        const QWebEnginePage* page = counted.view ? counted.view->page() : nullptr;
         return page && page->profile() == m_anonymous.get() ? page : nullptr;
     };
     RequestTally* only = nullptr;
