@@ -350,7 +350,8 @@ void Navigator::placeRequestsIndicator() {
     // Right of the mode buttons, in words where there is room for them, else in figures ("7 · 2").
     // Only its own geometry changes with a new count: nothing else is laid out again.
     const int gap = 8;
-    const int room = width() - m_requestsIndicatorLeft - 2 * gap;
+    const int left = m_modes->geometry().right() + 1;
+    const int room = width() - left - 2 * gap;
     const RequestTally& tally = m_pageView->requestTally();
     const QFontMetrics metrics = m_requestsIndicator->fontMetrics();
     const int padding = 2 * m_requestsIndicator->style()->pixelMetric(QStyle::PM_ButtonMargin) + 8;
@@ -364,8 +365,8 @@ void Navigator::placeRequestsIndicator() {
     if (shown) {
         m_requestsIndicator->setText(text);
         const int height = qMin(twips(600), metrics.height() + padding);
-        m_requestsIndicator->setGeometry(m_requestsIndicatorLeft + gap,
-                                         twips(375) + (twips(600) - height) / 2, qMin(wanted, room), height);
+        m_requestsIndicator->setGeometry(left + gap, twips(375) + (twips(600) - height) / 2,
+                                         qMin(wanted, room), height);
         m_requestsIndicator->raise();
     }
     m_requestsIndicator->setVisible(shown);
@@ -546,7 +547,6 @@ void Navigator::layOut() {
     const int modesX = qMax(toolsEnd + 4, qMin(twips(4800), width - modesWidth));
     m_modes->setGeometry(modesX, twips(375), modesWidth, twips(600));
     m_modes->raise();
-    m_requestsIndicatorLeft = modesX + modesWidth;
     placeRequestsIndicator();
     m_addressBar->setGeometry(0, twips(960), qMax(width, 2000), twips(540));
     m_addressBar->layOutFor(width);

@@ -209,7 +209,6 @@ private:
     QListWidget* m_bookmarkList = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QToolButton* m_requestsIndicator = nullptr;
-    int m_requestsIndicatorLeft = 0; // the mode buttons' right edge
     QPointer<PageRequestsWindow> m_requestsWindow;
     AddressBar* m_addressBar = nullptr;
     std::array<QAction*, commandCount> m_actions{};
