@@ -182,8 +182,10 @@ void WebProfiles::countRequestsOf(QWebEngineView* view, std::weak_ptr<RequestTal
 }
 
 void WebProfiles::forgetGoneCountedViews() {
+    // Called while a view is being destroyed: the pointer is only tested, never followed (the object
+    // is no view any more by then).
     m_countedViews.removeIf(
-        [](const CountedView& counted) { return !counted.view || counted.tally.expired(); });
+        [](const CountedView& counted) { return counted.view.isNull() || counted.tally.expired(); });
 }
 
 RequestTally* WebProfiles::tallyOfView(const QWebEngineView* view) {
