@@ -248,7 +248,17 @@ BodyFrame BodyFrame::framed(const HttpHead& head, bool untilCloseOtherwise) {
 }
 
 BodyFrame BodyFrame::forRequest(const HttpHead& head) {
-    return framed(head, false);
+    BodyFrame frame = framed(head, false);
+    // Framed two ways, or by two lengths: the server might read another end than the relay, and
+    // take what follows for a request of its own.
+    QByteArrayList lengths;
+    for (const HttpHead::Field& field : head.fields)
+        if (field.name.compare("Content-Length", Qt::CaseInsensitive) == 0 &&
+            !lengths.contains(field.value.trimmed()))
+            lengths.append(field.value.trimmed());
+    if (lengths.size() > 1 || (!lengths.isEmpty() && head.has("Transfer-Encoding")))
+        frame.m_state = State::Failed;
+    return frame;
 }
 
 BodyFrame BodyFrame::forResponse(const HttpHead& head, const QByteArray& method) {

@@ -50,7 +50,8 @@ class BodyFrame {
 public:
     enum class Kind { None, Length, Chunked, UntilClose };
 
-    // A request: chunked, or Content-Length, else no body. Invalid lengths fail.
+    // A request: chunked, or Content-Length, else no body. Invalid lengths fail, and so do a
+    // Content-Length beside Transfer-Encoding and two different lengths.
     static BodyFrame forRequest(const HttpHead& head);
     // An answer to method: no body for HEAD, 1xx, 204 and 304; then chunked, Content-Length, or
     // until the connection closes.

@@ -252,6 +252,9 @@ private:
         m_marked = request.has(RedirectRelay::markHeader);
         request.remove(RedirectRelay::markHeader);
         removeHopHeaders(request);
+        // The server is the one the request names, whatever its Host field said: as any proxy does,
+        // so that a trusted host's name never carries a request to another site living on it.
+        request.set("Host", m_url.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toLatin1());
         // To the system's proxy, if there is one for this host, in the form a proxy reads.
         m_via = m_server.relay().systemProxyInUse().placeFor(QStringLiteral("http"), m_url.host());
         QByteArray path =
@@ -594,6 +597,8 @@ void RedirectRelay::pointEngineHere() const {
     if (EngineFlags::hasFlagStartingWith("--proxy-") || EngineFlags::hasFlagStartingWith("--no-proxy-server"))
         return; // a proxy set for the engine by hand wins
     EngineFlags::add(engineFlag());
+    if (!QNetworkProxyFactory::usesSystemConfiguration())
+        qCWarning(logRelay) << "an application-wide proxy is set: the engine will not ask the relay";
 }
 
 void RedirectRelay::setGuard(std::shared_ptr<const RequestGuard> guard) {

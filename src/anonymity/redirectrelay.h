@@ -29,6 +29,13 @@ class RelayServer;
 // always names the hosts that start-up settled on. The engine never sends loopback addresses through
 // a proxy, so a proxy on the user's own machine is not relayed.
 //
+// The engine honours its proxy flags only while QNetworkProxyFactory::usesSystemConfiguration() is
+// true, as it is by default: its proxy service asks that at every request, and once it is false
+// (any QNetworkProxyFactory::setApplicationProxyFactory or QNetworkProxy::setApplicationProxy in
+// this process) it takes QNetworkProxy::applicationProxy() for all its requests instead and the
+// relay is left out. So no part of the program sets a proxy application-wide; network managers get
+// theirs one by one (SystemProxy::makeFactory).
+//
 // It relays to the hosts the script names and to no other, so it is no open proxy for other programs
 // on the machine. The relay runs on a thread of its own; no window waits on it.
 class RedirectRelay : public QObject {

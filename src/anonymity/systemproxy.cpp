@@ -115,7 +115,7 @@ QByteArray SystemProxy::scriptRules() const {
 }
 
 namespace {
-// The program's own fetches (start-up texts, usage log, contact form) take the same proxy.
+// The program's own fetches that honour the computer's proxy take it by the same rules as the engine.
 class SystemProxyFactory : public QNetworkProxyFactory {
 public:
     explicit SystemProxyFactory(SystemProxy proxy) : m_proxy(std::move(proxy)) {}
@@ -131,6 +131,6 @@ private:
 };
 } // namespace
 
-void SystemProxy::useForThisProgram() const {
-    QNetworkProxyFactory::setApplicationProxyFactory(new SystemProxyFactory(*this));
+QNetworkProxyFactory* SystemProxy::makeFactory() const {
+    return new SystemProxyFactory(*this);
 }

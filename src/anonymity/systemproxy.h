@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QNetworkProxyFactory;
+
 // The proxy this computer asks programs to use: the http_proxy, https_proxy and no_proxy variables
 // (upper case too), or else the desktop's proxy setting. The engine is pointed at the redirect relay
 // by a script of our own, which would otherwise send every other request direct; the script and the
@@ -31,6 +33,10 @@ struct SystemProxy {
     // The proxy auto-configuration statements for a request not relayed: a "return" for every case,
     // in JavaScript over the variables url and host. Names no name server (no dnsResolve, no isInNet).
     QByteArray scriptRules() const;
-    // Makes it the proxy of every QNetworkAccessManager of the program (Qt takes the factory over).
-    void useForThisProgram() const;
+    // A proxy factory by these rules, for one QNetworkAccessManager (setProxyFactory takes it over).
+    // Never install it application-wide (QNetworkProxyFactory::setApplicationProxyFactory), nor set an
+    // application proxy: the web engine reads QNetworkProxyFactory::usesSystemConfiguration(), and
+    // once that is false it takes QNetworkProxy::applicationProxy() for every request of every
+    // profile and drops its own proxy flags, the redirect relay's script among them.
+    QNetworkProxyFactory* makeFactory() const;
 };

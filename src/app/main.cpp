@@ -92,10 +92,10 @@ int main(int argc, char** argv) {
     // Before the engine starts (it reads its proxy flag once): the relay that keeps the redirects of
     // anonymous pages' resources on the proxy.
     RedirectRelay relay;
-    // The computer's own proxy, for the engine's requests, the relay's and the program's own fetches.
-    const SystemProxy systemProxy = SystemProxy::ofThisSystem();
-    relay.setSystemProxy(systemProxy);
-    systemProxy.useForThisProgram();
+    // The computer's own proxy: the relay's script hands it the engine's other requests, the relay
+    // takes it for its own, and each of the program's own network managers is given it (HttpFetcher).
+    // Nothing sets it application-wide: the engine would then drop the relay (RedirectRelay).
+    relay.setSystemProxy(SystemProxy::ofThisSystem());
     const bool relayed = relay.startForEngine();
     AppContext context;
     if (relayed)

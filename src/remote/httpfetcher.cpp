@@ -9,18 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 
-namespace {
-
-// The computer's own proxy settings (http_proxy and friends, desktop settings) for one manager
-// only: switching the process-wide factory would quietly change every other connection too.
-class SystemProxyFactory : public QNetworkProxyFactory {
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        return QNetworkProxyFactory::systemProxyForQuery(query);
-    }
-};
-
-} // namespace
+#include "anonymity/systemproxy.h"
 
 HttpFetcher::HttpFetcher(Access access, int timeoutMs) : m_access(access), m_timeoutMs(timeoutMs) {}
 
@@ -42,7 +31,9 @@ QNetworkAccessManager& HttpFetcher::manager() {
         if (m_access == Access::Direct)
             m_manager->setProxy(QNetworkProxy::NoProxy);
         else
-            m_manager->setProxyFactory(new SystemProxyFactory); // the manager owns it
+            // The computer's own proxy for this manager only: an application-wide factory would
+            // take the web engine off its proxy script (see SystemProxy::makeFactory).
+            m_manager->setProxyFactory(SystemProxy::ofThisSystem().makeFactory()); // the manager owns it
     }
     return *m_manager;
 }

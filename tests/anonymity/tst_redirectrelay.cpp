@@ -386,6 +386,53 @@ private slots:
                  502);
     }
 
+    // Requests as a proxy must read them, whoever sends them: the server is the one the request
+    // names, whatever Host says; a body framed two ways is refused before it reaches a server.
+    void requestsAsAProxyReadsThem_data() {
+        QTest::addColumn<QByteArray>("fields"); // after the request line
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("reached");
+        // clang-format off
+        QTest::newRow("Host naming another host") << QByteArray("Host: www.elsewhere.example\r\n") << QByteArray() << 200 << true;
+        QTest::newRow("two Host fields") << QByteArray("Host: www.elsewhere.example\r\nHost: 203.0.113.5\r\n") << QByteArray() << 200 << true;
+        QTest::newRow("no Host field") << QByteArray() << QByteArray() << 200 << true;
+        QTest::newRow("length beside chunked") << QByteArray("Content-Length: 3\r\nTransfer-Encoding: chunked\r\n") << QByteArray("0\r\n\r\n") << 400 << false;
+        QTest::newRow("chunked beside length") << QByteArray("Transfer-Encoding: chunked\r\nContent-Length: 5\r\n") << QByteArray("0\r\n\r\n") << 400 << false;
+        QTest::newRow("two different lengths") << QByteArray("Content-Length: 1\r\nContent-Length: 4\r\n") << QByteArray("abcd") << 400 << false;
+        QTest::newRow("one length twice") << QByteArray("Content-Length: 4\r\nContent-Length: 4\r\n") << QByteArray("abcd") << 200 << true;
+        // clang-format on
+    }
+    void requestsAsAProxyReadsThem() {
+        QFETCH(QByteArray, fields);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(bool, reached);
+        RedirectRelay relay;
+        QVERIFY(relay.start());
+        SiteServer proxy;
+        QVERIFY(proxy.listen());
+        relay.setGuard(sampleGuard(proxy.proxyPrefix()));
+        proxy.setAnswer("/form", SiteServer::text("taken"));
+        const QByteArray authority = proxy.root().mid(7).toLatin1();
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, relay.port());
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QAbstractSocket::ConnectedState, 5000);
+        client.write("POST http://" + authority + "/form HTTP/1.1\r\n" + fields + "\r\n" + body);
+        const QByteArray answer = readAnswer(client);
+        QVERIFY2(answer.startsWith("HTTP/1.1 " + QByteArray::number(status)), answer.constData());
+        QTest::qWait(100);
+        QCOMPARE(proxy.requestsFor("/form").size(), reached ? 1 : 0);
+        if (!reached)
+            return;
+        QByteArrayList hosts;
+        const SiteServer::Request received = proxy.requestsFor("/form").first();
+        for (const auto& header : received.headers)
+            if (header.first.compare("Host", Qt::CaseInsensitive) == 0)
+                hosts.append(header.second);
+        QCOMPARE(hosts, QByteArrayList{authority});
+    }
+
     // End to end: an anonymous page of the proxy whose image and fetch ask the proxy, which sends them
     // to another site (the same address space, so that nothing but the relay stands in the way). They
     // are sent to the proxy instead; in Normal Surf they go direct.

@@ -1,21 +1,56 @@
 #include "visitedsite.h"
 
+#include <QDir>
+#include <QFile>
 #include <QNetworkDatagram>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
+#include <QtEndian>
 
 #include "siteserver.h"
 
 namespace {
 constexpr qsizetype maxRequestBytes = 256 * 1024;
+
+// Whether the IPv4 TCP socket bound at address:port is one of this process's: its inode, from the
+// system's table, among the descriptors of this process.
+bool isSocketOfThisProcess(const QHostAddress& address, quint16 port) {
+    bool ipv4 = false;
+    const quint32 ip = address.toIPv4Address(&ipv4);
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!ipv4 || !table.open(QIODevice::ReadOnly))
+        return false;
+    // The table writes the address as the bytes in memory, read as a number on this machine.
+    const QByteArray local = QByteArray::number(qToBigEndian(ip), 16).toUpper().rightJustified(8, '0') + ':' +
+                             QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    QByteArray inode;
+    table.readLine(); // the column names
+    while (!table.atEnd() && inode.isEmpty()) {
+        const QList<QByteArray> columns = table.readLine().simplified().split(' ');
+        if (columns.size() > 9 && columns.at(1) == local)
+            inode = columns.at(9);
+    }
+    if (inode.isEmpty())
+        return false;
+    const QByteArray wanted = "socket:[" + inode + ']';
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& name : descriptors.entryList(QDir::Files | QDir::System))
+        if (QFile::symLinkTarget(descriptors.filePath(name)).endsWith(QString::fromLatin1(wanted)))
+            return true;
+    return false;
 }
+} // namespace
 
 VisitedSite::VisitedSite(QObject* parent) : QObject(parent), m_server(new QTcpServer(this)) {
     connect(m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server->nextPendingConnection()) {
             const int index = int(m_visits.size());
-            m_visits.append({socket->peerAddress(), {}, {}, false});
+            m_visits.append({socket->peerAddress(),
+                             {},
+                             {},
+                             false,
+                             isSocketOfThisProcess(socket->peerAddress(), socket->peerPort())});
             auto buffer = std::make_shared<QByteArray>();
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QTcpSocket::readyRead, this, [this, socket, index, buffer] {
@@ -91,7 +126,7 @@ void VisitedSite::answer(QTcpSocket* socket, int index) {
 QStringList VisitedSite::directVisits() const {
     QStringList found;
     for (const Visit& visit : m_visits)
-        if (!visit.proxied)
+        if (!visit.proxied && !(visit.method.isEmpty() && visit.fromThisProcess))
             found.append(QStringLiteral("%1 %2 from %3")
                              .arg(visit.method.isEmpty() ? QStringLiteral("(connection without request)")
                                                          : QString::fromLatin1(visit.method),

@@ -23,6 +23,9 @@ public:
         QByteArray method; // empty when the connection carried no request
         QString path;      // path and query as sent
         bool proxied = false;
+        // The other end is a socket of this very process: the stand-in proxy's, when the test runs
+        // one in-process (the engine's are in processes of their own).
+        bool fromThisProcess = false;
     };
 
     explicit VisitedSite(QObject* parent = nullptr);
@@ -36,7 +39,9 @@ public:
     bool listenUdp(const QHostAddress& address, quint16 port);
 
     QList<Visit> visits() const { return m_visits; }
-    // Connections that did not come through the proxy, described for a failure message.
+    // Connections that did not come through the proxy, described for a failure message. A connection
+    // that carried no request from a socket of this process is the stand-in proxy's spare one (its
+    // network manager opens more than it uses), not the browser's.
     QStringList directVisits() const;
     // Paths (with their query) that came through the proxy.
     QStringList proxiedPaths() const;

@@ -279,7 +279,11 @@ private slots:
         const QByteArray savedNo = qgetenv("no_proxy");
         qputenv("http_proxy", proxy.root().toUtf8());
         qunsetenv("no_proxy");
-        const QString viaSystem =
+        // A host elsewhere goes to the proxy; this machine is reached directly, as the engine does.
+        const QString viaSystem = fetchAndWait(HttpFetcher(HttpFetcher::Access::SystemDefault),
+                                               QUrl("http://www.varlo.example/browser/eng/version.txt"))
+                                      .text;
+        const QString loopbackViaSystem =
             fetchAndWait(HttpFetcher(HttpFetcher::Access::SystemDefault), at("/browser/eng/version.txt"))
                 .text;
         const QString viaDirect =
@@ -291,6 +295,7 @@ private slots:
         if (!savedNo.isNull())
             qputenv("no_proxy", savedNo);
         QCOMPARE(viaSystem, QString("from the proxy"));
+        QCOMPARE(loopbackViaSystem, QString("9"));
         QCOMPARE(viaDirect, QString("9"));
         QCOMPARE(proxy.requests().size(), 1);
     }

@@ -347,7 +347,11 @@ void SiteServer::Private::serveProxy(const Incoming& in, const Client& client, c
     // Names under .test stand for loopback here, and are never looked up: tests watch the names a browser
     // asks its name server about.
     const bool testName = target.host().endsWith(QLatin1String(".test"));
-    if (!testName && !isLoopbackHost(target.host())) {
+    // A stand-in listening on a documentation address is inside a test's own network namespace: the
+    // visited sites there have documentation addresses too.
+    const bool testNetwork =
+        isDocumentationAddress(address) && isDocumentationAddress(QHostAddress(target.host()));
+    if (!testName && !testNetwork && !isLoopbackHost(target.host())) {
         replyText(client, in.method, 403, "This proxy only reaches loopback hosts\n");
         return;
     }

@@ -25,8 +25,9 @@ class QHttpServer;
 // - "<anything>/proxy/nph-proxy.cgi/000000A/http/<host[:port]/path[?query]>" (or ".../https/..."):
 //   fetches that address and gives back its status, content type and body, unchanged (no link is
 //   rewritten, the hardest case for a browser that must not leak). Each fetch carries the header
-//   "Via: 1.1 varlo-site". Only loopback hosts are fetched; any other host is refused with 403, so
-//   the stand-in never reaches out.
+//   "Via: 1.1 varlo-site". Only loopback hosts are fetched (and documentation addresses while the
+//   stand-in itself listens on one, in a test's own network namespace); any other host is refused
+//   with 403, so the stand-in never reaches out.
 // - "/bench/sized.css", ".js" or ".svg" with "?bytes=<n>": a stylesheet, script or image of about n
 //   bytes (at most 1 MiB), never to be cached, for pages of many parts.
 // - any other path: the file of that name under site/ ("/" is index.html), else 404. In text
