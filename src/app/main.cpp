@@ -10,6 +10,7 @@
 #include "anonymity/systemproxy.h"
 #include "app/commandline.h"
 #include "app/graphicspath.h"
+#include "app/handoff.h"
 #include "app/loadingwindow.h"
 #include "app/programicon.h"
 #include "app/runhooks.h"
@@ -114,33 +115,15 @@ int main(int argc, char** argv) {
         Startup::storeOwnProxyPrefix(ownProxy);
     context.ownProxyPrefix = ownProxy.trimmed();
 
-    // Later starts hand their addresses over here: each opens in a new main window, as this program's
-    // own command line would (a start with none opens a new window); the window comes to the front.
+    // Later starts hand their addresses over here (HandOff).
     SingleInstance instance;
     QList<QStringList> handedOverBeforeStart;
-    auto openHandedOver = [&context](const QStringList& addresses) {
-        const QStringList valid = Startup::addressesToOpen(addresses);
-        Navigator* front = nullptr;
-        if (valid.isEmpty()) {
-            front = new Navigator(context);
-            front->show();
-        }
-        for (const QString& address : valid) {
-            auto* window = new Navigator(context);
-            window->show();
-            window->openGivenAddress(address);
-            if (!front)
-                front = window;
-        }
-        front->raise();
-        front->activateWindow();
-    };
     if (!newInstance) {
         instance.listen(handOffSocket);
         QObject::connect(&instance, &SingleInstance::addressesHandedOver, &app,
                          [&](const QStringList& addresses) {
                              if (context.firstWindow) {
-                                 openHandedOver(addresses);
+                                 HandOff::openWindows(context, addresses);
                              } else {
                                  // Start-up is still under way: they open once it is done.
                                  handedOverBeforeStart.append(addresses);
@@ -177,7 +160,7 @@ int main(int argc, char** argv) {
         QObject::connect(window->pageView(), &PageView::pageLoadFinished, warmUp, &QObject::deleteLater,
                          Qt::SingleShotConnection);
         for (const QStringList& addresses : std::exchange(handedOverBeforeStart, {}))
-            openHandedOver(addresses);
+            HandOff::openWindows(context, addresses);
     });
     // The connection test and the fetches start first, on a thread of their own: they take place while
     // the engine starts.

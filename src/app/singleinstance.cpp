@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
 #include <sys/socket.h>
@@ -19,6 +20,9 @@ namespace {
 // A hand-off is one line of JSON (the addresses), answered by "ok"; a longer line is no hand-off.
 constexpr qint64 mostMessageBytes = 256 * 1024;
 constexpr int readTimeoutMs = 2000;
+// Connections read at once. A hand-off takes a few milliseconds, so more than this is a flood (another
+// program of the user's holding connections open), which must not use up the program's descriptors.
+constexpr int mostConnections = 16;
 
 bool peerIsThisUser(const QLocalSocket& socket) {
     ucred credentials{};
@@ -77,6 +81,15 @@ void SingleInstance::takeConnection() {
             socket->abort();
             continue;
         }
+        // Full: the one waiting longest goes (a hand-off sends its line at once, so what waits long
+        // is a connection that says nothing), and the new one is read.
+        m_open.removeAll(nullptr);
+        if (m_open.size() >= mostConnections) {
+            QLocalSocket* oldest = m_open.takeFirst();
+            oldest->abort();
+            oldest->deleteLater();
+        }
+        m_open.append(socket);
         socket->setReadBufferSize(mostMessageBytes + 1);
         // A peer that says nothing goes after a while; one that sends too much is dropped.
         QTimer::singleShot(readTimeoutMs, socket, [socket] { socket->abort(); });

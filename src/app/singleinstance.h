@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 class QLocalServer;
+class QLocalSocket;
 
 // One running program per user and settings folder: a program started while another runs hands it
 // the addresses of its command line over a local socket in the user's runtime folder and ends; the
 // running one opens them. The socket is the user's alone (0700), and a peer that is not the user
-// is refused.
+// is refused. It reads a few connections at once: a further one makes the one waiting longest go.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -34,4 +37,5 @@ private:
     void takeConnection();
 
     QLocalServer* m_server = nullptr;
+    QList<QPointer<QLocalSocket>> m_open; // connections being read, oldest first
 };

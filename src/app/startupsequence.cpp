@@ -1,6 +1,7 @@
 #include "app/startupsequence.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "anonymity/redirectrelay.h"
 #include "app/startup.h"
@@ -68,6 +69,10 @@ void StartupSequence::start(const QString& argumentText) {
     removeLeftoverScratchFiles(AppContext::historyFileName());
     removeLeftoverScratchFiles(settingsFilePath());
     removeLeftoverSettingsScratch();
+    // The settings, the history, the bookmarks and the generated pages are the user's alone, also
+    // when an older version left them readable by everyone.
+    keepToOwner(QFileInfo(settingsFilePath()).absolutePath());
+    keepToOwner(AppContext::dataFolder());
     m_context.history.load(AppContext::historyFileName());
 
     // The test (bounded by its own 3 s, well inside the budget) and the fetches run on a thread of

@@ -57,7 +57,7 @@ QString append(const QString& folder, const QString& name, const QString& addres
     const QString problem = nameProblem(name);
     if (!problem.isEmpty())
         return problem;
-    if (!QDir().mkpath(folder))
+    if (!makePrivateFolder(folder))
         return QStringLiteral("The bookmark folder %1 cannot be created.").arg(folder);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".url");
 

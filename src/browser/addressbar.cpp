@@ -1,6 +1,7 @@
 #include "browser/addressbar.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,9 @@ AddressBar::AddressBar(QWidget* parent) : QFrame(parent) {
     m_box->setObjectName(QStringLiteral("addressBox"));
     m_box->setEditable(true);
     m_box->setInsertPolicy(QComboBox::NoInsert);
+    // The list offers what it holds under the box while one types, and fills the box only on a
+    // choice: completing in the box itself would make GO open a longer address than the one typed.
+    m_box->completer()->setCompletionMode(QCompleter::PopupCompletion);
     QFont boxFont(QStringLiteral("Tahoma"));
     boxFont.setPointSizeF(9.75);
     m_box->setFont(boxFont);

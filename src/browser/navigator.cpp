@@ -299,6 +299,7 @@ void Navigator::buildStatusBar() {
         panel->setAutoFillBackground(true);
         m_statusBar->addWidget(panel, i == panelCount ? 1 : 0);
         m_panels.append(panel);
+        m_panelTexts.append(QString());
     }
     // Clock, date and Num Lock come from the one clock of all windows.
     StatusClock& clock = m_context.statusClock();
@@ -310,7 +311,8 @@ void Navigator::fitPanels(int width) {
     // Where there is room, panels 1 to 3 are wide enough for the longest text each shows and the
     // clock and date panels keep their 1440-twip width. In a narrower window the clock and date keep
     // their text and panels 1 to 3 share what is left, so no panel is ever painted over another.
-    static const char* const longest[] = {" Loading ...", "Authorize Popups", "Anonymous Surfing Disabled"};
+    static const char* const longest[] = {" The page stopped working.", "Authorize Popups",
+                                          "Anonymous Surfing Disabled"};
     const int gap = 8; // frame and spacing of one panel in the status bar's layout
     QList<int> wanted;
     int flexible = 0;
@@ -335,6 +337,23 @@ void Navigator::fitPanels(int width) {
         // Each is wide enough for the longest text it shows, so its width can be fixed.
         m_panels[i]->setFixedWidth(room >= flexible ? wanted[i] : qMax(12, room * wanted[i] / flexible));
     }
+    for (int i = 0; i < 3; ++i)
+        showPanelText(i);
+}
+
+void Navigator::showPanelText(int index) {
+    // A text wider than its panel (a narrow window) ends in "…"; the tool tip and what a screen
+    // reader hears are the whole text.
+    QLabel* panel = m_panels.at(index);
+    const QString& text = m_panelTexts.at(index);
+    const int room = panel->maximumWidth() < QWIDGETSIZE_MAX
+                         ? panel->maximumWidth() - 2 * panel->frameWidth() - 2
+                         : panel->contentsRect().width();
+    const QString shown =
+        index < 3 ? panel->fontMetrics().elidedText(text, Qt::ElideRight, qMax(0, room)) : text;
+    panel->setText(shown);
+    panel->setToolTip(shown == text ? QString() : text.trimmed());
+    panel->setAccessibleName(text.trimmed());
 }
 
 void Navigator::showRequestTally() {
@@ -396,11 +415,12 @@ void Navigator::showClock(const StatusClock::Reading& now) {
 }
 
 QString Navigator::panelText(StatusPanel panel) const {
-    return m_panels.at(int(panel))->text();
+    return m_panelTexts.at(int(panel));
 }
 
 void Navigator::setPanelText(StatusPanel panel, const QString& text) {
-    m_panels.at(int(panel))->setText(text);
+    m_panelTexts[int(panel)] = text;
+    showPanelText(int(panel));
 }
 
 void Navigator::buildMenu() {

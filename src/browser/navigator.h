@@ -182,6 +182,7 @@ private:
     void layOut();
     void showClock(const StatusClock::Reading& now);
     void fitPanels(int width);
+    void showPanelText(int index);
     void sendUsageLog();
     void setGoColour(const QString& colour);
     // Sets the mode member and guards the page (anonymous) or leaves it alone (normal); the next
@@ -216,6 +217,7 @@ private:
     QWidget* m_modes = nullptr;
     QToolButton* m_bookmarkButton = nullptr;
     QList<QLabel*> m_panels;
+    QStringList m_panelTexts; // whole, as set: a panel may show less
     bool m_closed = false;
     bool m_pageFullScreen = false;
     Qt::WindowStates m_stateBeforeFullScreen;

@@ -22,9 +22,10 @@ bool HistoryList::load(const QString& path) {
     m_recordedSinceLoad.clear();
     m_clearedSinceLoad = false;
     if (!file.exists()) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        makePrivateFolder(QFileInfo(path).absolutePath());
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
             return false;
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         file.close();
         return true;
     }
@@ -129,7 +130,7 @@ bool HistoryList::takeOverOldFile(const QString& from, const QString& to) {
         return false;
     if (current.exists() && (!current.isFile() || current.lastModified() >= old.lastModified()))
         return false;
-    QDir().mkpath(current.absolutePath());
+    makePrivateFolder(current.absolutePath());
     // A rename when both are on one disk; across disks a copy that is removed once it is whole.
     if (current.exists() && !QFile::remove(to))
         return false;

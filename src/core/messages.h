@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -15,6 +16,10 @@ public:
     // closes it. With a parent the box is modal to that window and goes when it closes: a message that
     // must outlive the window showing it (one shown just before the window closes) takes no parent.
     virtual void showMessage(QWidget* parent, const QString& text, const QString& title, Icon icon) = 0;
+    // Asks text under title with Yes and No and returns at once; answered runs once the user chose
+    // (true for Yes), never when the box went with its window.
+    virtual void ask(QWidget* parent, const QString& text, const QString& title,
+                     std::function<void(bool yes)> answered) = 0;
 
     // The application's own title, used by the boxes that show no title of their own.
     static QString applicationTitle() { return QStringLiteral("Varlo"); }

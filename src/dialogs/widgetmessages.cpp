@@ -28,3 +28,14 @@ void WidgetMessages::showMessage(QWidget* parent, const QString& text, const QSt
         box->show();
     }
 }
+
+void WidgetMessages::ask(QWidget* parent, const QString& text, const QString& title,
+                         std::function<void(bool yes)> answered) {
+    auto* box =
+        new QMessageBox(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setDefaultButton(QMessageBox::No);
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [answered = std::move(answered)](int result) { answered(result == QMessageBox::Yes); });
+    box->open();
+}

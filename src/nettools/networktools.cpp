@@ -169,19 +169,26 @@ qint32 echoResultOf(quint32 status, quint32 roundTripMs, HostAddress replyAddres
 }
 
 qint32 echoProbe(HostAddress destination, qint32 timeLimitMs, qint32 timeToLive, const QByteArray& payload,
-                 HostAddress& hop) {
+                 HostAddress& hop, bool* replied) {
     hop = 0;
+    if (replied)
+        *replied = false;
     const std::optional<EchoAnswer> answer =
         IcmpEcho::send(toNetworkOrder(destination), echoTimeLimit(timeLimitMs), timeToLive, payload);
     if (!answer)
         return -2;
+    if (replied)
+        *replied = answer->status == IcmpStatus::Success || answer->status == IcmpStatus::TtlExpiredTransit;
     return echoResultOf(answer->status, answer->roundTripMs, fromNetworkOrder(answer->replyAddress), hop);
 }
 
 QString pingTarget(const QString& hostText, Resolver& resolver) {
     HostAddress hop = 0;
+    bool replied = false;
     const qint32 result = echoProbe(addressFromText(hostText, resolver), pingTimeLimit, pingTimeToLive,
-                                    QByteArray(echoPayload), hop);
+                                    QByteArray(echoPayload), hop, &replied);
+    if (result == 0 && replied)
+        return QStringLiteral("<1 ms");
     return timeText(result, QStringLiteral("Err"));
 }
 

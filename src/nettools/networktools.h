@@ -49,11 +49,13 @@ qint32 echoResultOf(quint32 status, quint32 roundTripMs, HostAddress replyAddres
 
 // Sends one ICMP echo with payload and the time-to-live to destination and maps its first answer
 // with echoResultOf. Gives -2 when no socket could be had for want of resources. Throws
-// IcmpUnavailable (icmpecho.h) when this user may open no ICMP socket at all.
+// IcmpUnavailable (icmpecho.h) when this user may open no ICMP socket at all. When replied is given,
+// it tells whether a host answered (a reply or an expired time-to-live), which a 0 alone cannot.
 qint32 echoProbe(HostAddress destination, qint32 timeLimitMs, qint32 timeToLive, const QByteArray& payload,
-                 HostAddress& hop);
+                 HostAddress& hop, bool* replied = nullptr);
 
-// One echo (2000 ms, time-to-live 128): "Err", "Timeout", or the round trip followed by " ms".
+// One echo (2000 ms, time-to-live 128): "Err", "Timeout", or the round trip followed by " ms"; a
+// reply in under a millisecond is "<1 ms", so that "0 ms" is only ever a failure without a code.
 QString pingTarget(const QString& hostText, Resolver& resolver = Resolver::system());
 // One echo (2500 ms) with the given time-to-live. Gives the dotted address of the router whose
 // time-to-live expired, or the target's own dotted address for any other answer; echoResult

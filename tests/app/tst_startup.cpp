@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QtTest>
+#include <sys/stat.h>
 
 #include "core/appcontext.h"
 #include "testprofile.h"
@@ -11,6 +12,8 @@
 #include "app/loadingwindow.h"
 #include "app/startup.h"
 #include "app/startupsequence.h"
+#include "bookmarks/bookmarkfile.h"
+#include "core/historylist.h"
 
 #include "browserfixture.h"
 #include "eventwatch.h"
@@ -288,6 +291,67 @@ private slots:
         QVERIFY(!v.newVersion);
         QVERIFY(v.messageText.isEmpty());
         QCOMPARE(readSetting("op", "proxy", "<none>"), QString("<none>"));
+    }
+
+    // The settings, the history and the bookmarks are the user's alone: what an older version left
+    // readable by everyone is mended at start (a link in there is neither followed nor changed), and
+    // what is made later is made so, with the usual umask.
+    void ownFilesAreTheUsersAlone() {
+        const mode_t umaskBefore = ::umask(022);
+        const auto restoreUmask = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
+        const QString data = AppContext::dataFolder();
+        const QString config = QFileInfo(settingsFilePath()).absolutePath();
+        const QFile::Permissions open =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        const QFile::Permissions openFolder = open | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+        const QFile::Permissions ownerFolder = owner | QFile::ExeOwner;
+        // Qt reports the owner's bits twice, as the owner's and as this user's.
+        auto rights = [](const QString& path) {
+            return QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        };
+
+        QDir().mkpath(data + "/older");
+        QVERIFY(writeSetting("op", "keep", "me"));
+        const QStringList files{settingsFilePath(), AppContext::historyFileName(), data + "/old.url",
+                                data + "/older/deep.url"};
+        for (const QString& path : files) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            file.close();
+            QVERIFY(QFile::setPermissions(path, open));
+        }
+        for (const QString& folder : {data, data + "/older", config})
+            QVERIFY(QFile::setPermissions(folder, openFolder));
+        QTemporaryDir outside;
+        const QString theirs = outside.filePath("theirs");
+        QFile target(theirs);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.close();
+        QVERIFY(QFile::setPermissions(theirs, open));
+        QVERIFY(QFile::link(theirs, data + "/link"));
+
+        {
+            BrowserFixture f;
+            f.context.onlineProbe = TestProfile::closedPort();
+            f.runStartup();
+        }
+        for (const QString& path : files)
+            QCOMPARE(rights(path), owner);
+        for (const QString& folder : {data, data + "/older", config})
+            QCOMPARE(rights(folder), ownerFolder);
+        QCOMPARE(rights(theirs), open);
+        QCOMPARE(readSetting("op", "keep", ""), QString("me"));
+
+        // Made anew: folders, a bookmark (the whole-file writer), an empty history file.
+        QVERIFY(QDir(data).removeRecursively());
+        QVERIFY(BookmarkFile::append(data + "/made", "fresh", "http://example.invalid/").isEmpty());
+        HistoryList history;
+        QVERIFY(history.load(data + "/made/" + HistoryList::fileName));
+        QCOMPARE(rights(data), ownerFolder);
+        QCOMPARE(rights(data + "/made"), ownerFolder);
+        QCOMPARE(rights(data + "/made/fresh.url"), owner);
+        QCOMPARE(rights(data + "/made/" + HistoryList::fileName), owner);
     }
 
     // A site that stops answering in the middle of start-up: each fetch gives up, start-up goes on.

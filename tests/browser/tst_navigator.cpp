@@ -1,6 +1,8 @@
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -453,6 +455,35 @@ private slots:
                  root + QString("/n%1.html").arg(AddressBar::mostListedAddresses + 5));
     }
 
+    // Typing an address that the list holds a longer one of: GO opens what was typed, not what the
+    // list would complete it to; the list offers the longer one under the box.
+    void listCompletesOnlyOnAChoice() {
+        writeSetting("op", "surf", "False");
+        BrowserFixture f;
+        f.site.setAnswer("/", SiteServer::html("<title>root</title>"));
+        f.site.setAnswer("/longer.html", SiteServer::html("<title>longer</title>"));
+        Navigator* w = f.openWindow();
+        const QString root = f.site.root();
+        BrowserFixture::typeAndGo(w, root.mid(7) + "/longer.html"); // as a user types it, no scheme
+        QVERIFY(BrowserFixture::waitForPage(w));
+        QComboBox* box = w->addressBar()->box();
+        box->setEditText(QString());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        box->lineEdit()->setFocus();
+        QTRY_VERIFY(box->lineEdit()->hasFocus());
+        QTest::keyClicks(box->lineEdit(), root.mid(7) + "/");
+        QCOMPARE(box->currentText(), root.mid(7) + "/");
+        QCOMPARE(box->lineEdit()->selectedText(), QString());
+        QVERIFY(box->completer());
+        QTRY_VERIFY(box->completer()->popup() && box->completer()->popup()->isVisible());
+        QCOMPARE(box->completer()->currentCompletion(), root.mid(7) + "/longer.html");
+        f.site.clearRequests();
+        w->addressBar()->goButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f.site.requestsFor("/").size(), 1, 20000);
+        QVERIFY(f.site.requestsFor("/longer.html").isEmpty());
+    }
+
     // GO flashes in its two colours, each window's on its own.
     void flashingAlternates() {
         BrowserFixture f;
@@ -545,6 +576,25 @@ private slots:
                     panels[0]->fontMetrics().horizontalAdvance(panels[0]->text()));
         }
         QCOMPARE(layouts, 0);
+        // Every text of the first three panels shows whole where the window is wide enough, else
+        // ends in "…" with the whole text in its tool tip and for screen readers.
+        for (const auto& [panel, text] : QList<QPair<Navigator::StatusPanel, QString>>{
+                 {Navigator::StatusPanel::Progress, " The page was stopped."},
+                 {Navigator::StatusPanel::Progress, " The page stopped working."},
+                 {Navigator::StatusPanel::Popups, "Authorize Popups"},
+                 {Navigator::StatusPanel::Mode, "Anonymous Surfing Disabled"}}) {
+            w->setPanelText(panel, text);
+            QLabel* label = panels[int(panel)];
+            QCOMPARE(w->panelText(panel), text);
+            QCOMPARE(label->accessibleName(), text.trimmed());
+            QVERIFY(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()));
+            if (size.width() >= 1280) {
+                QCOMPARE(label->text(), text);
+            } else if (label->text() != text) {
+                QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+                QCOMPARE(label->toolTip(), text.trimmed());
+            }
+        }
         auto inWindow = [&](QWidget* widget) {
             return window.contains(QRect(widget->mapTo(w, QPoint(0, 0)), widget->size()));
         };

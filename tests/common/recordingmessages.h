@@ -24,7 +24,15 @@ public:
             all << s.text;
         return all;
     }
+    // A question is recorded as shown, and answered at once with the next prepared answer (No when
+    // none is left).
+    void ask(QWidget*, const QString& text, const QString& title,
+             std::function<void(bool)> answered) override {
+        shown.append({text, title, Icon::None});
+        answered(!answers.isEmpty() && answers.takeFirst());
+    }
     QList<Shown> shown;
+    QList<bool> answers;
     using Box = Shown;
 };
 

@@ -277,7 +277,9 @@ void TestNetworkTools::pingOfLoopbackGetsARealReply() {
     QVERIFY(result < 2000);
     QCOMPARE(hop, 0);
     const QString text = pingTarget(QStringLiteral("127.0.0.1"));
-    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ ms$")).match(text).hasMatch(), qPrintable(text));
+    // Loopback answers in well under a millisecond: that is a time, never the "0 ms" of a failure.
+    QVERIFY2(QRegularExpression(QStringLiteral("^(<1|[1-9]\\d*) ms$")).match(text).hasMatch(),
+             qPrintable(text));
 }
 
 void TestNetworkTools::echoCarriesThePayloadAndTheTimeToLive() {

@@ -201,12 +201,16 @@ void TestNetworkToolsWindow::closeMenuDeletesTheWindow() {
 void TestNetworkToolsWindow::pingShowsTheAnswer_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QList<QByteArray>>("asked");
+    QTest::addColumn<QString>("shown"); // a pattern
 
-    // Loopback answers in well under a millisecond, which the window cannot tell from a failure.
-    QTest::newRow("loopback") << "127.0.0.1" << QList<QByteArray>{};
+    // Loopback answers in well under a millisecond: a time, not the "Erreur" of a failure.
+    QTest::newRow("loopback") << "127.0.0.1" << QList<QByteArray>{}
+                              << QStringLiteral("^Temps de Réponse: (<1|[1-9]\\d*) ms$");
     // The initial text is looked up, fails, and the echo goes to 0.0.0.0 (itself looked up again,
     // since its parts add up to 0); what shows depends on what the system answers for it.
-    QTest::newRow("initial text") << "x.x.x.x" << QList<QByteArray>{"x.x.x.x", "0.0.0.0"};
+    QTest::newRow("initial text") << "x.x.x.x" << QList<QByteArray>{"x.x.x.x", "0.0.0.0"}
+                                  << QStringLiteral(
+                                         "^(Erreur|Temps de Réponse: (<1 ms|\\d+ ms|Timeout|Err))$");
 }
 
 void TestNetworkToolsWindow::pingShowsTheAnswer() {
@@ -214,6 +218,7 @@ void TestNetworkToolsWindow::pingShowsTheAnswer() {
         QSKIP(qPrintable(why));
     QFETCH(QString, typed);
     QFETCH(QList<QByteArray>, asked);
+    QFETCH(QString, shown);
     QList<Qt::CursorShape> cursors;
     m_resolver->onQuestion = [this, &cursors] { cursors << m_window->cursor().shape(); };
 
@@ -222,10 +227,7 @@ void TestNetworkToolsWindow::pingShowsTheAnswer() {
     QVERIFY(waitIdle(m_window));
 
     const QString answer = m_window->pingAnswerField->text();
-    QVERIFY2(QRegularExpression(QStringLiteral("^(Erreur|Temps de Réponse: (\\d+ ms|Timeout|Err))$"))
-                 .match(answer)
-                 .hasMatch(),
-             qPrintable(answer));
+    QVERIFY2(QRegularExpression(shown).match(answer).hasMatch(), qPrintable(answer));
     QVERIFY(answer != QStringLiteral("Temps de Réponse: 0 ms"));
     QCOMPARE(m_resolver->namesAsked, asked);
     QVERIFY(

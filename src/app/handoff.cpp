@@ -1,0 +1,40 @@
+#include "app/handoff.h"
+
+#include "app/startup.h"
+#include "browser/navigator.h"
+#include "core/appcontext.h"
+#include "core/messages.h"
+
+namespace HandOff {
+
+void openWindows(AppContext& context, const QStringList& addresses, int limit) {
+    const QStringList valid = Startup::addressesToOpen(addresses);
+    Navigator* front = nullptr;
+    if (valid.isEmpty()) {
+        front = new Navigator(context);
+        front->show();
+    }
+    for (const QString& address : valid.mid(0, limit)) {
+        auto* window = new Navigator(context);
+        window->show();
+        window->openGivenAddress(address);
+        if (!front)
+            front = window;
+    }
+    front->raise();
+    front->activateWindow();
+    const QStringList rest = valid.mid(limit);
+    if (rest.isEmpty())
+        return;
+    // The answer may come long after: the context lives as long as the program.
+    context.messages().ask(front,
+                           QStringLiteral("%1 more addresses were handed to Varlo. Open them too, each in a "
+                                          "window of its own?")
+                               .arg(rest.size()),
+                           Messages::applicationTitle(), [&context, rest, limit](bool yes) {
+                               if (yes)
+                                   openWindows(context, rest, limit);
+                           });
+}
+
+} // namespace HandOff
