@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app/startupfetchthread.h"
 #include "core/appcontext.h"
+#include "core/downloadjournal.h"
 #include "core/logging.h"
 #include "core/messages.h"
 #include "core/wholefile.h"
@@ -73,6 +74,9 @@ void StartupSequence::start(const QString& argumentText) {
     // when an older version left them readable by everyone.
     keepToOwner(QFileInfo(settingsFilePath()).absolutePath());
     keepToOwner(AppContext::dataFolder());
+    // A program killed during a download left part of a file: it goes.
+    for (const QString& cut : DownloadJournal::removeLeftovers(AppContext::dataFolder()))
+        qCInfo(logStartup) << "removed what an interrupted download left of" << cut;
     m_context.history.load(AppContext::historyFileName());
 
     // The test (bounded by its own 3 s, well inside the budget) and the fetches run on a thread of

@@ -21,7 +21,8 @@ namespace {
 constexpr int progressSteps = 1000;
 } // namespace
 
-DownloadManager::DownloadManager(AppContext& context, QWebEngineProfile* profile) : m_context(context) {
+DownloadManager::DownloadManager(AppContext& context, QWebEngineProfile* profile)
+    : m_context(context), m_journal(AppContext::dataFolder()) {
     watch(profile ? profile : QWebEngineProfile::defaultProfile());
 }
 
@@ -80,6 +81,7 @@ void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest* download) {
     const QFileInfo target(chosen);
     download->setDownloadDirectory(target.absolutePath());
     download->setDownloadFileName(target.fileName());
+    m_journal.add(target.absoluteFilePath(), target.exists());
     download->accept();
     m_running.insert(download->id(), {makeProgress(target.fileName()), nullptr, target.absolutePath(),
                                       target.fileName(), target.exists()});
@@ -149,6 +151,7 @@ void DownloadManager::end(quint32 id) {
         running.progress->close();
     }
     const QString path = QDir(running.directory).filePath(running.fileName);
+    m_journal.remove(path);
     const bool complete = state == State::DownloadCompleted;
     const bool keepTarget = running.targetExisted;
     // Answered from the event loop, not from inside the engine's notification.

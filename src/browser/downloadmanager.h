@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "core/downloadjournal.h"
+
 class AppContext;
 class QProgressDialog;
 class QWebEngineDownloadRequest;
@@ -13,7 +15,9 @@ class QWebEngineProfile;
 
 // Takes the downloads that pages of a web profile start (the update file and any other file the
 // engine does not show): asks where to save through the FileChooser seam, saves there and shows a
-// progress window until the file is complete. An empty choice cancels the download.
+// progress window until the file is complete. An empty choice cancels the download. While a download
+// runs it is in the program's download journal, so that the next start removes what a killed program
+// left of it.
 class DownloadManager : public QObject {
     Q_OBJECT
 public:
@@ -48,4 +52,5 @@ private:
 
     AppContext& m_context;
     QHash<quint32, Running> m_running; // by download id
+    DownloadJournal m_journal;         // what a kill would leave half-written
 };

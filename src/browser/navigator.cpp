@@ -553,6 +553,7 @@ void Navigator::layOut() {
         m_pageFrame->setGeometry(rect());
         m_pageView->setGeometry(rect());
         m_pageView->raise();
+        m_pageView->questions()->place(); // its notices over it
         return;
     }
     const int menuHeight = m_menuBar->sizeHint().height();

@@ -1,13 +1,28 @@
 #include "browser/pagenotice.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+QAccessibleInterface* accessibleNotice(const QString& className, QObject* object) {
+    if (className == QLatin1String("PageNotice") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+    return nullptr;
+}
+} // namespace
+
 PageNotice::PageNotice(Shape shape, const QString& objectName, QWidget* page)
-    : QFrame(page), m_shape(shape), m_heading(new QLabel(this)), m_text(new QLabel(this)),
+    : QFrame(page), m_page(page), m_shape(shape), m_heading(new QLabel(this)), m_text(new QLabel(this)),
       m_buttons(new QHBoxLayout) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleNotice);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName(objectName);
     setAutoFillBackground(true);
     setFrameShape(QFrame::StyledPanel);
@@ -71,19 +86,26 @@ void PageNotice::showMessage(const QString& heading, const QString& text, const 
         else
             m_buttons->insertWidget(m_buttons->count() - 1, button);
     }
+    setAccessibleName(heading.isEmpty() ? text : heading);
+    setAccessibleDescription(text);
+    // Beside the page, over it (the page may have been given its place in a window since).
+    if (QWidget* host = m_page->parentWidget(); host && parentWidget() != host) {
+        setParent(host);
+    }
     place();
     show();
-    raise();
+    QAccessibleEvent shown(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void PageNotice::place() {
-    QWidget* page = parentWidget();
-    if (m_shape == Shape::Cover) {
-        setGeometry(page->rect());
-        return;
-    }
-    const int height = qMin(sizeHint().height(), page->height());
-    setGeometry(0, 0, page->width(), height);
+    // The page's own rectangle, in the coordinates of the widget this notice lies in.
+    const QRect page = parentWidget() == m_page ? m_page->rect() : m_page->geometry();
+    if (m_shape == Shape::Cover)
+        setGeometry(page);
+    else
+        setGeometry(page.x(), page.y(), page.width(), qMin(sizeHint().height(), page.height()));
+    raise();
 }
 
 QString PageNotice::text() const {

@@ -10,6 +10,11 @@ class QHBoxLayout;
 // Something the browser tells the user over a page, with the buttons that answer it. As a bar it lies
 // along the top of the page (a question, a notice); as a cover it fills the page (a page of the
 // program's own: one that could not be shown, and why). A button hides the notice, then acts.
+//
+// It lies over the page as a sibling of the page's widget, not inside it: a web view's accessible
+// children are the web content alone, so a screen reader would never reach a child of its own. To a
+// screen reader it is an alert, named by its heading and described by its text, announced when it
+// shows; its buttons are in the window's tab order.
 class PageNotice : public QFrame {
     Q_OBJECT
 public:
@@ -28,6 +33,7 @@ public:
     QString text() const;
 
 private:
+    QWidget* m_page;
     Shape m_shape;
     QLabel* m_heading;
     QLabel* m_text;

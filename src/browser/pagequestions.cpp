@@ -62,6 +62,10 @@ void PageQuestions::watchAWhile(int ms) {
 
 PageQuestions::~PageQuestions() {
     *m_alive = false;
+    // The notices may lie beside the view, in its window: they go with the page they answer for.
+    delete m_questionBar;
+    delete m_noticeBar;
+    delete m_cover;
 }
 
 void PageQuestions::attach(QWebEnginePage* page) {

@@ -516,6 +516,11 @@ void PageView::resizeEvent(QResizeEvent* event) {
     m_questions->place();
 }
 
+void PageView::moveEvent(QMoveEvent* event) {
+    QWebEngineView::moveEvent(event);
+    m_questions->place(); // the notices lie beside the view, over it
+}
+
 QString PageView::currentAddress() const {
     return url().toString();
 }

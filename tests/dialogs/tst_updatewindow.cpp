@@ -1,7 +1,12 @@
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTcpServer>
@@ -15,8 +20,10 @@
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browserfixture.h"
+#include "core/downloadjournal.h"
 #include "dialogs/updatewindow.h"
 #include "recordingmessages.h"
+#include "testprofile.h"
 
 namespace {
 const QString listPath = QStringLiteral("/browser/eng/fonctions.txt");
@@ -231,6 +238,65 @@ private slots:
         QTRY_VERIFY2(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(),
                      qPrintable(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).join(", ")));
         QCOMPARE(f.messages->texts(), QStringList{QString("The download of %1 was cancelled.").arg(target)});
+    }
+
+    // A download under way is in this program's download journal, and leaves it when it is whole.
+    void aRunningDownloadIsInTheJournal() {
+        BrowserFixture f;
+        f.changeValues([&](StartupValues& v) { v.newVersion = true; });
+        f.site.setAnswer(zipPath, trickledZip(QByteArray(8, 'z')));
+        QTemporaryDir folder;
+        const QString target = folder.filePath("Varlo_eng.zip");
+        f.fileChooser->answers << target;
+        Navigator* w = f.openWindow();
+        QSignalSpy finished(&f.context.downloads(), &DownloadManager::downloadFinished);
+        chooseVersion(f, w)->downloadButton->click();
+        const QString journal = DownloadJournal(AppContext::dataFolder()).journalPath();
+        QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(readFile(journal)).contains(target), 20000);
+        QCOMPARE(QFileInfo(journal).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+                 QFile::Permissions());
+        QVERIFY(finished.wait(30000));
+        QVERIFY(!QFile::exists(journal));
+    }
+
+    // What a program killed during downloads left: at the next start the part files go, and so does
+    // a target that was not there before the download; a file that was there before stays, and so
+    // does the journal of a program that still runs.
+    void aKilledDownloadIsTakenAwayAtTheNextStart() {
+        QTemporaryDir folder;
+        auto put = [](const QString& path, const QByteArray& bytes) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        const QString cut = folder.filePath("cut.zip");
+        const QString kept = folder.filePath("kept.zip");
+        for (const QString& path : {cut, cut + ".crdownload", kept, kept + ".crdownload"})
+            QVERIFY(put(path, "part"));
+        QProcess gone;
+        gone.start("true");
+        QVERIFY(gone.waitForFinished(10000));
+        const QString data = AppContext::dataFolder();
+        QDir().mkpath(data);
+        const QString deadJournal = data + QStringLiteral("/downloads-%1.json").arg(gone.processId());
+        QVERIFY(
+            put(deadJournal, QJsonDocument(QJsonArray{QJsonObject{{"path", cut}, {"targetExisted", false}},
+                                                      QJsonObject{{"path", kept}, {"targetExisted", true}}})
+                                 .toJson()));
+        DownloadJournal running(data); // this program's own, still running
+        const QString other = folder.filePath("other.zip");
+        QVERIFY(put(other + ".crdownload", "part"));
+        running.add(other, false);
+
+        BrowserFixture f;
+        f.context.onlineProbe = TestProfile::closedPort();
+        f.runStartup();
+        QVERIFY(!QFile::exists(cut));
+        QVERIFY(!QFile::exists(cut + ".crdownload"));
+        QVERIFY(!QFile::exists(kept + ".crdownload"));
+        QCOMPARE(readFile(kept), QByteArray("part"));
+        QVERIFY(!QFile::exists(deadJournal));
+        QVERIFY(QFile::exists(running.journalPath()));
+        QVERIFY(QFile::exists(other + ".crdownload"));
     }
 
     // A transfer that breaks off is reported, and its progress window goes.

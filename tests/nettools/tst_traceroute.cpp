@@ -344,8 +344,9 @@ void TestTraceRoute::pingThroughTheRouters_data() {
         auto row = [&socket](const char* name) -> QTestData& {
             return QTest::addRow("%s, %s", qPrintable(socket), name);
         };
-        row("target answers") << socket << kTarget << "\\d+ ms";
-        row("target by name") << socket << QStringLiteral("target.varlo.test") << "\\d+ ms";
+        // A reply: its time, "<1 ms" under a millisecond; "0 ms" only ever stands for a failure.
+        row("target answers") << socket << kTarget << "(<1|[1-9]\\d*) ms";
+        row("target by name") << socket << QStringLiteral("target.varlo.test") << "(<1|[1-9]\\d*) ms";
         row("router drops the echo") << socket << kDropped << "Timeout";
         row("router reports unreachable") << socket << kNowhere << "0 ms";
         row("no route here") << socket << kNoRoute << "0 ms";
