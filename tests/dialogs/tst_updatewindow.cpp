@@ -197,10 +197,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(progress && progress->maximum() == 1000 && progress->value() > 0 &&
                                      progress->value() < 1000,
                                  20000);
+        // Under way, it is in this program's download journal (the user's alone), and leaves it whole.
+        const QString journal = DownloadJournal(AppContext::dataFolder()).journalPath();
+        QVERIFY(QString::fromUtf8(readFile(journal)).contains(target));
+        QCOMPARE(QFileInfo(journal).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+                 QFile::Permissions());
         QVERIFY(finished.wait(30000));
         QVERIFY(finished.first().at(1).toBool());
         QTRY_VERIFY(!progress);
         QCOMPARE(readFile(target), bytes);
+        QVERIFY(!QFile::exists(journal));
     }
 
     void emptyChoiceCancels() {
@@ -238,25 +244,6 @@ private slots:
         QTRY_VERIFY2(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(),
                      qPrintable(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).join(", ")));
         QCOMPARE(f.messages->texts(), QStringList{QString("The download of %1 was cancelled.").arg(target)});
-    }
-
-    // A download under way is in this program's download journal, and leaves it when it is whole.
-    void aRunningDownloadIsInTheJournal() {
-        BrowserFixture f;
-        f.changeValues([&](StartupValues& v) { v.newVersion = true; });
-        f.site.setAnswer(zipPath, trickledZip(QByteArray(8, 'z')));
-        QTemporaryDir folder;
-        const QString target = folder.filePath("Varlo_eng.zip");
-        f.fileChooser->answers << target;
-        Navigator* w = f.openWindow();
-        QSignalSpy finished(&f.context.downloads(), &DownloadManager::downloadFinished);
-        chooseVersion(f, w)->downloadButton->click();
-        const QString journal = DownloadJournal(AppContext::dataFolder()).journalPath();
-        QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(readFile(journal)).contains(target), 20000);
-        QCOMPARE(QFileInfo(journal).permissions() & (QFile::ReadOther | QFile::ReadGroup),
-                 QFile::Permissions());
-        QVERIFY(finished.wait(30000));
-        QVERIFY(!QFile::exists(journal));
     }
 
     // What a program killed during downloads left: at the next start the part files go, and so does
