@@ -1,5 +1,6 @@
 #include "browser/pagedialogs.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
+#include <malloc.h>
 
 #include "browser/pagepropertiesdialog.h"
 #include "browser/pageview.h"
@@ -135,13 +137,32 @@ bool WidgetPageDialogs::pageSetup(PageView* view) {
 }
 
 QPrintPreviewDialog* WidgetPageDialogs::makePrintPreview(PageView* view, QPrinter* printer, QWidget* parent) {
-    auto* dialog = new QPrintPreviewDialog(printer, parent);
+    // The preview is drawn at the screen's resolution, on the printer's page layout: at the printer's
+    // own (1200 dpi) every page is half a gigabyte of pixels, held until the preview closes.
+    auto screen = std::make_shared<QPrinter>(QPrinter::ScreenResolution);
+    screen->setPageLayout(printer->pageLayout());
+    auto* dialog = new QPrintPreviewDialog(screen.get(), parent);
     dialog->setObjectName(QStringLiteral("printPreview"));
     QPointer<PageView> page(view);
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [page](QPrinter* target) {
         if (page)
             printPage(page, target);
     });
+    // Print from the preview goes to the real printer, at its resolution, on the layout the preview
+    // ended with. The screen's printer lives as long as the dialog.
+    for (QAction* action : dialog->findChildren<QAction*>()) {
+        if (action->text() != QLatin1String("Print"))
+            continue;
+        action->disconnect();
+        QObject::connect(action, &QAction::triggered, dialog, [dialog, page, printer, screen] {
+            printer->setPageLayout(screen->pageLayout());
+            dialog->accept();
+            QPrintDialog choose(printer, dialog->parentWidget());
+            if (page && choose.exec() == QDialog::Accepted && page)
+                printPage(page, printer);
+        });
+    }
+    QObject::connect(dialog, &QObject::destroyed, [screen] {});
     return dialog;
 }
 
@@ -149,6 +170,8 @@ bool WidgetPageDialogs::printPreview(PageView* view) {
     if (!view)
         return false;
     execAndDelete(makePrintPreview(view, printer(), parentOf(view)));
+    // The preview's pages are gone: give their memory back to the system, not only to the heap.
+    malloc_trim(0);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The page's own dialogs as the program ships them: save as through the file chooser and the engine,
 // printing through Qt Print Support, the preview, page set-up, print and properties dialogs. Modal
 // dialogs are closed by a watcher as soon as they are up, so nothing waits for a person.
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -228,11 +229,23 @@ private slots:
         QVERIFY(!WidgetPageDialogs::printPage(m_view.get(), nullptr));
     }
 
-    // The preview draws the page itself, through the same printing path.
+    // The preview draws the page itself, through the same printing path, on the printer's page
+    // layout but at the screen's resolution (a 1200-dpi page is half a gigabyte of pixels); its
+    // Print goes to the real printer.
     void previewShowsThePage() {
         QPrinter printer(QPrinter::HighResolution);
+        printer.setPageOrientation(QPageLayout::Landscape);
         QPointer<QPrintPreviewDialog> dialog =
             WidgetPageDialogs::makePrintPreview(m_view.get(), &printer, nullptr);
+        QVERIFY(dialog->printer() != &printer);
+        QVERIFY2(dialog->printer()->resolution() <= 150,
+                 qPrintable(QString::number(dialog->printer()->resolution())));
+        QCOMPARE(dialog->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+        QCOMPARE(printer.resolution(), 1200);
+        int printActions = 0;
+        for (QAction* action : dialog->findChildren<QAction*>())
+            printActions += action->text() == QLatin1String("Print");
+        QCOMPARE(printActions, 1);
         auto* preview = dialog->findChild<QPrintPreviewWidget*>();
         QVERIFY(preview);
         dialog->show();
