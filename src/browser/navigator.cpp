@@ -280,6 +280,17 @@ void Navigator::buildKeyboardShortcuts() {
          [this, zoom] { zoom(m_pageView->zoomFactor() * 1.1); });
     bind({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this, zoom] { zoom(m_pageView->zoomFactor() / 1.1); });
     bind({QKeySequence(Qt::CTRL | Qt::Key_0)}, [zoom] { zoom(1.0); });
+    // F11: the whole window full screen (its controls stay, unlike a page's own full screen), and back.
+    bind({QKeySequence(Qt::Key_F11)}, [this] {
+        if (m_pageView->questions()->isFullScreen())
+            m_pageView->questions()->leaveFullScreen();
+        else if (isFullScreen())
+            setWindowState(m_stateBeforeWindowFullScreen & ~Qt::WindowFullScreen);
+        else {
+            m_stateBeforeWindowFullScreen = windowState();
+            showFullScreen();
+        }
+    });
 }
 
 void Navigator::buildStatusBar() {

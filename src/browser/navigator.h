@@ -221,6 +221,7 @@ private:
     bool m_closed = false;
     bool m_pageFullScreen = false;
     Qt::WindowStates m_stateBeforeFullScreen;
+    Qt::WindowStates m_stateBeforeWindowFullScreen; // before F11
     // The usage log's connectivity test and request: they go with the window, answer unread.
     std::unique_ptr<OnlineTest> m_usageOnlineTest;
     std::unique_ptr<HttpFetcher> m_usageFetcher;

@@ -15,6 +15,7 @@
 
 #include "bookmarks/addbookmarkwindow.h"
 #include "browser/addressbar.h"
+#include "browser/pagequestions.h"
 #include "browser/menubar.h"
 #include "browser/menuicons.h"
 #include "browser/navigator.h"
@@ -435,6 +436,36 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 2000); // stopped: long before the answer
         QVERIFY(w->windowTitle() != QString("slow"));
         QVERIFY(f.messages->shown.isEmpty());
+    }
+
+    // F11 makes the window full screen with its controls, wherever the focus is, and F11 gives back
+    // the state it had.
+    void f11MakesTheWindowFullScreen_data() {
+        QTest::addColumn<bool>("focusInPage");
+        QTest::newRow("focus in the address box") << false;
+        QTest::newRow("focus in the page") << true;
+    }
+    void f11MakesTheWindowFullScreen() {
+        QFETCH(bool, focusInPage);
+        BrowserFixture f;
+        f.site.setAnswer("/one.html", SiteServer::html("<title>one</title>"));
+        Navigator* w = f.openWindow();
+        w->setWindowState(Qt::WindowMaximized);
+        w->activateWindow();
+        QTRY_VERIFY(w->isActiveWindow());
+        w->pageView()->navigate(f.site.root() + "/one.html");
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("one"), 20000);
+        if (focusInPage)
+            w->pageView()->setFocus();
+        else
+            w->addressBar()->box()->setFocus();
+        QTest::keyClick(focusInPage ? w->pageView()->focusProxy() : QApplication::focusWidget(), Qt::Key_F11);
+        QTRY_VERIFY(w->windowState() & Qt::WindowFullScreen);
+        QVERIFY(w->addressBar()->isVisible());
+        QVERIFY(!w->pageView()->questions()->isFullScreen());
+        QTest::keyClick(focusInPage ? w->pageView()->focusProxy() : QApplication::focusWidget(), Qt::Key_F11);
+        QTRY_VERIFY(!(w->windowState() & Qt::WindowFullScreen));
+        QVERIFY(w->windowState() & Qt::WindowMaximized);
     }
 
     // The drop-down list keeps the latest hundred addresses and never the same one twice in a row.
