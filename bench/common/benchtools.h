@@ -265,15 +265,25 @@ inline QList<qint64> processTree(qint64 root) {
     return tree;
 }
 
+// The value in KiB of the line "field: N kB" of a /proc file of pid, 0 if gone.
+inline qint64 procFieldKiB(qint64 pid, const char* file, const QByteArray& field) {
+    QFile table(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file)));
+    if (!table.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : table.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
 // Proportional set size of one process in KiB (shared pages split among their users), 0 if gone.
 inline qint64 pssKiB(qint64 pid) {
-    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : rollup.readAll().split('\n'))
-        if (line.startsWith("Pss:"))
-            return line.mid(4).trimmed().split(' ').first().toLongLong();
-    return 0;
+    return procFieldKiB(pid, "smaps_rollup", "Pss");
+}
+
+// Resident set size of one process in KiB, 0 if gone.
+inline qint64 rssKiB(qint64 pid) {
+    return procFieldKiB(pid, "status", "VmRSS");
 }
 
 // Unique set size of one process in KiB (its private pages, clean and dirty), 0 if gone.

@@ -42,16 +42,6 @@ QByteArray longDocument(int pages) {
     return page;
 }
 
-qint64 rssKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
 bool load(PageView& view, const QString& address) {
     int result = -1;
     QObject::connect(
@@ -73,7 +63,7 @@ struct Reading {
 // The preview of view's page: as the program makes it, or straight on printer (the old way).
 Reading preview(PageView& view, QPrinter& printer, bool asTheProgramDoes) {
     malloc_trim(0);
-    const qint64 before = rssKiB();
+    const qint64 before = rssKiB(QCoreApplication::applicationPid());
     QPrintPreviewDialog* dialog = nullptr;
     if (asTheProgramDoes) {
         dialog = WidgetPageDialogs::makePrintPreview(&view, &printer, nullptr);
@@ -97,11 +87,11 @@ Reading preview(PageView& view, QPrinter& printer, bool asTheProgramDoes) {
         last = widget->pageCount();
     }
     reading.pages = widget->pageCount();
-    reading.drawnMiB = double(rssKiB() - before) / 1024.0;
+    reading.drawnMiB = double(rssKiB(QCoreApplication::applicationPid()) - before) / 1024.0;
     delete dialog;
     malloc_trim(0);
     pause(200);
-    reading.afterMiB = double(rssKiB() - before) / 1024.0;
+    reading.afterMiB = double(rssKiB(QCoreApplication::applicationPid()) - before) / 1024.0;
     return reading;
 }
 } // namespace

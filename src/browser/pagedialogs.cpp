@@ -148,31 +148,29 @@ QPrintPreviewDialog* WidgetPageDialogs::makePrintPreview(PageView* view, QPrinte
         if (page)
             printPage(page, target);
     });
-    // Print from the preview goes to the real printer, at its resolution, on the layout the preview
-    // ended with. The screen's printer lives as long as the dialog.
+    // Print in the preview ends it with printFromPreview, the real printer taking the layout the
+    // preview ended with: the caller then prints as Print does, at the printer's resolution.
     for (QAction* action : dialog->findChildren<QAction*>()) {
         if (action->text() != QLatin1String("Print"))
             continue;
         action->disconnect();
-        QObject::connect(action, &QAction::triggered, dialog, [dialog, page, printer, screen] {
+        QObject::connect(action, &QAction::triggered, dialog, [dialog, printer, screen] {
             printer->setPageLayout(screen->pageLayout());
-            dialog->accept();
-            QPrintDialog choose(printer, dialog->parentWidget());
-            if (page && choose.exec() == QDialog::Accepted && page)
-                printPage(page, printer);
+            dialog->done(printFromPreview);
         });
     }
-    QObject::connect(dialog, &QObject::destroyed, [screen] {});
+    QObject::connect(dialog, &QObject::destroyed, [screen] {}); // the screen's printer lives as long
     return dialog;
 }
 
 bool WidgetPageDialogs::printPreview(PageView* view) {
     if (!view)
         return false;
-    execAndDelete(makePrintPreview(view, printer(), parentOf(view)));
+    QPointer<PageView> page(view);
+    const int result = execAndDelete(makePrintPreview(view, printer(), parentOf(view)));
     // The preview's pages are gone: give their memory back to the system, not only to the heap.
     malloc_trim(0);
-    return true;
+    return result == printFromPreview && page ? print(page) : true;
 }
 
 bool WidgetPageDialogs::print(PageView* view) {

@@ -49,8 +49,10 @@ public:
     // The one printer of the process: what page set-up chooses holds for every later print.
     QPrinter* printer();
 
-    // A preview of view's page on printer, not yet shown; every repaint prints the page again.
+    // A preview of view's page on printer's page layout at the screen's resolution, not yet shown;
+    // every repaint prints the page again. Its Print ends it with printFromPreview.
     static QPrintPreviewDialog* makePrintPreview(PageView* view, QPrinter* printer, QWidget* parent);
+    static constexpr int printFromPreview = 2; // beside QDialog's Rejected (0) and Accepted (1)
 
     // Prints view's page on printer and waits until the engine is done, at most timeoutMs, with user
     // input held back. False when the page is already being printed, the view goes away, the wait

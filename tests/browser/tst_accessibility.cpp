@@ -7,8 +7,10 @@
 #include "browser/navigator.h"
 #include "browserfixture.h"
 #include "core/windowlaunchers.h"
+#include "dialogs/widgetmessages.h"
 #include "settings/settings.h"
 #include <QMenu>
+#include <QMessageBox>
 #include <QRadioButton>
 
 namespace {
@@ -117,6 +119,37 @@ private slots:
         QVERIFY(w->panelText(Navigator::StatusPanel::Mode) != QString("Anonymous Surfing Disabled"));
         w->close();
         QCOMPARE(readSetting("op", "surf", ""), QString("True"));
+    }
+
+    // A question of the program's (the real box, as a long hand-off asks it) reads as a dialog with
+    // its text, and its Yes is pressed through the accessibility tree.
+    __attribute__((no_sanitize("vptr"))) void questionIsAnsweredThroughTheTree() {
+        BrowserFixture f;
+        f.context.setMessages(std::make_unique<WidgetMessages>());
+        Navigator* w = f.openWindow();
+        QList<bool> answers;
+        f.context.messages().ask(w, "4 more addresses were handed to Varlo. Open them too?", "Varlo",
+                                 [&answers](bool yes) { answers.append(yes); });
+        QMessageBox* box = w->findChild<QMessageBox*>();
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(dialog);
+        QVERIFY(faultsOf(box).isEmpty());
+        QAccessibleInterface* yes = nullptr;
+        bool textRead = false;
+        for (int i = 0; i < dialog->childCount(); ++i) {
+            QAccessibleInterface* child = dialog->child(i);
+            textRead = textRead || child->text(QAccessible::Name).contains("4 more addresses");
+            for (int j = 0; j < child->childCount() && !yes; ++j)
+                if (child->child(j)->role() == QAccessible::PushButton &&
+                    child->child(j)->text(QAccessible::Name).remove('&') == "Yes")
+                    yes = child->child(j);
+        }
+        QVERIFY(textRead);
+        QVERIFY(yes && yes->actionInterface());
+        yes->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(answers, QList<bool>{true});
     }
 };
 

@@ -242,14 +242,21 @@ private slots:
                  qPrintable(QString::number(dialog->printer()->resolution())));
         QCOMPARE(dialog->printer()->pageLayout().orientation(), QPageLayout::Landscape);
         QCOMPARE(printer.resolution(), 1200);
-        int printActions = 0;
+        QList<QAction*> printActions;
         for (QAction* action : dialog->findChildren<QAction*>())
-            printActions += action->text() == QLatin1String("Print");
-        QCOMPARE(printActions, 1);
+            if (action->text() == QLatin1String("Print"))
+                printActions.append(action);
+        QCOMPARE(printActions.size(), 1);
         auto* preview = dialog->findChild<QPrintPreviewWidget*>();
         QVERIFY(preview);
         dialog->show();
         QTRY_VERIFY_WITH_TIMEOUT(preview->pageCount() >= 1, 20000);
+        // Print in the preview hands the printing to the real printer, on the preview's layout.
+        dialog->printer()->setPageOrientation(QPageLayout::Portrait);
+        printActions.first()->trigger();
+        QCOMPARE(dialog->result(), WidgetPageDialogs::printFromPreview);
+        QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+        QCOMPARE(printer.resolution(), 1200);
         delete dialog.data();
     }
 
