@@ -84,6 +84,9 @@
     var everything = { __proto__: null, childList: true, subtree: true };
     var none = [];
     var mark = Symbol();
+    // The anonymous face (anonymous-face.js), put here by the program: each window this script treats
+    // is dressed first.
+    var dress = /* anonymous face */ null;
 
     function sweep(w, known) {
         try {
@@ -317,6 +320,7 @@
             if (w[mark]) return;
             defineProperty(w, mark, { __proto__: null, value: true });
         } catch (e) { return; }
+        if (dress) { try { dress(w); } catch (e) {} }
         var told = { __proto__: null };
         for (var i = 0; i < names.length; ++i) {
             try { delete w[names[i]]; } catch (e) {}

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "browser/addressbar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "core/appcontext.h"
@@ -49,6 +51,9 @@ void reportFirstLoad(Navigator* window) {
 // - "normal size": the first window at the size of a new one (533 x 333), not maximised;
 // - "switch": the first window shows its next tab, and "VARLO_SWITCHED <ms>" gives the time the
 //   window's thread took for it, the window's own repaint included;
+// - "size W H": the first window at W x H, not maximised;
+// - "forget": "Forget anonymous visits" in the first window;
+// - "go ADDRESS": ADDRESS typed into the first window's address box and GO pressed;
 // - anything else: one more main window through the real "&New" command of the first window, and
 //   "VARLO_LOADED" at that window's first load event. The welcome-page choice is set again first, so
 //   that each new window opens the site's welcome page as the first one did rather than the outside
@@ -65,6 +70,21 @@ void runCommandLine(AppContext& context, const QByteArray& line) {
     if (line == "normal size") {
         first->showNormal();
         first->resize(twips(8000), twips(5000));
+        return;
+    }
+    if (line.startsWith("size ")) {
+        const QList<QByteArray> size = line.split(' ');
+        first->showNormal();
+        first->resize(size.value(1).toInt(), size.value(2).toInt());
+        return;
+    }
+    if (line == "forget") {
+        first->action(Navigator::Command::ForgetAnonymousVisits)->trigger();
+        return;
+    }
+    if (line.startsWith("go ")) {
+        first->addressBar()->setText(QString::fromUtf8(line.mid(3)));
+        first->addressBar()->goButton()->click();
         return;
     }
     if (line == "switch") {

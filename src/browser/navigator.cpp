@@ -29,6 +29,7 @@
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
 
+#include "anonymity/anonymousface.h"
 #include "anonymity/connectionroad.h"
 #include "anonymity/proxyaddressing.h"
 #include "anonymity/requestguard.h"
@@ -342,7 +343,7 @@ void Navigator::buildKeyboardShortcuts() {
     bind({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
          [this, zoom] { zoom(m_pageView->zoomFactor() * 1.1); });
     bind({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this, zoom] { zoom(m_pageView->zoomFactor() / 1.1); });
-    bind({QKeySequence(Qt::CTRL | Qt::Key_0)}, [zoom] { zoom(1.0); });
+    bind({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this, zoom] { zoom(m_pageView->naturalZoom()); });
     // Tabs: the next and the one before (round the ends), the first eight by number, the last by 9.
     auto step = [this](int by) {
         if (m_tabs.size() > 1)
@@ -650,6 +651,19 @@ void Navigator::changeEvent(QEvent* event) {
         emit sessionChanged();
 }
 
+QRect Navigator::pageRect(const QRect& room) const {
+    // An anonymous page shows in steps of the common sizes, so that its size tells nothing of the
+    // screen and the window: the rest of the room stays the window's own, around it.
+    if (!anonymousSurf || !AnonymousFace::enabled())
+        return room;
+    // The steps are the page's own pixels, which are the screen's (see PageView::naturalZoom).
+    const qreal scale = devicePixelRatioF();
+    const QSize stepped = AnonymousFace::pageArea((QSizeF(room.size()) * scale).toSize());
+    QRect page(QPoint(), (QSizeF(stepped) / scale).toSize());
+    page.moveCenter(room.center());
+    return page;
+}
+
 void Navigator::layOut() {
     const int width = this->width();
     const int height = this->height();
@@ -658,7 +672,7 @@ void Navigator::layOut() {
     if (m_pageFullScreen) {
         // The page alone, over the window's own controls.
         m_pageFrame->setGeometry(rect());
-        m_pageView->setGeometry(rect());
+        m_pageView->setGeometry(pageRect(rect()));
         m_pageView->raise();
         m_pageView->questions()->place(); // its notices over it
         return;
@@ -697,7 +711,8 @@ void Navigator::layOut() {
         m_pageFrame->setGeometry(frameLeft, pageTop, frameWidth, frameHeight);
         for (const Tab& tab : std::as_const(m_tabs))
             if (tab.page)
-                tab.page->setGeometry(frameLeft + 1, pageTop + 1, frameWidth - 3, frameHeight - 3);
+                tab.page->setGeometry(
+                    pageRect(QRect(frameLeft + 1, pageTop + 1, frameWidth - 3, frameHeight - 3)));
     }
     placeBookmarks();
 }
@@ -822,6 +837,7 @@ void Navigator::setAnonymous(bool anonymous) {
         if (tab.page && (!m_profileChosen || anonymous != tab.page->isGuarded()))
             applyMode(tab.page, anonymous);
     m_profileChosen = true;
+    layOut(); // the page area of the mode
     showConnection();
     emit sessionChanged(); // an anonymous window leaves the record, a normal one comes in
 }

@@ -219,6 +219,8 @@ private:
     void buildKeyboardShortcuts();
     void setUp();
     void layOut();
+    // Where the page shows within room: all of it, or in Anonymous Surf the stepped page area.
+    QRect pageRect(const QRect& room) const;
     void showClock(const StatusClock::Reading& now);
     void fitPanels(int width);
     void showPanelText(int index);

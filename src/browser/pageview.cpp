@@ -26,6 +26,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
+#include "anonymity/anonymousface.h"
 #include "anonymity/requestguard.h"
 #include "anonymity/requesttally.h"
 #include "browser/anonymousguard.h"
@@ -412,6 +413,14 @@ void PageView::setRequestGuard(std::shared_ptr<const RequestGuard> guard) {
     applyGuard(true);
 }
 
+QString PageView::anonymousPageScript() const {
+    const QString sessions = AnonymousGuard::noDirectSessionsScript();
+    if (!AnonymousFace::enabled())
+        return sessions;
+    return AnonymousFace::pageScript(sessions, programPageScript(QStringLiteral("anonymous-face.js")),
+                                     AnonymousFace::readoutKeyOf(page()->profile()));
+}
+
 void PageView::applyGuard(bool treatDocument) {
     QWebEngineScriptCollection& scripts = page()->scripts();
     for (const QWebEngineScript& script : scripts.find(noDirectSessionsScriptName))
@@ -422,17 +431,25 @@ void PageView::applyGuard(bool treatDocument) {
         m_guard = new AnonymousGuard(m_guardRule, page());
         QWebEngineScript noDirectSessions;
         noDirectSessions.setName(noDirectSessionsScriptName);
-        noDirectSessions.setSourceCode(AnonymousGuard::noDirectSessionsScript());
+        const QString script = anonymousPageScript();
+        noDirectSessions.setSourceCode(script);
         noDirectSessions.setInjectionPoint(QWebEngineScript::DocumentCreation);
         noDirectSessions.setWorldId(QWebEngineScript::MainWorld);
         noDirectSessions.setRunsOnSubFrames(true);
         scripts.insert(noDirectSessions);
         // The document on view loses WebRTC now as well; the next ones lose it before their scripts.
         if (treatDocument)
-            page()->runJavaScript(AnonymousGuard::noDirectSessionsScript(), QWebEngineScript::MainWorld);
+            page()->runJavaScript(script, QWebEngineScript::MainWorld);
     }
     page()->setUrlRequestInterceptor(m_guard);
     delete previous;
+    page()->setZoomFactor(naturalZoom());
+}
+
+double PageView::naturalZoom() const {
+    // An anonymous page is laid out at one of its pixels to one of the screen's, whatever the
+    // desktop's scale: text measures as it does on every other computer.
+    return m_guardRule && AnonymousFace::enabled() ? 1.0 / devicePixelRatioF() : 1.0;
 }
 
 void PageView::sendHeldForm(bool send) {

@@ -78,6 +78,8 @@ public:
     // cost. The document on view is not reloaded.
     void setRequestGuard(std::shared_ptr<const RequestGuard> guard);
     bool isGuarded() const { return m_guardRule != nullptr; }
+    // The zoom at which the page shows at its natural size (Ctrl+0).
+    double naturalZoom() const;
     // The guard's rule; only while isGuarded().
     const RequestGuard& guard() const { return *m_guardRule; }
     // What the guard did with the requests of the page on view since its main frame last navigated,
@@ -175,6 +177,8 @@ private:
     // Installs the guard (m_guardRule) on the page on view, or takes it away; treatDocument also
     // treats the document on view.
     void applyGuard(bool treatDocument);
+    // The page script of an anonymous page: the sessions script, with the anonymous face put in.
+    QString anonymousPageScript() const;
     void takeTitle();
     void readDocumentSoon();
     void requestDocument(std::function<void(const DocumentInfo&)> done);

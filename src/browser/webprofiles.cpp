@@ -12,6 +12,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 
+#include "anonymity/anonymousface.h"
 #include "anonymity/requestguard.h"
 #include "browser/anonymousguard.h"
 #include "core/engineflags.h"
@@ -136,6 +137,13 @@ WebProfiles::Profile WebProfiles::anonymous(std::shared_ptr<const RequestGuard> 
         settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
         settings->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
         settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+        if (AnonymousFace::enabled()) {
+            // The face every user's anonymous pages share: what the profile can say itself. WebGL
+            // would tell the graphics card and its driver.
+            profile->setHttpUserAgent(AnonymousFace::userAgent());
+            profile->setHttpAcceptLanguage(QString::fromLatin1(AnonymousFace::acceptLanguage()));
+            settings->setAttribute(QWebEngineSettings::WebGLEnabled, false);
+        }
         partition.guard = new AnonymousGuard(guard, profile);
         partition.guard->setTallyFinder([profiles = QPointer<WebProfiles>(this)](const QUrl& topDocument) {
             return profiles ? profiles->tallyOf(topDocument) : nullptr;
