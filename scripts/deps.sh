@@ -1,7 +1,7 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages the project needs, once.
 VARLO_PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev qt6-webengine-dev qt6-httpserver-dev
 qt6-websockets-dev libqt6opengl6-dev libpsl-dev publicsuffix libgl-dev libx11-dev xvfb xauth x11-utils fonts-dejavu-core iproute2
-util-linux npm clang libclang-rt-14-dev appstream desktop-file-utils openssl xdg-utils dpkg-dev help2man lintian"
+util-linux clang libclang-rt-14-dev appstream desktop-file-utils openssl xdg-utils dpkg-dev help2man lintian"
 
 varlo_sudo() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
@@ -49,6 +49,11 @@ VARLO_NODE_PACKAGES="@fingerprintjs/fingerprintjs@3.4.2"
 varlo_ensure_node_packages() {
     dir="$VARLO_ROOT/build-deps/npm"
     if [ ! -f "$dir/node_modules/@fingerprintjs/fingerprintjs/dist/fp.min.js" ]; then
+        # npm comes with Node.js from its own packages, or else from Debian's.
+        if ! command -v npm >/dev/null 2>&1; then
+            varlo_sudo apt-get update -q
+            varlo_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends npm
+        fi
         mkdir -p "$dir"
         (cd "$dir" && npm install --no-audit --no-fund --no-save --prefix "$dir" $VARLO_NODE_PACKAGES)
     fi
