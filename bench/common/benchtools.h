@@ -157,6 +157,8 @@ public:
         m_process.waitForBytesWritten(1000);
     }
     qint64 pid() const { return m_process.processId(); }
+    // Milliseconds since start().
+    double elapsedMs() const { return double(m_clock.nsecsElapsed()) / 1e6; }
     void stop() {
         if (m_process.state() == QProcess::NotRunning)
             return;

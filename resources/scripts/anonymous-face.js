@@ -2,12 +2,14 @@
 // same for every user (the values come from the program, in `face`), or, for the read-outs that
 // cannot be fixed without breaking pages (canvas pixels, audio samples), changed by a noise of the
 // partition's own key, so that they tell one site and one run apart but never the computer.
-// This is an expression: given the values and its own source text, it gives dress(global, scriptUrl),
+// This is an expression: given the values, it gives dress(global, scriptUrl),
 // which dresses a window (scriptUrl absent) or a worker's global scope (scriptUrl: the address of the
 // worker's own script). A worker made by a dressed page runs a prelude that dresses it before its own
 // script runs, and so on for the workers it makes.
-(function makeFace(face, faceSource) {
+(function makeFace(face) {
     "use strict";
+    // Its own text, for the workers' prelude.
+    var faceSource = Function.prototype.toString.call(makeFace);
     var defineProperty = Object.defineProperty, describe = Object.getOwnPropertyDescriptor;
     var apply = Reflect.apply, construct = Reflect.construct, freeze = Object.freeze;
     var imul = Math.imul, toJson = JSON.stringify;
@@ -373,8 +375,7 @@
     function dressWorkers(g, baseOf) {
         var makeUrl = g.URL.createObjectURL, BlobType = g.Blob;
         function prelude(scriptUrl, module) {
-            var dressing = "(" + faceSource + ")(" + toJson(face) + ", " + toJson(faceSource) + ")(self, " +
-                           toJson(scriptUrl) + ");\n";
+            var dressing = "(" + faceSource + ")(" + toJson(face) + ")(self, " + toJson(scriptUrl) + ");\n";
             return dressing + (module ? "await import(" + toJson(scriptUrl) + ");\n"
                                       : "importScripts(" + toJson(scriptUrl) + ");\n");
         }

@@ -80,15 +80,11 @@ QJsonObject pageValues(quint32 readoutKey) {
 }
 
 QString pageScript(const QString& sessionsSource, const QString& faceSource, quint32 readoutKey) {
-    const QString face = faceSource.trimmed();
-    const QString source = QString::fromUtf8(QJsonDocument(QJsonArray{face}).toJson(QJsonDocument::Compact));
     const QString values =
         QString::fromUtf8(QJsonDocument(pageValues(readoutKey)).toJson(QJsonDocument::Compact));
-    // source is a one-element array: its text is the face's source as a JavaScript string.
-    const QString dressing = face + QStringLiteral("(") + values + QStringLiteral(", ") +
-                             source.mid(1, source.size() - 2) + QStringLiteral(")");
     QString script = sessionsSource;
-    script.replace(QStringLiteral("/* anonymous face */ null"), dressing);
+    script.replace(QStringLiteral("/* anonymous face */ null"),
+                   faceSource.trimmed() + QStringLiteral("(") + values + QStringLiteral(")"));
     return script;
 }
 

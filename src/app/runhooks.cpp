@@ -53,7 +53,8 @@ void reportFirstLoad(Navigator* window) {
 //   window's thread took for it, the window's own repaint included;
 // - "size W H": the first window at W x H, not maximised;
 // - "forget": "Forget anonymous visits" in the first window;
-// - "go ADDRESS": ADDRESS typed into the first window's address box and GO pressed;
+// - "go ADDRESS": ADDRESS typed into the first window's address box and GO pressed, "VARLO_LOADED"
+//   at the next load event of its page;
 // - anything else: one more main window through the real "&New" command of the first window, and
 //   "VARLO_LOADED" at that window's first load event. The welcome-page choice is set again first, so
 //   that each new window opens the site's welcome page as the first one did rather than the outside
@@ -83,6 +84,7 @@ void runCommandLine(AppContext& context, const QByteArray& line) {
         return;
     }
     if (line.startsWith("go ")) {
+        reportFirstLoad(first);
         first->addressBar()->setText(QString::fromUtf8(line.mid(3)));
         first->addressBar()->goButton()->click();
         return;
