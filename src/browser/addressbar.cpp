@@ -1,5 +1,6 @@
 #include "browser/addressbar.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QCompleter>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QToolButton>
 #include <QToolTip>
@@ -51,7 +53,10 @@ AddressBar::AddressBar(QWidget* parent) : QFrame(parent) {
     // Keys reach the box itself, which hands them to its line; watch both.
     m_box->installEventFilter(this);
     m_box->lineEdit()->installEventFilter(this);
-    connect(m_box->lineEdit(), &QLineEdit::textEdited, this, [this] { m_userTyping = true; });
+    connect(m_box->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
+        m_userTyping = true;
+        offerSuggestions(typed);
+    });
     // Inside the box, before the address: the box keeps its place and size in the row.
     m_connection = m_box->lineEdit()->addAction(QIcon(), QLineEdit::LeadingPosition);
     m_connection->setObjectName(QStringLiteral("connectionIndicator"));
@@ -78,6 +83,52 @@ AddressBar::AddressBar(QWidget* parent) : QFrame(parent) {
 
     m_flashTimer.setInterval(250);
     connect(&m_flashTimer, &QTimer::timeout, this, &AddressBar::flash);
+}
+
+void AddressBar::setSuggestionSource(SuggestionSource source) {
+    m_suggestionSource = std::move(source);
+    if (m_completer)
+        return;
+    // The list under the box: every suggestion given, as given (the source has ranked them), the
+    // title and the address on the row, the address alone what a choice puts in the box.
+    m_suggested = new QStandardItemModel(this);
+    m_completer = new QCompleter(m_suggested, this);
+    m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    m_completer->setCompletionRole(Qt::UserRole);
+    m_completer->setMaxVisibleItems(8);
+    m_completer->popup()->setAccessibleName(QStringLiteral("Suggestions"));
+    m_box->setCompleter(m_completer);
+    connect(&m_finding, &QFutureWatcher<Suggestions>::finished, this, [this] {
+        if (m_finding.future().isValid() && m_finding.future().resultCount() > 0 &&
+            m_box->currentText() == m_findingFor)
+            showSuggestions(m_finding.result());
+    });
+}
+
+void AddressBar::offerSuggestions(const QString& typed) {
+    if (!m_suggestionSource || !m_completer)
+        return;
+    m_findingFor = typed;
+    m_finding.setFuture(m_suggestionSource(typed));
+}
+
+void AddressBar::showSuggestions(const Suggestions& found) {
+    m_suggested->clear();
+    for (const AddressSuggestion& suggestion : found) {
+        auto* row = new QStandardItem(
+            suggestion.title.isEmpty() ? suggestion.address
+                                       : suggestion.title + QStringLiteral(" \u2014 ") + suggestion.address);
+        row->setData(suggestion.address, Qt::UserRole);
+        row->setToolTip(suggestion.address);
+        row->setEditable(false);
+        m_suggested->appendRow(row);
+    }
+    if (found.isEmpty()) {
+        m_completer->popup()->hide();
+        return;
+    }
+    m_completer->setCompletionPrefix(QString());
+    m_completer->complete();
 }
 
 QString AddressBar::text() const {

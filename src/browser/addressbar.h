@@ -1,10 +1,17 @@
 #pragma once
 
 #include <QFrame>
+#include <QFutureWatcher>
+#include <QList>
 #include <QTimer>
+#include <functional>
+
+#include "core/visithistory.h"
 
 class QAction;
 class QComboBox;
+class QCompleter;
+class QStandardItemModel;
 class QLabel;
 struct ConnectionRoad;
 class QPushButton;
@@ -49,6 +56,14 @@ public:
     void showConnection(const ConnectionRoad& road);
     QAction* connectionIndicator() const { return m_connection; }
 
+    // What the box offers under it while one types (visits, addresses typed before), each as its
+    // title and address; a choice (arrow keys, a click) fills the box, GO alone opens. The source
+    // works off the window's thread; what it finds shows if the box still holds the text it was for.
+    using Suggestions = QList<AddressSuggestion>;
+    using SuggestionSource = std::function<QFuture<Suggestions>(const QString& typed)>;
+    void setSuggestionSource(SuggestionSource source);
+    QCompleter* suggestions() const { return m_completer; }
+
     // Places the row's controls for a window of that width: GO at the right edge, the address box
     // taking the width up to it.
     void layOutFor(int windowWidth);
@@ -71,4 +86,11 @@ private:
     bool m_userTyping = false;
     QString m_pageAddress;
     QAction* m_connection = nullptr;
+    void offerSuggestions(const QString& typed);
+    void showSuggestions(const Suggestions& found);
+    QFutureWatcher<Suggestions> m_finding;
+    QString m_findingFor;
+    SuggestionSource m_suggestionSource;
+    QCompleter* m_completer = nullptr;
+    QStandardItemModel* m_suggested = nullptr;
 };

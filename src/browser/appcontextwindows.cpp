@@ -13,6 +13,7 @@
 #include "browser/statusclock.h"
 #include "browser/webprofiles.h"
 #include "core/appcontext.h"
+#include "core/visithistory.h"
 #include "dialogs/widgetfilechooser.h"
 #include "dialogs/widgetmessages.h"
 
@@ -95,6 +96,12 @@ SessionKeeper& AppContext::sessions() {
     if (!m_sessions)
         m_sessions = std::make_unique<SessionKeeper>(*this);
     return *m_sessions;
+}
+
+VisitHistory& AppContext::visits() {
+    if (!m_visits)
+        m_visits = std::make_unique<VisitHistory>(dataFolder() + QLatin1Char('/') + VisitHistory::fileName);
+    return *m_visits;
 }
 
 void AppContext::removeWindow(Navigator* window) {

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "anonymity/anonymousface.h"
 #include "anonymity/connectionroad.h"
@@ -47,6 +48,7 @@
 #include "core/appcontext.h"
 #include "core/messages.h"
 #include "core/twips.h"
+#include "core/visithistory.h"
 #include "core/windowlaunchers.h"
 #include "dialogs/pagerequestswindow.h"
 #include "popups/popupswitch.h"
@@ -113,6 +115,7 @@ void Navigator::buildControls() {
     m_addressBar = new AddressBar(this);
     connect(m_addressBar, &AddressBar::goClicked, this, [this] { openAddressBox(false); });
     m_addressBar->setText(QString::fromLatin1(defaultStartPage));
+    m_addressBar->setSuggestionSource([this](const QString& typed) { return suggestionsFor(typed); });
 
     m_pageFrame = new QFrame(this);
     m_pageFrame->setObjectName(QStringLiteral("pageFrame"));
@@ -187,12 +190,15 @@ PageView* Navigator::makePage() {
             onLoadStarted();
     });
     connect(view, &PageView::pageLoadFinished, this, [this, view] {
+        recordVisit(view);
         if (view == m_pageView) {
             onLoadFinished();
             showConnection(); // a certificate problem gone past shows by now
         }
     });
     connect(view, &PageView::documentTitled, this, [this, view] {
+        if (const QString address = visitAddress(view); !address.isEmpty())
+            m_context.visits().noteTitle(address, view->title());
         showTabTitle(indexOf(view));
         if (view == m_pageView)
             onTitleChanged();
@@ -562,6 +568,8 @@ void Navigator::buildMenu() {
         getMenuIcon("ok"));
     add(Command::DeleteHistory, "historyOptions", "deleteHistory", K::Item, "&delete navigation history",
         getMenuIcon("no"));
+    add(Command::AllHistory, "historyOptions", "allHistory", K::Item, tr("&All history\u2026"), QIcon(),
+        QKeySequence(Qt::CTRL | Qt::Key_H));
     add(Command::BlockPopups, "tools", "popups", K::Check, "&Block Popups");
     m_menus->add({}, "?", K::Title, "?");
     add(Command::Contact, "?", "contact", K::Item, "&Contact Us", getMenuIcon("contact"), ctrl('I'));
@@ -915,6 +923,61 @@ void Navigator::countAsAnonymous(bool anonymous) {
 
 void Navigator::onLoadStarted() {
     setPanelText(StatusPanel::Progress, QStringLiteral(" Loading ..."));
+}
+
+QString Navigator::visitAddress(PageView* view) const {
+    // Normal Surf's pages, and Anonymous Surf's only when the user wants them kept; never the
+    // program's generated pages.
+    if (view->isGuarded() && !textToBoolean(readSetting(QStringLiteral("history"),
+                                                        QStringLiteral("keepAnonymousVisits"), QString()))
+                                  .value_or(false))
+        return QString();
+    const QString location = view->currentAddress();
+    const QUrl url(location);
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https") &&
+        url.scheme() != QLatin1String("file"))
+        return QString();
+    if (location == QUrl::fromLocalFile(AppContext::historyPagePath()).toString() ||
+        location == QUrl::fromLocalFile(AppContext::cookiesPagePath()).toString())
+        return QString();
+    return makeDisplayAddress(m_context.values(), location);
+}
+
+void Navigator::recordVisit(PageView* view) {
+    if (!view->lastLoadSucceeded())
+        return;
+    if (const QString address = visitAddress(view); !address.isEmpty())
+        m_context.visits().record(address, view->title());
+}
+
+QFuture<QList<AddressSuggestion>> Navigator::suggestionsFor(const QString& typed) {
+    // Off the window's thread, on copies: the addresses typed before, and the visits' index.
+    return QtConcurrent::run([typed, typedBefore = m_context.history.navigationHistory,
+                              visits = m_context.visits().snapshot()] {
+        constexpr int shown = 8;
+        // Addresses typed before that start as the text does come first, then the visits.
+        QList<AddressSuggestion> found;
+        const QString wanted = VisitHistory::matchForm(typed.trimmed());
+        if (wanted.isEmpty())
+            return found;
+        for (auto address = typedBefore.crbegin(); address != typedBefore.crend() && found.size() < 3;
+             ++address)
+            if (!address->isEmpty() && VisitHistory::matchForm(*address).startsWith(wanted) &&
+                std::none_of(found.cbegin(), found.cend(),
+                             [&](const AddressSuggestion& s) { return s.address == *address; }))
+                found.append({*address, QString()});
+        for (const AddressSuggestion& visit : VisitHistory::suggestFrom(visits, typed, shown)) {
+            if (found.size() >= shown)
+                break;
+            auto same = std::find_if(found.begin(), found.end(),
+                                     [&](const AddressSuggestion& s) { return s.address == visit.address; });
+            if (same == found.end())
+                found.append(visit);
+            else if (same->title.isEmpty())
+                same->title = visit.title;
+        }
+        return found;
+    });
 }
 
 void Navigator::onLoadFinished() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include "browser/statusclock.h"
 #include "browser/tabstrip.h"
 #include "core/sessionrecord.h"
+#include "core/visithistory.h"
 
 class AddressBar;
 class QAction;
@@ -83,9 +85,10 @@ public:
         CloseTab,
         ReopenClosedTab,
         RestoreSession,
+        AllHistory, // the window of every visit
     };
     Q_ENUM(Command)
-    static constexpr int commandCount = int(Command::RestoreSession) + 1;
+    static constexpr int commandCount = int(Command::AllHistory) + 1;
     QAction* action(Command command) const { return m_actions.at(std::size_t(command)); }
 
     // Creating a window runs its whole set-up; showing it is the creator's business. The surfing mode
@@ -219,6 +222,11 @@ private:
     void buildKeyboardShortcuts();
     void setUp();
     void layOut();
+    // The address a visit of view's page is kept under in the visit history, or empty when it is not
+    // kept (an anonymous page, a generated page).
+    QString visitAddress(PageView* view) const;
+    void recordVisit(PageView* view);
+    QFuture<QList<AddressSuggestion>> suggestionsFor(const QString& typed);
     // Where the page shows within room: all of it, or in Anonymous Surf the stepped page area.
     QRect pageRect(const QRect& room) const;
     void showClock(const StatusClock::Reading& now);

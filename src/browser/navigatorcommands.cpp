@@ -15,6 +15,8 @@
 #include "core/filechooser.h"
 #include "core/messages.h"
 #include "core/windowlaunchers.h"
+#include "dialogs/historywindow.h"
+#include "dialogs/sharedwindow.h"
 
 namespace {
 // Reads the five values of the page's current document into info. When the document does not
@@ -145,6 +147,11 @@ void Navigator::runCommand(Command command) {
         break;
     case Command::DeleteHistory:
         deleteHistory();
+        break;
+    case Command::AllHistory:
+        showSharedWindow<HistoryWindow>(m_context.historyWindow, [this] {
+            return new HistoryWindow(m_context.visits(), m_context.messages());
+        });
         break;
     case Command::BlockPopups:
         switchPopups();

@@ -208,8 +208,9 @@ PageView::PageView(Profile profile, QWidget* parent)
         ++m_generation; // an answer still to come is about the page being left: it no longer counts
         emit pageLoadStarted();
     });
-    connect(this, &QWebEngineView::loadFinished, this, [this] {
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         m_loading = false;
+        m_lastLoadSucceeded = ok;
         emit pageLoadFinished();
         // A page that got no title of its own during the load (it keeps the title of the page before
         // it, has none, or one like its address) is asked at its load event: the engine's title may

@@ -120,6 +120,8 @@ public:
     QString currentAddress() const;
     // A page is loading in the view.
     bool isLoading() const { return m_loading; }
+    // Whether the last load that ended showed its page (not the engine's error page).
+    bool lastLoadSucceeded() const { return m_lastLoadSucceeded; }
 
     // The document at the last title change (valid is false until the first one). Its address and
     // title are always there; the rest only when the document had to be read for its title.
@@ -206,6 +208,7 @@ private:
     class QCheckBox* m_findMatchCase = nullptr;
     DialogHandler m_dialogHandler;
     bool m_loading = false;
+    bool m_lastLoadSucceeded = false;
     QUrl m_titledAddress; // the address whose own title this load has shown already
     quint64 m_generation = 0;
     // False from the start of the destructor on; script answers check it before they touch us.

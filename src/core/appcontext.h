@@ -25,6 +25,7 @@ class RedirectRelay;
 class RequestGuard;
 class SessionKeeper;
 class StatusClock;
+class VisitHistory;
 class WebProfiles;
 
 // The five texts that "Page informations" captures; the page-information dialog only shows them.
@@ -84,6 +85,8 @@ public:
     MainWindows& mainWindows();
     // The record of the Normal Surf windows and tabs, and the last run's; made on first use.
     SessionKeeper& sessions();
+    // Every visit of the pages (visits.sqlite in the data folder); made on first use.
+    VisitHistory& visits();
 
     // Per-user data folder ($XDG_DATA_HOME/Varlo): bookmarks and the generated pages.
     static QString dataFolder();
@@ -113,7 +116,7 @@ public:
     // Shared single-instance windows (open-URL, page information, bookmark, tools, contact, update,
     // support, about). Each is created on first use and forgotten when it is destroyed.
     QPointer<QWidget> openUrlDialog, pageInfoDialog, addBookmarkWindow, networkToolsWindow, contactForm,
-        updateWindow, supportWindow, aboutBox;
+        updateWindow, supportWindow, aboutBox, historyWindow;
 
 private:
     StartupValues m_values;
@@ -125,6 +128,7 @@ private:
     std::unique_ptr<WebProfiles> m_profiles;
     std::unique_ptr<MainWindows> m_mainWindows;
     std::unique_ptr<SessionKeeper> m_sessions;
+    std::unique_ptr<VisitHistory> m_visits;
     std::unique_ptr<PageDialogs> m_pageDialogs;
     QList<QPointer<Navigator>> m_windows;
     // A save of a copy of the history on the saver's thread, and whether it has ended.

@@ -178,12 +178,13 @@ private slots:
         row("33 show navigation history", 33, "generatedPage", "history");
         row("34 delete navigation history", 34, "message",
             "Changes will take effect on the next start of Varlo Navigator|History...");
-        row("35 Block Popups", 35, "popups");
-        row("36 ? title", 36, "nothing");
-        row("37 Contact Us", 37, "callPoint");
-        row("38 About", 38, "about");
-        row("39 message title, no message", 39, "message", "no new message received|Message...");
-        row("40 version title, no new version", 40, "message", "no new version available|Update...");
+        row("35 All history", 35, "historyWindow");
+        row("36 Block Popups", 36, "popups");
+        row("37 ? title", 37, "nothing");
+        row("38 Contact Us", 38, "callPoint");
+        row("39 About", 39, "about");
+        row("40 message title, no message", 40, "message", "no new message received|Message...");
+        row("41 version title, no new version", 41, "message", "no new version available|Update...");
         // clang-format on
     }
     void menuEntryReachesItsAction() {
@@ -277,6 +278,10 @@ private slots:
         } else if (effect == QLatin1String("about")) {
             expected.aboutShown = true;
             QVERIFY(f.context.aboutBox);
+        } else if (effect == QLatin1String("historyWindow")) {
+            QVERIFY(f.context.historyWindow);
+            QTRY_VERIFY(f.context.historyWindow->isVisible());
+            f.context.historyWindow->close();
         } else {
             QVERIFY2(effect == QLatin1String("nothing") || effect == QLatin1String("callPoint") ||
                          effect == QLatin1String("engine") || effect == QLatin1String("clipboard"),
@@ -316,7 +321,7 @@ private slots:
         Navigator* second = f.context.windows().constLast();
         QVERIFY(second->isVisible());
         QCOMPARE(second->windowTitle(), QString("Varlo"));
-        QCOMPARE(second->menus()->count(), 40);
+        QCOMPARE(second->menus()->count(), 41);
         QCOMPARE(f.context.firstWindow.data(), first);
     }
 

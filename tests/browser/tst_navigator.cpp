@@ -145,7 +145,7 @@ private slots:
         f.changeValues([&](StartupValues& v) { v.messageText = "News of the day"; });
         f.changeValues([&](StartupValues& v) { v.newVersion = true; });
         Navigator* w = f.openWindow();
-        QCOMPARE(w->menus()->count(), 40);
+        QCOMPARE(w->menus()->count(), 41);
         const QStringList keys{"file",
                                "newWindow",
                                "newTab",
@@ -180,6 +180,7 @@ private slots:
                                "historyOptions",
                                "showHistory",
                                "deleteHistory",
+                               "allHistory",
                                "popups",
                                "?",
                                "contact",

@@ -129,7 +129,7 @@ private slots:
         QVERIFY(popup->isVisible());
         QCOMPARE(popup->windowState(), Qt::WindowNoState);
         QCOMPARE(popup->size(), QSize(twips(8000), twips(5000)));
-        QCOMPARE(popup->menus()->count(), int(40));
+        QCOMPARE(popup->menus()->count(), int(41));
         QVERIFY(popup->toolbar() && popup->toolbar()->isVisible());
         QVERIFY(popup->addressBar()->box() && popup->addressBar()->box()->isVisible());
         QVERIFY(popup->toolbar() != opener->toolbar());
