@@ -21,6 +21,7 @@
 #include "browserfixture.h"
 #include "core/appcontext.h"
 #include "core/twips.h"
+#include "core/visithistory.h"
 #include "recordingmessages.h"
 #include "settings/settings.h"
 #include "testprofile.h"
@@ -547,8 +548,12 @@ private slots:
         QVERIFY(form->isVisible());
         QCOMPARE(form->nameField->text(), name);
         QCOMPARE(form->addressField->text(), f.site.root() + "/bm-a.html");
-        QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList());
+        // The folder is the data folder, where the window's visits are kept as well.
+        QStringList written =
+            QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        written.removeIf(
+            [](const QString& name) { return name.startsWith(QLatin1String(VisitHistory::fileName)); });
+        QCOMPARE(written, QStringList());
         QVERIFY(!QFile::exists(QDir(folder()).absoluteFilePath("../a.url")));
     }
 
