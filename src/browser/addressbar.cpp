@@ -229,11 +229,15 @@ void AddressBar::layOutFor(int windowWidth) {
 
 bool AddressBar::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == m_box || watched == m_box->lineEdit()) && event->type() == QEvent::KeyPress) {
-        // Any key starts GO flashing; none opens the address by itself.
+        // Any key starts GO flashing; none opens the address by itself, but Enter when the user
+        // asked for it (a choice in the list under the box is no such Enter: the list takes it).
         m_flashTimer.start();
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (m_enterOpens)
+                emit goClicked();
             return true;
+        }
         // Escape, when the box itself gets it rather than the window's key.
         if (key == Qt::Key_Escape && giveUpTyping())
             return true;

@@ -48,6 +48,8 @@ public:
     // Ctrl+L and the like: the focus to the box, its text selected.
     void focusForTyping();
     bool isFlashing() const { return m_flashTimer.isActive(); }
+    // Whether Enter in the box does what GO does (off: GO alone opens the address).
+    void setEnterOpens(bool opens) { m_enterOpens = opens; }
     // Whether GO is in its flashing colour now.
     bool goIsLit() const { return m_goLit; }
 
@@ -84,6 +86,7 @@ private:
     QTimer m_flashTimer; // 250 ms while the user types
     bool m_goLit = false;
     bool m_userTyping = false;
+    bool m_enterOpens = false;
     QString m_pageAddress;
     QAction* m_connection = nullptr;
     void offerSuggestions(const QString& typed);

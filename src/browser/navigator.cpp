@@ -115,6 +115,9 @@ void Navigator::buildControls() {
     m_addressBar = new AddressBar(this);
     connect(m_addressBar, &AddressBar::goClicked, this, [this] { openAddressBox(false); });
     m_addressBar->setText(QString::fromLatin1(defaultStartPage));
+    m_addressBar->setEnterOpens(
+        textToBoolean(readSetting(QStringLiteral("address"), QStringLiteral("enterOpens"), QString()))
+            .value_or(false));
     m_addressBar->setSuggestionSource([this](const QString& typed) { return suggestionsFor(typed); });
 
     m_pageFrame = new QFrame(this);

@@ -198,6 +198,23 @@ private slots:
         QVERIFY(w->action(Navigator::Command::BlockPopups)->isCheckable());
     }
 
+    // When the user asked for it ([address] enterOpens), Enter opens what the box holds, as GO does.
+    void enterOpensWhenAsked() {
+        writeSetting("op", "paub", "False");
+        writeSetting("address", "enterOpens", "True");
+        BrowserFixture f;
+        f.site.setAnswer("/entered.html", SiteServer::html("<title>entered</title>entered"));
+        Navigator* w = f.openSettledWindow();
+        QVERIFY(w);
+        w->addressBar()->box()->lineEdit()->setFocus();
+        w->addressBar()->box()->lineEdit()->clear();
+        QTest::keyClicks(w->addressBar()->box()->lineEdit(), f.site.root() + "/entered.html");
+        QTest::keyClick(w->addressBar()->box()->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->title(), QStringLiteral("entered"), 20000);
+        QVERIFY(!w->addressBar()->isFlashing());
+        removeSetting("address", "enterOpens");
+    }
+
     void enterStartsFlashingButOpensNothing() {
         writeSetting("op", "paub", "False");
         BrowserFixture f;
