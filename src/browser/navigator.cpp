@@ -36,6 +36,7 @@
 #include "anonymity/requestguard.h"
 #include "anonymity/requesttally.h"
 #include "anonymity/sitepartition.h"
+#include "bookmarks/bookmarkfile.h"
 #include "browser/addressbar.h"
 #include "browser/menubar.h"
 #include "browser/menuicons.h"
@@ -956,9 +957,10 @@ void Navigator::recordVisit(PageView* view) {
 QFuture<QList<AddressSuggestion>> Navigator::suggestionsFor(const QString& typed) {
     // Off the window's thread, on copies: the addresses typed before, and the visits' index.
     return QtConcurrent::run([typed, typedBefore = m_context.history.navigationHistory,
-                              visits = m_context.visits().snapshot()] {
+                              visits = m_context.visits().snapshot(), bookmarks = AppContext::dataFolder()] {
         constexpr int shown = 8;
-        // Addresses typed before that start as the text does come first, then the visits.
+        // Addresses typed before that start as the text does come first, then the bookmarks, then the
+        // visits.
         QList<AddressSuggestion> found;
         const QString wanted = VisitHistory::matchForm(typed.trimmed());
         if (wanted.isEmpty())
@@ -969,6 +971,22 @@ QFuture<QList<AddressSuggestion>> Navigator::suggestionsFor(const QString& typed
                 std::none_of(found.cbegin(), found.cend(),
                              [&](const AddressSuggestion& s) { return s.address == *address; }))
                 found.append({*address, QString()});
+        // Then the bookmarks whose address or a word of whose name starts so (their name is their title).
+        const QString wordStart = QLatin1Char(' ') + wanted;
+        for (const QString& file : BookmarkFile::list(bookmarks)) {
+            if (found.size() >= shown)
+                break;
+            const QString name = file.chopped(4); // ".url"
+            const std::optional<QString> address = BookmarkFile::address(bookmarks + QLatin1Char('/') + file);
+            if (!address || address->isEmpty())
+                continue;
+            const QString lowerName = name.toLower();
+            if ((VisitHistory::matchForm(*address).startsWith(wanted) || lowerName.startsWith(wanted) ||
+                 lowerName.contains(wordStart)) &&
+                std::none_of(found.cbegin(), found.cend(),
+                             [&](const AddressSuggestion& s) { return s.address == *address; }))
+                found.append({*address, name});
+        }
         for (const AddressSuggestion& visit : VisitHistory::suggestFrom(visits, typed, shown)) {
             if (found.size() >= shown)
                 break;

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "accessibletree.h"
+#include "bookmarks/bookmarkfile.h"
 #include "browser/addressbar.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
@@ -97,6 +98,24 @@ private slots:
         QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(w->addressBar()->text(), shown("/flights.html"));
         QTest::keyClick(list, Qt::Key_Escape);
+    }
+
+    // A bookmark is offered by a word of its name, with its name as the title.
+    void completesFromBookmarks() {
+        QCOMPARE(BookmarkFile::append(AppContext::dataFolder(), "Holiday planning", shown("/other.html")),
+                 QString());
+        QLineEdit* line = w->addressBar()->box()->lineEdit();
+        line->setFocus();
+        line->clear();
+        QTest::keyClicks(line, "plan");
+        QAbstractItemView* list = w->addressBar()->suggestions()->popup();
+        QTRY_VERIFY(list->isVisible());
+        // Read in the list's rows themselves: the offscreen accessibility tree gives no name to the
+        // rows of a list shown a second time.
+        QTRY_COMPARE(list->model()->index(0, 0).data().toString(),
+                     QStringLiteral("Holiday planning \u2014 ") + shown("/other.html"));
+        QCOMPARE(w->addressBar()->text(), QStringLiteral("plan"));
+        list->hide();
     }
 
     // A page of an anonymous window is not kept, unless the user said so.
