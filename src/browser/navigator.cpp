@@ -116,6 +116,9 @@ void Navigator::buildControls() {
     m_addressBar = new AddressBar(this);
     connect(m_addressBar, &AddressBar::goClicked, this, [this] { openAddressBox(false); });
     m_addressBar->setText(QString::fromLatin1(defaultStartPage));
+    m_keepAnonymousVisits = textToBoolean(readSetting(QStringLiteral("history"),
+                                                      QStringLiteral("keepAnonymousVisits"), QString()))
+                                .value_or(false);
     m_addressBar->setEnterOpens(
         textToBoolean(readSetting(QStringLiteral("address"), QStringLiteral("enterOpens"), QString()))
             .value_or(false));
@@ -932,9 +935,7 @@ void Navigator::onLoadStarted() {
 QString Navigator::visitAddress(PageView* view) const {
     // Normal Surf's pages, and Anonymous Surf's only when the user wants them kept; never the
     // program's generated pages.
-    if (view->isGuarded() && !textToBoolean(readSetting(QStringLiteral("history"),
-                                                        QStringLiteral("keepAnonymousVisits"), QString()))
-                                  .value_or(false))
+    if (view->isGuarded() && !m_keepAnonymousVisits)
         return QString();
     const QString location = view->currentAddress();
     const QUrl url(location);

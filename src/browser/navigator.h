@@ -226,6 +226,8 @@ private:
     // kept (an anonymous page, a generated page).
     QString visitAddress(PageView* view) const;
     void recordVisit(PageView* view);
+    // [history] keepAnonymousVisits, read when the window is made (not at each page's load).
+    bool m_keepAnonymousVisits = false;
     QFuture<QList<AddressSuggestion>> suggestionsFor(const QString& typed);
     // Where the page shows within room: all of it, or in Anonymous Surf the stepped page area.
     QRect pageRect(const QRect& room) const;

@@ -10,7 +10,6 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
 
 #include "core/wholefile.h"
 
@@ -66,9 +65,11 @@ public slots:
         run(QStringLiteral("DELETE FROM visits WHERE time >= ? AND time < ?"), {from, to});
     }
     void removeAll() { run(QStringLiteral("DELETE FROM visits"), {}); }
-    void done(std::atomic<bool>* flag) {
-        commit();
-        flag->store(true);
+    // Ends the transaction open now, if any: what was asked before is on disk.
+    void commit() {
+        if (m_inTransaction && !m_db.commit())
+            qCWarning(lcVisits) << "the visit history was not saved:" << m_db.lastError().text();
+        m_inTransaction = false;
     }
 
 signals:
@@ -110,12 +111,6 @@ private:
             query.addBindValue(value);
         if (!query.exec())
             qCWarning(lcVisits) << "the visit history was not changed:" << query.lastError().text();
-    }
-
-    void commit() {
-        if (m_inTransaction && !m_db.commit())
-            qCWarning(lcVisits) << "the visit history was not saved:" << m_db.lastError().text();
-        m_inTransaction = false;
     }
 
     bool m_inTransaction = false;
@@ -208,11 +203,7 @@ void VisitHistory::clear() {
 }
 
 void VisitHistory::waitForWrites() {
-    std::atomic<bool> done{false};
-    QMetaObject::invokeMethod(
-        m_store, [store = m_store, &done] { store->done(&done); }, Qt::QueuedConnection);
-    for (int i = 0; i < 30000 && !done.load(); ++i)
-        QThread::msleep(1);
+    QMetaObject::invokeMethod(m_store, &VisitStore::commit, Qt::BlockingQueuedConnection);
 }
 
 QString VisitHistory::matchForm(const QString& address) {
