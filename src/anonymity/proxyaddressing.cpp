@@ -94,15 +94,17 @@ bool isSearchText(const QString& typed) {
     return !host.contains(QLatin1Char('.'));
 }
 
+bool isSearchEngineTemplate(const QString& text) {
+    return text.contains(QLatin1String("%s")) &&
+           isWebAddress(QString(text).replace(QLatin1String("%s"), QLatin1String("x")));
+}
+
 QString searchAddress(const QString& engineTemplate, const QString& typed) {
     QString words = typed.trimmed();
     if (words.startsWith(QLatin1Char('?')))
         words = words.mid(1).trimmed();
-    const QString usable =
-        engineTemplate.contains(QLatin1String("%s")) &&
-                isWebAddress(QString(engineTemplate).replace(QLatin1String("%s"), QLatin1String("x")))
-            ? engineTemplate.trimmed()
-            : QString::fromLatin1(defaultSearchEngine);
+    const QString usable = isSearchEngineTemplate(engineTemplate) ? engineTemplate.trimmed()
+                                                                  : QString::fromLatin1(defaultSearchEngine);
     QString address = usable;
     return address.replace(QLatin1String("%s"), QString::fromLatin1(QUrl::toPercentEncoding(words)));
 }

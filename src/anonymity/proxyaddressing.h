@@ -50,6 +50,8 @@ bool isSearchText(const QString& typed);
 // encoded ("?" taken off the front). A template that is no web address with "%s" in it gives the
 // default engine's page.
 QString searchAddress(const QString& engineTemplate, const QString& typed);
+// A web address with "%s" where the words go.
+bool isSearchEngineTemplate(const QString& text);
 inline constexpr const char* defaultSearchEngine = "https://duckduckgo.com/?q=%s";
 
 // The page address as the address box shows it: proxy and plain redirect prefixes removed, secure

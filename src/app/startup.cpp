@@ -7,6 +7,7 @@
 #include "anonymity/proxyaddressing.h"
 #include "core/siteaddress.h"
 #include "remote/shifttext.h"
+#include "settings/preferences.h"
 #include "settings/settings.h"
 
 namespace Startup {
@@ -80,7 +81,10 @@ QString readStoredProxyPrefix() {
 }
 
 bool adoptRemoteProxyPrefix(StartupValues& values, const QString& remote) {
-    if (values.usesOwnProxy || !isWebAddress(remote) || remote == values.proxyPrefix)
+    if (!isWebAddress(remote))
+        return false;
+    values.makersProxyPrefix = remote;
+    if (values.usesOwnProxy || remote == values.proxyPrefix)
         return false;
     values.proxyPrefix = remote;
     writeSetting(QStringLiteral("op"), QStringLiteral("proxy"), shiftText(remote, proxyShiftKey, 0));
@@ -91,25 +95,21 @@ QString addressOrEmpty(const QString& text) {
     return isWebAddress(text) ? text : QString();
 }
 
-namespace {
-const QString ownProxyKey = QStringLiteral("userproxy");
-}
-
 QString readOwnProxyPrefix() {
-    const QString stored = readSetting(QStringLiteral("op"), ownProxyKey, QString());
-    return isWebAddress(stored) ? stored.trimmed() : QString();
+    return Preferences::read().ownProxyPrefix;
 }
 
 void storeOwnProxyPrefix(const QString& prefix) {
-    if (prefix.trimmed().isEmpty())
-        removeSetting(QStringLiteral("op"), ownProxyKey);
-    else
-        writeSetting(QStringLiteral("op"), ownProxyKey, prefix.trimmed());
+    const Preferences before = Preferences::read();
+    Preferences after = before;
+    after.ownProxyPrefix = prefix.trimmed();
+    after.write(before);
 }
 
 void chooseProxyPrefix(StartupValues& values, const QString& own) {
     values.usesOwnProxy = isWebAddress(own);
-    values.proxyPrefix = values.usesOwnProxy ? own.trimmed() : readStoredProxyPrefix();
+    values.makersProxyPrefix = readStoredProxyPrefix();
+    values.proxyPrefix = values.usesOwnProxy ? own.trimmed() : values.makersProxyPrefix;
 }
 
 } // namespace Startup

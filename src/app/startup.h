@@ -42,7 +42,7 @@ bool adoptRemoteProxyPrefix(StartupValues& values, const QString& remote);
 // is an http(s) address, else the empty text, as when it could not be fetched.
 QString addressOrEmpty(const QString& text);
 
-// The user's own proxy prefix, stored under "userproxy": empty when none is set (or the stored text
+// The user's own proxy prefix, one of the preferences: empty when none is set (or the stored text
 // is not an http(s) address). Setting an empty text removes it, so the maker's proxy is used again.
 QString readOwnProxyPrefix();
 void storeOwnProxyPrefix(const QString& prefix);

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include "anonymity/proxyaddressing.h"
+#include "anonymity/redirectrelay.h"
 #include "anonymity/requestguard.h"
 #include "browser/downloadmanager.h"
 #include "browser/mainwindowdirectory.h"
@@ -78,6 +80,31 @@ std::shared_ptr<const RequestGuard> AppContext::requestGuard() {
     if (!m_requestGuard)
         m_requestGuard = std::make_shared<const RequestGuard>(m_values, site.root());
     return m_requestGuard;
+}
+
+void AppContext::applyPreferences(const Preferences& preferences, const Preferences& before) {
+    // A prefix given for this run alone ($VARLO_PROXY_PREFIX) stays until the user changes the stored one.
+    const bool proxyChanged =
+        preferences.ownProxyPrefix != before.ownProxyPrefix && useOwnProxyPrefix(preferences.ownProxyPrefix);
+    for (Navigator* window : windows())
+        window->applyPreferences(preferences, proxyChanged);
+}
+
+bool AppContext::useOwnProxyPrefix(const QString& own) {
+    const bool usesOwn = isWebAddress(own);
+    // Without a prefix of the maker's (none was ever fetched), the one in use stays.
+    const QString prefix =
+        usesOwn ? own.trimmed()
+                : (m_values.makersProxyPrefix.isEmpty() ? m_values.proxyPrefix : m_values.makersProxyPrefix);
+    if (usesOwn == m_values.usesOwnProxy && prefix == m_values.proxyPrefix)
+        return false;
+    m_values.usesOwnProxy = usesOwn;
+    m_values.proxyPrefix = prefix;
+    ownProxyPrefix = usesOwn ? prefix : QString();
+    m_requestGuard.reset();
+    if (redirectRelay)
+        redirectRelay->setGuard(requestGuard());
+    return true;
 }
 
 MainWindows& AppContext::mainWindows() {

@@ -15,6 +15,7 @@
 #include "core/appcontext.h"
 #include "core/filechooser.h"
 #include "core/messages.h"
+#include "settings/preferences.h"
 
 namespace {
 // The progress bar works in thousandths so that files beyond 2 GiB fit its int range.
@@ -45,6 +46,20 @@ QList<QProgressDialog*> DownloadManager::progressWindows() const {
     return windows;
 }
 
+namespace {
+// name in folder, or "name (2).ext", "name (3).ext"... when a file of that name is there already.
+QString freeFileName(const QDir& folder, const QString& name) {
+    const QString base = name.isEmpty() ? QStringLiteral("download") : name;
+    QString path = folder.filePath(base);
+    const QFileInfo info(base);
+    const QString stem = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int number = 2; QFileInfo::exists(path) && number < 10000; ++number)
+        path = folder.filePath(QStringLiteral("%1 (%2)%3").arg(stem).arg(number).arg(suffix));
+    return path;
+}
+} // namespace
+
 void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest* download) {
     // "Save as" of a page chose its file already.
     if (download->isSavePageDownload() || download->state() != QWebEngineDownloadRequest::DownloadRequested)
@@ -61,22 +76,24 @@ void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest* download) {
         return;
     }
 
-    FileChooser::Options options;
-    options.title = QStringLiteral("Save As");
-    // The user's download folder; the home folder where there is none.
-    QString folder = download->downloadDirectory();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    options.directory = QDir(folder).filePath(download->downloadFileName());
-    options.defaultSuffix = QFileInfo(download->downloadFileName()).suffix();
-    // The request's page() is not safe to ask here (it can point at a page that is already gone), so
-    // the dialog belongs to the window the user is working in.
-    const QString chosen = m_context.fileChooser().saveFileName(QApplication::activeWindow(), options);
-    if (chosen.isEmpty()) {
-        download->cancel();
-        return;
+    // The user's download folder (the desktop's, or the home folder, where none is chosen).
+    const Preferences preferences = Preferences::read();
+    const QDir folder(preferences.downloadFolderInUse());
+    QString chosen;
+    if (preferences.askWhereToSave) {
+        FileChooser::Options options;
+        options.title = QStringLiteral("Save As");
+        options.directory = folder.filePath(download->downloadFileName());
+        options.defaultSuffix = QFileInfo(download->downloadFileName()).suffix();
+        // The request's page() is not safe to ask here (it can point at a page that is already gone),
+        // so the dialog belongs to the window the user is working in.
+        chosen = m_context.fileChooser().saveFileName(QApplication::activeWindow(), options);
+        if (chosen.isEmpty()) {
+            download->cancel();
+            return;
+        }
+    } else {
+        chosen = freeFileName(folder, download->downloadFileName());
     }
     const QFileInfo target(chosen);
     download->setDownloadDirectory(target.absolutePath());

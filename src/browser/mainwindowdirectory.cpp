@@ -42,7 +42,13 @@ void MainWindowDirectory::follow(Navigator* window) {
     connect(window, &Navigator::closing, this, [this](Navigator* closing) {
         // The closing window is still listed until it is deleted.
         const QList<Navigator*> open = m_context.windows();
-        if (open.isEmpty() || (open.size() == 1 && open.first() == closing))
+        if (open.isEmpty() || (open.size() == 1 && open.first() == closing)) {
+            if (closing->preferences().clearHistoryAtEnd) {
+                m_context.visits().clear();
+                m_context.history.clear();
+                m_context.saveHistoryNow();
+            }
             emit lastWindowClosing();
+        }
     });
 }

@@ -88,7 +88,9 @@ Navigator::Navigator(AppContext& context, std::optional<bool> anonymous, QWidget
     setWindowTitle(QStringLiteral("Varlo"));
     m_context.addWindow(this);
     // The mode is known before the page is made, so that the page is of that mode's profile at once.
-    anonymousSurf = m_inheritedMode.value_or(readBooleanChoice(QStringLiteral("surf"), false));
+    m_preferences = Preferences::read();
+    anonymousSurf = m_inheritedMode.value_or(
+        m_preferences.opensAnonymous(readBooleanChoice(QStringLiteral("surf"), false)));
     buildControls();
     setUp();
 }
@@ -115,13 +117,8 @@ void Navigator::buildControls() {
 
     m_addressBar = new AddressBar(this);
     connect(m_addressBar, &AddressBar::goClicked, this, [this] { openAddressBox(false); });
-    m_addressBar->setText(QString::fromLatin1(defaultStartPage));
-    m_keepAnonymousVisits = textToBoolean(readSetting(QStringLiteral("history"),
-                                                      QStringLiteral("keepAnonymousVisits"), QString()))
-                                .value_or(false);
-    m_addressBar->setEnterOpens(
-        textToBoolean(readSetting(QStringLiteral("address"), QStringLiteral("enterOpens"), QString()))
-            .value_or(false));
+    m_addressBar->setText(m_preferences.startAddress());
+    m_addressBar->setEnterOpens(m_preferences.enterOpens);
     m_addressBar->setSuggestionSource([this](const QString& typed) { return suggestionsFor(typed); });
 
     m_pageFrame = new QFrame(this);
@@ -578,6 +575,10 @@ void Navigator::buildMenu() {
     add(Command::AllHistory, "historyOptions", "allHistory", K::Item, tr("&All history\u2026"), QIcon(),
         QKeySequence(Qt::CTRL | Qt::Key_H));
     add(Command::BlockPopups, "tools", "popups", K::Check, "&Block Popups");
+    m_menus->add("tools", {}, K::Separator, {});
+    add(Command::Preferences, "tools", "preferences", K::Item, tr("P&references\u2026"));
+    add(Command::Bookmarks, "tools", "bookmarks", K::Item, tr("Boo&kmarks\u2026"), QIcon(),
+        QKeySequence(QStringLiteral("Ctrl+Shift+O")));
     m_menus->add({}, "?", K::Title, "?");
     add(Command::Contact, "?", "contact", K::Item, "&Contact Us", getMenuIcon("contact"), ctrl('I'));
     // Ctrl+P belongs to "&Print"; "&About" shows the same combination but one key fires one entry.
@@ -633,7 +634,7 @@ void Navigator::setUp() {
             m_pageView->navigate(m_context.site.url(QStringLiteral("/browser/eng/pub.html")));
             writeSetting(op, QStringLiteral("paub"), QStringLiteral("False"));
         } else {
-            m_pageView->navigate(QString::fromLatin1(defaultStartPage));
+            m_pageView->navigate(m_preferences.startAddress());
         }
     }
     action(Command::RestoreSession)->setEnabled(!m_context.sessions().previous().isEmpty());
@@ -643,7 +644,7 @@ void Navigator::setUp() {
     const HistoryList& history = m_context.history;
     m_addressBar->setListed(
         history.navigationHistory.mid(0, qMin<int>(history.historyIndex, HistoryList::slotCount)));
-    m_addressBar->setText(QString::fromLatin1(defaultStartPage));
+    m_addressBar->setText(m_preferences.startAddress());
 
     if (m_context.values().startReduced)
         minimiseTimer.start();
@@ -783,12 +784,9 @@ void Navigator::openAddressBox(bool viaProxyPrefix) {
     // the history keep the words.
     const QString typed = m_addressBar->text();
     const bool search = isSearchText(typed);
-    TypedTarget target = whatTypedTextOpens(
-        search ? searchAddress(readSetting(QStringLiteral("search"), QStringLiteral("engine"),
-                                           QString::fromLatin1(defaultSearchEngine)),
-                               typed)
-               : typed,
-        m_anonymousButton->isChecked(), viaProxyPrefix, m_context.values());
+    TypedTarget target =
+        whatTypedTextOpens(search ? searchAddress(m_preferences.searchEngine, typed) : typed,
+                           m_anonymousButton->isChecked(), viaProxyPrefix, m_context.values());
     if (search)
         target.shown = typed.trimmed();
     m_addressBar->stopTyping();
@@ -935,7 +933,7 @@ void Navigator::onLoadStarted() {
 QString Navigator::visitAddress(PageView* view) const {
     // Normal Surf's pages, and Anonymous Surf's only when the user wants them kept; never the
     // program's generated pages.
-    if (view->isGuarded() && !m_keepAnonymousVisits)
+    if (view->isGuarded() && !m_preferences.keepAnonymousVisits)
         return QString();
     const QString location = view->currentAddress();
     const QUrl url(location);
@@ -1044,8 +1042,11 @@ void Navigator::onNewWindowRequested(PageView* opener, NewWindowRequest* request
         request->cancel = true;
         return;
     }
-    if (request->asTab) {
-        // Beside its opener's tab, behind the one on view.
+    // A pop-up let through goes into a tab of its own when the user prefers, brought on view as its
+    // window would be.
+    const bool popupAsTab = !request->byUser && m_preferences.popupsOpen == Preferences::PopupsOpen::AsTabs;
+    if (request->asTab || popupAsTab) {
+        // Beside its opener's tab, behind the one on view (a link opened in a new tab).
         PageView* view = makePage();
         applyMode(view, anonymousSurf);
         view->takePageProfileOf(*opener);
@@ -1053,6 +1054,8 @@ void Navigator::onNewWindowRequested(PageView* opener, NewWindowRequest* request
         insertTabAt(at, Tab{view, {}});
         view->hide();
         updateTabBar();
+        if (popupAsTab)
+            showTab(at);
         request->target = view;
         emit sessionChanged();
         return;
@@ -1063,6 +1066,16 @@ void Navigator::onNewWindowRequested(PageView* opener, NewWindowRequest* request
     window->show();
     window->setWindowState(Qt::WindowNoState);
     request->target = window->pageView();
+}
+
+void Navigator::applyPreferences(const Preferences& preferences, bool proxyChanged) {
+    m_preferences = preferences;
+    m_addressBar->setEnterOpens(preferences.enterOpens);
+    if (proxyChanged && anonymousSurf)
+        // Every page of the window takes the new road from its next request on.
+        for (int index = 0; index < tabCount(); ++index)
+            if (PageView* view = tabPage(index))
+                applyMode(view, true);
 }
 
 void Navigator::switchPopups() {

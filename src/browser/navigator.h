@@ -13,6 +13,7 @@
 #include "browser/tabstrip.h"
 #include "core/sessionrecord.h"
 #include "core/visithistory.h"
+#include "settings/preferences.h"
 
 class AddressBar;
 class QAction;
@@ -86,9 +87,11 @@ public:
         ReopenClosedTab,
         RestoreSession,
         AllHistory, // the window of every visit
+        Preferences,
+        Bookmarks, // the window to arrange the bookmarks in, import and export them
     };
     Q_ENUM(Command)
-    static constexpr int commandCount = int(Command::AllHistory) + 1;
+    static constexpr int commandCount = int(Command::Bookmarks) + 1;
     QAction* action(Command command) const { return m_actions.at(std::size_t(command)); }
 
     // Creating a window runs its whole set-up; showing it is the creator's business. The surfing mode
@@ -184,6 +187,11 @@ public:
     void deleteHistory();
     void showCookiesPage();
 
+    // The user's preferences changed: from now on the window follows them (and, when the proxy changed,
+    // so do its anonymous pages).
+    void applyPreferences(const Preferences& preferences, bool proxyChanged);
+    const Preferences& preferences() const { return m_preferences; }
+
     // Pop-up switch (after the menu flipped the check entry).
     void switchPopups();
 
@@ -227,7 +235,7 @@ private:
     QString visitAddress(PageView* view) const;
     void recordVisit(PageView* view);
     // [history] keepAnonymousVisits, read when the window is made (not at each page's load).
-    bool m_keepAnonymousVisits = false;
+    Preferences m_preferences; // read when the window opens, then as the user changes them
     QFuture<QList<AddressSuggestion>> suggestionsFor(const QString& typed);
     // Where the page shows within room: all of it, or in Anonymous Surf the stepped page area.
     QRect pageRect(const QRect& room) const;

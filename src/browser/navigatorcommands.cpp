@@ -5,6 +5,7 @@
 #include <QListWidget>
 
 #include "bookmarks/bookmarkfile.h"
+#include "bookmarks/bookmarktree.h"
 #include "browser/addressbar.h"
 #include "browser/menubar.h"
 #include "browser/navigator.h"
@@ -15,7 +16,9 @@
 #include "core/filechooser.h"
 #include "core/messages.h"
 #include "core/windowlaunchers.h"
+#include "dialogs/bookmarkswindow.h"
 #include "dialogs/historywindow.h"
+#include "dialogs/preferenceswindow.h"
 #include "dialogs/sharedwindow.h"
 
 namespace {
@@ -61,7 +64,7 @@ void Navigator::runCommand(Command command) {
         break;
     }
     case Command::NewTab:
-        openTab(QString::fromLatin1(defaultStartPage), true);
+        openTab(m_preferences.startAddress(), true);
         m_addressBar->focusForTyping();
         break;
     case Command::CloseTab:
@@ -151,6 +154,25 @@ void Navigator::runCommand(Command command) {
     case Command::AllHistory:
         showSharedWindow<HistoryWindow>(m_context.historyWindow, [this] {
             return new HistoryWindow(m_context.visits(), m_context.messages());
+        });
+        break;
+    case Command::Preferences:
+        showSharedWindow<PreferencesWindow>(m_context.preferencesWindow, [this] {
+            AppContext* context = &m_context;
+            return new PreferencesWindow(m_context.messages(), m_context.fileChooser(),
+                                         [context](const Preferences& chosen, const Preferences& before) {
+                                             context->applyPreferences(chosen, before);
+                                         });
+        });
+        break;
+    case Command::Bookmarks:
+        showSharedWindow<BookmarksWindow>(m_context.bookmarksWindow, [this] {
+            AppContext* context = &m_context;
+            return new BookmarksWindow(AppContext::dataFolder(), m_context.messages(),
+                                       m_context.fileChooser(), [context] {
+                                           for (Navigator* window : context->windows())
+                                               window->refreshBookmarks();
+                                       });
         });
         break;
     case Command::BlockPopups:
@@ -245,7 +267,8 @@ void Navigator::toggleBookmarks() {
 
 void Navigator::refreshBookmarks() {
     m_bookmarkList->clear();
-    m_bookmarkList->addItems(BookmarkFile::list(AppContext::dataFolder()));
+    // The folder's own bookmarks, then those of its folders ("Travel/Paris.url").
+    m_bookmarkList->addItems(BookmarkTree::files(AppContext::dataFolder()));
 }
 
 void Navigator::placeBookmarks() {

@@ -19,6 +19,7 @@ class Navigator;
 class Messages;
 class FileChooser;
 class PageDialogs;
+struct Preferences;
 class QThreadPool;
 class QWidget;
 class RedirectRelay;
@@ -116,7 +117,14 @@ public:
     // Shared single-instance windows (open-URL, page information, bookmark, tools, contact, update,
     // support, about). Each is created on first use and forgotten when it is destroyed.
     QPointer<QWidget> openUrlDialog, pageInfoDialog, addBookmarkWindow, networkToolsWindow, contactForm,
-        updateWindow, supportWindow, aboutBox, historyWindow;
+        updateWindow, supportWindow, aboutBox, historyWindow, preferencesWindow, bookmarksWindow;
+
+    // The user changed their preferences (from before): every main window follows them from now on,
+    // and so does the anonymous road when the proxy changed.
+    void applyPreferences(const Preferences& preferences, const Preferences& before);
+    // The user's own proxy prefix in use from now on (empty: the maker's, as start-up found it), for
+    // every anonymous page's next request; false when it is the one in use already.
+    bool useOwnProxyPrefix(const QString& own);
 
 private:
     StartupValues m_values;

@@ -20,4 +20,6 @@ public:
     // The chosen path, or an empty text when the user cancelled.
     virtual QString openFileName(QWidget* parent, const Options& options) = 0;
     virtual QString saveFileName(QWidget* parent, const Options& options) = 0;
+    // A folder that exists, or an empty text when the user cancelled.
+    virtual QString folderName(QWidget* parent, const Options& options) = 0;
 };

@@ -11,6 +11,7 @@ struct StartupValues {
     // The prefix is the user's own proxy (--proxy-prefix): anonymous addresses all take the direct
     // form through it, and the site's prefix never replaces it.
     bool usesOwnProxy = false;
+    QString makersProxyPrefix; // the maker's prefix, in use when the user has none of their own
     QString redirectPlain;
     QString redirectSecure;
     QString redirectFreePlain;

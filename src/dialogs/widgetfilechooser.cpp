@@ -23,3 +23,12 @@ QString WidgetFileChooser::openFileName(QWidget* parent, const Options& options)
 QString WidgetFileChooser::saveFileName(QWidget* parent, const Options& options) {
     return run(parent, options, QFileDialog::AcceptSave);
 }
+
+QString WidgetFileChooser::folderName(QWidget* parent, const Options& options) {
+    QFileDialog dialog(parent, options.title, options.directory);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}

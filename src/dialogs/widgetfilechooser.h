@@ -7,4 +7,5 @@ class WidgetFileChooser : public FileChooser {
 public:
     QString openFileName(QWidget* parent, const Options& options) override;
     QString saveFileName(QWidget* parent, const Options& options) override;
+    QString folderName(QWidget* parent, const Options& options) override;
 };

@@ -139,6 +139,31 @@ bool writeSetting(const QString& section, const QString& key, const QString& tex
                           why);
 }
 
+QHash<QString, QString> readSettings(const QStringList& sectionKeys) {
+    QHash<QString, QString> found;
+    const bool whole = usePrivateCopy(settingsFilePath(), [&](QSettings& store) {
+        for (const QString& key : sectionKeys) {
+            const QVariant value = store.value(key);
+            if (value.isValid())
+                found.insert(key, value.toString());
+        }
+    });
+    return whole ? found : QHash<QString, QString>();
+}
+
+bool writeSettings(const QHash<QString, QString>& sectionKeys, QString* why) {
+    return changeSettings(
+        [&](QSettings& store) {
+            for (auto it = sectionKeys.constBegin(); it != sectionKeys.constEnd(); ++it) {
+                if (it.value().isEmpty())
+                    store.remove(it.key());
+                else
+                    store.setValue(it.key(), it.value());
+            }
+        },
+        why);
+}
+
 bool removeSetting(const QString& section, const QString& key, QString* why) {
     return changeSettings([&](QSettings& store) { store.remove(section + QLatin1Char('/') + key); }, why);
 }

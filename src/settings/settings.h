@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The per-user settings store: texts addressed by section and key, in
@@ -13,6 +15,12 @@ QString readSetting(const QString& section, const QString& key, const QString& d
 // full disk) keeps it as it was and gives false, with why in plain words; a store that cannot be read
 // back as a whole (garbled, a folder in its place) is left untouched so no other value is lost.
 bool writeSetting(const QString& section, const QString& key, const QString& text, QString* why = nullptr);
+// Several keys at once ("section/key" to text), read from one look at the store: a key that was never
+// written, or a store that cannot be read whole, gives no entry.
+QHash<QString, QString> readSettings(const QStringList& sectionKeys);
+// Several keys written in one replacement of the file ("section/key" to text; an empty text removes
+// the key), all or none, as writeSetting writes one.
+bool writeSettings(const QHash<QString, QString>& sectionKeys, QString* why = nullptr);
 // Removes key; the rest of the store stays as it was.
 bool removeSetting(const QString& section, const QString& key, QString* why = nullptr);
 

@@ -752,7 +752,7 @@ private slots:
             for (const SiteServer::Request& r : f.site.requests())
                 QVERIFY2(!r.path.contains("nph-proxy.cgi"), qPrintable(r.path));
             QVERIFY(visited.directVisits().isEmpty());
-            QCOMPARE(readSetting("op", "userproxy", QString()), own.proxyPrefix());
+            QCOMPARE(readSetting("proxy", "own", QString()), own.proxyPrefix());
         }
         const int ownFetches = own.requests().size();
         QVERIFY(ownFetches >= 4);

@@ -251,6 +251,8 @@ private slots:
         writeBytes(bookmarkPath("a.url"), "[InternetShortcut]\r\nURL=http://127.0.0.1/a\r\n");
         writeBytes(bookmarkPath(".hidden.url"), "[InternetShortcut]\r\nURL=http://127.0.0.1/h\r\n");
         writeBytes(bookmarkPath("readme.txt"), "not a bookmark");
+        QVERIFY(QDir().mkpath(bookmarkPath("Travel")));
+        writeBytes(bookmarkPath("Travel/b.url"), "[InternetShortcut]\r\nURL=http://127.0.0.1/b\r\n");
         BrowserFixture f;
         Navigator* w = f.openWindow();
         w->resize(900, 640);
@@ -263,7 +265,8 @@ private slots:
         QStringList listed;
         for (int i = 0; i < w->bookmarkList()->count(); ++i)
             listed << w->bookmarkList()->item(i)->text();
-        QCOMPARE(listed, (QStringList{".hidden.url", "a.url"}));
+        // The folder's own bookmarks, then those of its folders.
+        QCOMPARE(listed, (QStringList{".hidden.url", "a.url", "Travel/b.url"}));
         // The list's own background, where no entry is drawn.
         const QImage picture = w->bookmarkList()->grab().toImage();
         QCOMPARE(QColor(picture.pixel(picture.width() / 2, picture.height() - 8)), QColor(255, 224, 192));
@@ -279,7 +282,7 @@ private slots:
         writeBytes(bookmarkPath("c.url"), "[InternetShortcut]\r\nURL=http://127.0.0.1/c\r\n");
         w->action(Navigator::Command::ShowBookmarks)->trigger();
         QVERIFY(w->bookmarkList()->isVisible());
-        QCOMPARE(w->bookmarkList()->count(), 3);
+        QCOMPARE(w->bookmarkList()->count(), 4);
         w->action(Navigator::Command::ShowBookmarks)->trigger();
         QVERIFY(!w->bookmarkList()->isVisible());
     }

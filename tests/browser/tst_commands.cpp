@@ -180,11 +180,14 @@ private slots:
             "Changes will take effect on the next start of Varlo Navigator|History...");
         row("35 All history", 35, "historyWindow");
         row("36 Block Popups", 36, "popups");
-        row("37 ? title", 37, "nothing");
-        row("38 Contact Us", 38, "callPoint");
-        row("39 About", 39, "about");
-        row("40 message title, no message", 40, "message", "no new message received|Message...");
-        row("41 version title, no new version", 41, "message", "no new version available|Update...");
+        row("37 separator", 37, "nothing");
+        row("38 Preferences", 38, "preferencesWindow");
+        row("39 Bookmarks", 39, "bookmarksWindow");
+        row("40 ? title", 40, "nothing");
+        row("41 Contact Us", 41, "callPoint");
+        row("42 About", 42, "about");
+        row("43 message title, no message", 43, "message", "no new message received|Message...");
+        row("44 version title, no new version", 44, "message", "no new version available|Update...");
         // clang-format on
     }
     void menuEntryReachesItsAction() {
@@ -278,10 +281,14 @@ private slots:
         } else if (effect == QLatin1String("about")) {
             expected.aboutShown = true;
             QVERIFY(f.context.aboutBox);
-        } else if (effect == QLatin1String("historyWindow")) {
-            QVERIFY(f.context.historyWindow);
-            QTRY_VERIFY(f.context.historyWindow->isVisible());
-            f.context.historyWindow->close();
+        } else if (effect.endsWith(QLatin1String("Window"))) {
+            QPointer<QWidget>& shown = effect == QLatin1String("historyWindow") ? f.context.historyWindow
+                                       : effect == QLatin1String("preferencesWindow")
+                                           ? f.context.preferencesWindow
+                                           : f.context.bookmarksWindow;
+            QVERIFY(shown);
+            QTRY_VERIFY(shown->isVisible());
+            shown->close();
         } else {
             QVERIFY2(effect == QLatin1String("nothing") || effect == QLatin1String("callPoint") ||
                          effect == QLatin1String("engine") || effect == QLatin1String("clipboard"),
@@ -321,7 +328,7 @@ private slots:
         Navigator* second = f.context.windows().constLast();
         QVERIFY(second->isVisible());
         QCOMPARE(second->windowTitle(), QString("Varlo"));
-        QCOMPARE(second->menus()->count(), 41);
+        QCOMPARE(second->menus()->count(), 44);
         QCOMPARE(f.context.firstWindow.data(), first);
     }
 

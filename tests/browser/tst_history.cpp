@@ -36,16 +36,6 @@ __attribute__((no_sanitize("vptr"))) QStringList spokenRows(QAbstractItemView* v
     return names;
 }
 
-__attribute__((no_sanitize("vptr"))) bool pressThroughTree(QWidget* button) {
-    QAccessibleInterface* spoken =
-        findAccessible(QAccessible::queryAccessibleInterface(button->window()), button);
-    if (!spoken || !spoken->actionInterface() || !spoken->state().focusable ||
-        spoken->text(QAccessible::Name).isEmpty())
-        return false;
-    spoken->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    return true;
-}
-
 bool visited(AppContext& context, const QString& address, const QString& title) {
     for (const Visit& visit : context.visits().visits())
         if (visit.address == address && visit.title == title)

@@ -145,7 +145,7 @@ private slots:
         f.changeValues([&](StartupValues& v) { v.messageText = "News of the day"; });
         f.changeValues([&](StartupValues& v) { v.newVersion = true; });
         Navigator* w = f.openWindow();
-        QCOMPARE(w->menus()->count(), 41);
+        QCOMPARE(w->menus()->count(), 44);
         const QStringList keys{"file",
                                "newWindow",
                                "newTab",
@@ -182,6 +182,9 @@ private slots:
                                "deleteHistory",
                                "allHistory",
                                "popups",
+                               "",
+                               "preferences",
+                               "bookmarks",
                                "?",
                                "contact",
                                "about",

@@ -28,6 +28,44 @@ findAccessible(QAccessibleInterface* interface, QObject* object, int depth = 0) 
     return nullptr;
 }
 
+// Presses a button (a check box, a radio button) as a screen reader does: through its window's tree,
+// where it must be focusable and named. False when it is not reachable so.
+inline __attribute__((no_sanitize("vptr"))) bool pressThroughTree(QWidget* button) {
+    QAccessibleInterface* spoken =
+        findAccessible(QAccessible::queryAccessibleInterface(button->window()), button);
+    if (!spoken || !spoken->actionInterface() || !spoken->state().focusable ||
+        spoken->text(QAccessible::Name).isEmpty())
+        return false;
+    const QStringList actions = spoken->actionInterface()->actionNames();
+    spoken->actionInterface()->doAction(actions.contains(QAccessibleActionInterface::toggleAction())
+                                            ? QAccessibleActionInterface::toggleAction()
+                                            : QAccessibleActionInterface::pressAction());
+    return true;
+}
+
+// The control of that accessible name, or labelled so, (and role) in the window's tree, as a screen
+// reader finds it.
+inline __attribute__((no_sanitize("vptr"))) QWidget* findByName(QWidget* window, const QString& name,
+                                                                QAccessible::Role role, int depth = 0,
+                                                                QAccessibleInterface* from = nullptr) {
+    QAccessibleInterface* interface = from ? from : QAccessible::queryAccessibleInterface(window);
+    if (!interface || depth > 40)
+        return nullptr;
+    if (interface->role() == role) {
+        bool named = interface->text(QAccessible::Name) == name;
+        // A list box is named by the label beside it (the name of a closed one is its current entry).
+        const auto labels = interface->relations(QAccessible::Label);
+        for (const auto& label : labels)
+            named = named || label.first->text(QAccessible::Name) == name;
+        if (named)
+            return qobject_cast<QWidget*>(interface->object());
+    }
+    for (int i = 0; i < interface->childCount() && i < 500; ++i)
+        if (QWidget* found = findByName(window, name, role, depth + 1, interface->child(i)))
+            return found;
+    return nullptr;
+}
+
 // Presses the notice's button of that object name as a screen reader does: through its window's
 // accessibility tree, where the notice is an alert named by its heading. False when the notice or the
 // button is not reachable there in time.

@@ -41,6 +41,7 @@ class ScriptedFileChooser : public FileChooser {
 public:
     QString openFileName(QWidget*, const Options& options) override { return next(options); }
     QString saveFileName(QWidget*, const Options& options) override { return next(options); }
+    QString folderName(QWidget*, const Options& options) override { return next(options); }
     QStringList answers;
     QList<Options> asked;
 

@@ -129,7 +129,7 @@ private slots:
         QVERIFY(popup->isVisible());
         QCOMPARE(popup->windowState(), Qt::WindowNoState);
         QCOMPARE(popup->size(), QSize(twips(8000), twips(5000)));
-        QCOMPARE(popup->menus()->count(), int(41));
+        QCOMPARE(popup->menus()->count(), int(44));
         QVERIFY(popup->toolbar() && popup->toolbar()->isVisible());
         QVERIFY(popup->addressBar()->box() && popup->addressBar()->box()->isVisible());
         QVERIFY(popup->toolbar() != opener->toolbar());
@@ -141,6 +141,24 @@ private slots:
         QCOMPARE(opener->pageView()->url().toString(), openerAddress);
         QVERIFY(f.context.firstWindow == opener);
         QVERIFY(f.messages->shown.isEmpty());
+    }
+
+    // When the user prefers tabs, a pop-up let through comes up in a tab beside its opener's, on view,
+    // and no window is made for it.
+    void popupLetThroughAsATabWhenPreferred() {
+        writeSetting("popups", "openAs", "tabs");
+        BrowserFixture f;
+        f.site.setAnswer("/popup-opener.html", SiteServer::html(selfOpeningPage));
+        f.site.setAnswer("/popup-target.html", SiteServer::html(targetPage));
+        Navigator* opener = f.openWindow();
+        const QString openerAddress = f.site.root() + "/popup-opener.html";
+        opener->pageView()->navigate(openerAddress);
+        QTRY_COMPARE_WITH_TIMEOUT(opener->tabCount(), 2, 20000);
+        QCOMPARE(opener->tabOnView(), 1);
+        QVERIFY(waitForTitle(opener, "Target"));
+        QCOMPARE(opener->pageView()->url().toString(), f.site.root() + "/popup-target.html");
+        QCOMPARE(opener->tabPage(0)->url().toString(), openerAddress);
+        QCOMPARE(f.context.windows().size(), 1);
     }
 
     // The pop-up window starts from the stored choice, not from the window that opened it.
