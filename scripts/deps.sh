@@ -1,6 +1,6 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages the project needs, once.
 VARLO_PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev qt6-webengine-dev qt6-httpserver-dev
-qt6-websockets-dev libqt6opengl6-dev libpsl-dev publicsuffix libqt6sql6-sqlite libgl-dev libx11-dev xvfb xauth x11-utils fonts-dejavu-core iproute2
+qt6-websockets-dev libqt6opengl6-dev libpsl-dev publicsuffix libqt6sql6-sqlite qt6-l10n-tools qt6-tools-dev qt6-translations-l10n libgl-dev libx11-dev xvfb xauth x11-utils fonts-dejavu-core iproute2
 util-linux clang libclang-rt-14-dev appstream desktop-file-utils openssl xdg-utils dpkg-dev help2man lintian"
 
 varlo_sudo() {

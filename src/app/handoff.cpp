@@ -28,8 +28,9 @@ void openWindows(AppContext& context, const QStringList& addresses, int limit) {
         return;
     // The answer may come long after: the context lives as long as the program.
     context.messages().ask(front,
-                           QStringLiteral("%1 more addresses were handed to Varlo. Open them too, each in a "
-                                          "window of its own?")
+                           QCoreApplication::translate("HandOff",
+                                                       "%1 more addresses were handed to Varlo. "
+                                                       "Open them too, each in a window of its own?")
                                .arg(rest.size()),
                            Messages::applicationTitle(), [&context, rest, limit](bool yes) {
                                if (yes)

@@ -15,7 +15,7 @@ LoadingWindow::LoadingWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_context(context) {
     setObjectName(QStringLiteral("LoadingWindow"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(QStringLiteral("Loading..."));
+    setWindowTitle(tr("Loading..."));
     setFixedSize(twips(4200), twips(2370));
     // The background (a soft gradient of our own) and the border are painted by paintEvent: plain
     // painting, no style sheet to parse while start-up waits for the window.
@@ -26,7 +26,7 @@ LoadingWindow::LoadingWindow(AppContext& context, QWidget* parent)
     name->setFont(nameFont);
     name->setGeometry(twips(240), twips(1200), twips(3800), twips(600));
 
-    statusLabel = new QLabel(QStringLiteral("Loading..."), this);
+    statusLabel = new QLabel(tr("Loading..."), this);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     QFont labelFont(QStringLiteral("Arial"));
     labelFont.setPointSizeF(8.25);

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLocale>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QtConcurrent/QtConcurrentRun>
@@ -17,6 +18,7 @@
 #include "app/signalwatcher.h"
 #include "app/singleinstance.h"
 #include "app/startup.h"
+#include "app/uilanguage.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
 #include "browser/sessionkeeper.h"
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     if (!software)
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the engine shares GL with the windows
     QApplication app(argc, argv);
+    UiLanguage::install(app, UiLanguage::forLanguages(QLocale::system().uiLanguages()));
     setApplicationNames();
     QApplication::setApplicationDisplayName(QStringLiteral("Varlo Navigator"));
     // One id for the desktop entry, the software description and the window manager's grouping.

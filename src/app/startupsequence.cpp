@@ -1,5 +1,6 @@
 #include "app/startupsequence.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -26,7 +27,8 @@ struct StartupFetch {
 };
 using A = HttpFetcher::Access;
 const StartupFetch startupFetches[] = {
-    {"checking for new version", "/browser/verif/redirecteng.txt", A::SystemDefault,
+    {QT_TRANSLATE_NOOP("StartupSequence", "checking for new version"), "/browser/verif/redirecteng.txt",
+     A::SystemDefault,
      [](StartupValues& v, QString&, const QString& t) { v.redirectPlain = Startup::addressOrEmpty(t); }},
     {nullptr, "/browser/verif/redirectseng.txt", A::SystemDefault,
      [](StartupValues& v, QString&, const QString& t) { v.redirectSecure = Startup::addressOrEmpty(t); }},
@@ -36,9 +38,9 @@ const StartupFetch startupFetches[] = {
      [](StartupValues& v, QString&, const QString& t) { v.redirectFreeSecure = Startup::addressOrEmpty(t); }},
     {nullptr, "/browser/eng/version.txt", A::Direct,
      [](StartupValues& v, QString&, const QString& t) { v.versionText = t; }},
-    {"downloading connection informations...", "/browser/eng/proxy.txt", A::Direct,
-     [](StartupValues&, QString& proxy, const QString& t) { proxy = t; }},
-    {"downloading menus", "/browser/eng/message.txt", A::SystemDefault,
+    {QT_TRANSLATE_NOOP("StartupSequence", "downloading connection informations..."), "/browser/eng/proxy.txt",
+     A::Direct, [](StartupValues&, QString& proxy, const QString& t) { proxy = t; }},
+    {QT_TRANSLATE_NOOP("StartupSequence", "downloading menus"), "/browser/eng/message.txt", A::SystemDefault,
      [](StartupValues& v, QString&, const QString& t) { v.messageText = t; }},
     {nullptr, "/browser/eng/pub_url.txt", A::SystemDefault,
      [](StartupValues& v, QString&, const QString& t) { v.messageUrl = Startup::addressOrEmpty(t); }},
@@ -105,17 +107,17 @@ void StartupSequence::start(const QString& argumentText) {
 
 void StartupSequence::reachStep(int index) {
     if (index == startupFetchCount) {
-        emit step(QStringLiteral("done."));
+        emit step(tr("done."));
         if (Startup::adoptRemoteProxyPrefix(m_values, m_remoteProxy))
             // Parentless: it stays up for the user after the loading window has closed and the
             // browser is open.
-            m_context.messages().showMessage(nullptr, QStringLiteral("update complete!"),
-                                             QStringLiteral("..."), Messages::Icon::Information);
+            m_context.messages().showMessage(nullptr, tr("update complete!"), QStringLiteral("..."),
+                                             Messages::Icon::Information);
         finish();
         return;
     }
     if (const char* label = startupFetches[index].label)
-        emit step(QString::fromLatin1(label));
+        emit step(QCoreApplication::translate("StartupSequence", label));
 }
 
 void StartupSequence::finish() {

@@ -23,7 +23,7 @@ QRect twipsRect(int left, int top, int width, int height) {
 AddBookmarkWindow::AddBookmarkWindow(AppContext& context, QWidget* parent)
     : QDialog(parent), m_context(context) {
     setObjectName(QStringLiteral("AddBookmarkWindow"));
-    setWindowTitle(QStringLiteral("Bookmark"));
+    setWindowTitle(tr("Bookmark"));
     // A fixed single border: a close button, nothing to minimise, maximise or resize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -34,27 +34,27 @@ AddBookmarkWindow::AddBookmarkWindow(AppContext& context, QWidget* parent)
     colours.setColor(QPalette::Window, QColor(QStringLiteral("#E0E0E0")));
     setPalette(colours);
 
-    addressLabel = new QLabel(QStringLiteral("URL:"), this);
+    addressLabel = new QLabel(tr("URL:"), this);
     addressLabel->setObjectName(QStringLiteral("addressLabel"));
     addressLabel->setGeometry(twipsRect(120, 165, 1545, 285));
     addressField = new QLineEdit(this);
     addressField->setObjectName(QStringLiteral("addressField"));
     addressField->setGeometry(twipsRect(1680, 120, 5895, 345));
 
-    nameLabel = new QLabel(QStringLiteral("Bookmark name:"), this);
+    nameLabel = new QLabel(tr("Bookmark name:"), this);
     nameLabel->setObjectName(QStringLiteral("nameLabel"));
     nameLabel->setGeometry(twipsRect(120, 645, 1545, 285));
     nameField = new QLineEdit(this);
     nameField->setObjectName(QStringLiteral("nameField"));
     nameField->setGeometry(twipsRect(1680, 600, 5895, 345));
-    addressField->setAccessibleName(QStringLiteral("Address"));
-    nameField->setAccessibleName(QStringLiteral("Name"));
+    addressField->setAccessibleName(tr("Address"));
+    nameField->setAccessibleName(tr("Name"));
     addressLabel->setBuddy(addressField);
     nameLabel->setBuddy(nameField);
     // The address is filled in already; what the user types first is the name.
     nameField->setFocus();
 
-    updatingLabel = new QLabel(QStringLiteral("Updating...."), this);
+    updatingLabel = new QLabel(tr("Updating...."), this);
     updatingLabel->setObjectName(QStringLiteral("updatingLabel"));
     QFont bold = updatingLabel->font();
     bold.setBold(true);
@@ -62,11 +62,11 @@ AddBookmarkWindow::AddBookmarkWindow(AppContext& context, QWidget* parent)
     updatingLabel->setGeometry(twipsRect(120, 1170, 2400, 285));
     updatingLabel->hide();
 
-    okButton = new QPushButton(QStringLiteral("&OK"), this);
+    okButton = new QPushButton(tr("&OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(twipsRect(4920, 1110, 1215, 405));
     okButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton = new QPushButton(tr("&Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setGeometry(twipsRect(6360, 1110, 1215, 405));
     cancelButton->setAutoDefault(false);
@@ -96,8 +96,7 @@ void AddBookmarkWindow::onOkClicked() {
         refreshDelay.stop();
         updatingLabel->hide();
         unsetCursor();
-        m_context.messages().showMessage(this, problem, QStringLiteral("erreur..."),
-                                         Messages::Icon::Critical);
+        m_context.messages().showMessage(this, problem, tr("erreur..."), Messages::Icon::Critical);
         return;
     }
     // A second OK during the wait writes again but does not put the refresh off.
@@ -116,8 +115,7 @@ void AddBookmarkWindow::onRefreshDelayEnded() {
     m_context.mainWindows().rereadBookmarks();
     unsetCursor();
     updatingLabel->hide();
-    m_context.messages().showMessage(nullptr,
-                                     QStringLiteral("Redemarrez Varlo pour les changements prennent effet"),
+    m_context.messages().showMessage(nullptr, tr("Redemarrez Varlo pour les changements prennent effet"),
                                      QStringLiteral("favoris"), Messages::Icon::Information);
     close();
 }

@@ -2,6 +2,7 @@
 
 #include "bookmarks/bookmarkfile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -145,8 +146,9 @@ int writeFolder(const QDir& dir, const Folder& folder, int depth, QStringList& p
         const QString free = freeName(dir, name, address, &present);
         if (present)
             continue;
-        const QString problem = free.isEmpty() ? QStringLiteral("no free name for %1").arg(name)
-                                               : BookmarkFile::append(dir.path(), free, address);
+        const QString problem =
+            free.isEmpty() ? QCoreApplication::translate("BookmarkTree", "no free name for %1").arg(name)
+                           : BookmarkFile::append(dir.path(), free, address);
         if (problem.isEmpty())
             ++written;
         else if (problems.size() < 5)
@@ -161,7 +163,8 @@ int writeFolder(const QDir& dir, const Folder& folder, int depth, QStringList& p
         const QString name = safeName(sub.name, QStringLiteral("Folder"));
         if (!dir.mkpath(name)) {
             if (problems.size() < 5)
-                problems.append(QStringLiteral("the folder %1 cannot be made").arg(name));
+                problems.append(
+                    QCoreApplication::translate("BookmarkTree", "the folder %1 cannot be made").arg(name));
             continue;
         }
         written += writeFolder(QDir(dir.filePath(name)), sub, depth + 1, problems);
@@ -278,7 +281,7 @@ int write(const QString& root, const Folder& tree, QString* problem) {
     QDir dir(root);
     if (!dir.mkpath(QStringLiteral("."))) {
         if (problem)
-            *problem = QStringLiteral("the bookmark folder cannot be made");
+            *problem = QCoreApplication::translate("BookmarkTree", "the bookmark folder cannot be made");
         return 0;
     }
     const int written = writeFolder(dir, tree, 0, problems);
@@ -298,7 +301,7 @@ QString inside(const QString& root, const QString& path) {
 }
 
 QString nameInUse(const QString& name) {
-    return QStringLiteral("\"%1\" is taken already in that folder.").arg(name);
+    return QCoreApplication::translate("BookmarkTree", "\"%1\" is taken already in that folder.").arg(name);
 }
 
 void addFiles(const QString& root, const QString& relative, int depth, QStringList& out) {
@@ -327,13 +330,13 @@ QString rename(const QString& root, const QString& path, const QString& name) {
     const QString from = inside(root, path);
     const QFileInfo info(from);
     if (from.isEmpty() || !info.exists())
-        return QStringLiteral("The bookmark is not there any more.");
+        return QCoreApplication::translate("BookmarkTree", "The bookmark is not there any more.");
     const QString trimmed = name.trimmed();
     const QString problem = BookmarkFile::nameProblem(trimmed);
     if (!problem.isEmpty())
         return problem;
     if (trimmed.isEmpty())
-        return QStringLiteral("A name cannot be empty.");
+        return QCoreApplication::translate("BookmarkTree", "A name cannot be empty.");
     const QString target = info.isDir() ? trimmed : trimmed + QLatin1String(".url");
     const QString to = info.dir().filePath(target);
     if (to == from)
@@ -341,7 +344,8 @@ QString rename(const QString& root, const QString& path, const QString& name) {
     if (QFileInfo::exists(to))
         return nameInUse(trimmed);
     return QFile::rename(from, to) ? QString()
-                                   : QStringLiteral("\"%1\" cannot be renamed.").arg(info.fileName());
+                                   : QCoreApplication::translate("BookmarkTree", "\"%1\" cannot be renamed.")
+                                         .arg(info.fileName());
 }
 
 QString move(const QString& root, const QString& path, const QString& toFolder) {
@@ -349,20 +353,21 @@ QString move(const QString& root, const QString& path, const QString& toFolder) 
     const QString folder = toFolder.isEmpty() ? root : inside(root, toFolder);
     const QFileInfo info(from);
     if (from.isEmpty() || !info.exists())
-        return QStringLiteral("The bookmark is not there any more.");
+        return QCoreApplication::translate("BookmarkTree", "The bookmark is not there any more.");
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return QStringLiteral("That folder is not there any more.");
+        return QCoreApplication::translate("BookmarkTree", "That folder is not there any more.");
     const QString cleanFrom = QDir::cleanPath(from);
     const QString cleanTo = QDir::cleanPath(folder);
     if (info.isDir() && (cleanTo == cleanFrom || cleanTo.startsWith(cleanFrom + QLatin1Char('/'))))
-        return QStringLiteral("A folder cannot go into itself.");
+        return QCoreApplication::translate("BookmarkTree", "A folder cannot go into itself.");
     const QString to = QDir(folder).filePath(info.fileName());
     if (QDir::cleanPath(to) == cleanFrom)
         return QString();
     if (QFileInfo::exists(to))
         return nameInUse(info.isDir() ? info.fileName() : info.completeBaseName());
-    return QFile::rename(from, to) ? QString()
-                                   : QStringLiteral("\"%1\" cannot be moved.").arg(info.fileName());
+    return QFile::rename(from, to)
+               ? QString()
+               : QCoreApplication::translate("BookmarkTree", "\"%1\" cannot be moved.").arg(info.fileName());
 }
 
 QString remove(const QString& root, const QString& path) {
@@ -373,7 +378,8 @@ QString remove(const QString& root, const QString& path) {
     if (!info.isDir())
         return QFile::remove(target)
                    ? QString()
-                   : QStringLiteral("\"%1\" cannot be deleted.").arg(info.completeBaseName());
+                   : QCoreApplication::translate("BookmarkTree", "\"%1\" cannot be deleted.")
+                         .arg(info.completeBaseName());
     if (!removeBookmarksUnder(target))
         return QStringLiteral(
                    "The folder \"%1\" holds files other than bookmarks: they and the folder are kept.")
@@ -384,19 +390,19 @@ QString remove(const QString& root, const QString& path) {
 QString makeFolder(const QString& root, const QString& inFolder, const QString& name, QString* made) {
     const QString parent = inFolder.isEmpty() ? root : inside(root, inFolder);
     if (parent.isEmpty() || !QDir().mkpath(parent))
-        return QStringLiteral("That folder is not there any more.");
-    const QString base = safeName(name, QStringLiteral("New folder"));
+        return QCoreApplication::translate("BookmarkTree", "That folder is not there any more.");
+    const QString base = safeName(name, QCoreApplication::translate("BookmarkTree", "New folder"));
     for (int number = 1; number < 1000; ++number) {
         const QString candidate = number == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(number);
         if (QFileInfo::exists(QDir(parent).filePath(candidate)))
             continue;
         if (!QDir(parent).mkdir(candidate))
-            return QStringLiteral("The folder cannot be made.");
+            return QCoreApplication::translate("BookmarkTree", "The folder cannot be made.");
         if (made)
             *made = inFolder.isEmpty() ? candidate : inFolder + QLatin1Char('/') + candidate;
         return QString();
     }
-    return QStringLiteral("The folder cannot be made.");
+    return QCoreApplication::translate("BookmarkTree", "The folder cannot be made.");
 }
 
 QStringList files(const QString& root) {

@@ -26,7 +26,7 @@ constexpr int rowTop = twips(960);
 AddressBar::AddressBar(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("addressRow"));
 
-    m_label = new QLabel(QStringLiteral("Url:"), this);
+    m_label = new QLabel(tr("Url:"), this);
     QFont labelFont(QStringLiteral("Arial"));
     labelFont.setPointSizeF(9.75);
     labelFont.setBold(true);
@@ -43,10 +43,10 @@ AddressBar::AddressBar(QWidget* parent) : QFrame(parent) {
     QFont boxFont(QStringLiteral("Tahoma"));
     boxFont.setPointSizeF(9.75);
     m_box->setFont(boxFont);
-    m_box->setToolTip(QStringLiteral("Tapez ici l'adresse du site que vous voulez visiter"));
-    m_box->setAccessibleName(QStringLiteral("Address"));
+    m_box->setToolTip(tr("Tapez ici l'adresse du site que vous voulez visiter"));
+    m_box->setAccessibleName(tr("Address"));
     m_label->setBuddy(m_box);
-    m_box->lineEdit()->setAccessibleName(QStringLiteral("Address"));
+    m_box->lineEdit()->setAccessibleName(tr("Address"));
     // Opaque in the box's own base colour: a new address repaints the line alone, not the box, the
     // row and the window beneath it as well.
     m_box->lineEdit()->setAutoFillBackground(true);
@@ -68,13 +68,13 @@ AddressBar::AddressBar(QWidget* parent) : QFrame(parent) {
                                    button);
     });
 
-    m_go = new QPushButton(QStringLiteral("&GO"), this);
+    m_go = new QPushButton(tr("&GO"), this);
     m_go->setObjectName(QStringLiteral("goButton"));
     QFont goFont(QStringLiteral("Arial"));
     goFont.setPointSizeF(14.25);
     goFont.setBold(true);
     m_go->setFont(goFont);
-    m_go->setToolTip(QStringLiteral("Go!"));
+    m_go->setToolTip(tr("Go!"));
     // Enter in the address box must not press GO.
     m_go->setAutoDefault(false);
     m_go->setDefault(false);
@@ -96,7 +96,7 @@ void AddressBar::setSuggestionSource(SuggestionSource source) {
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setCompletionRole(Qt::UserRole);
     m_completer->setMaxVisibleItems(8);
-    m_completer->popup()->setAccessibleName(QStringLiteral("Suggestions"));
+    m_completer->popup()->setAccessibleName(tr("Suggestions"));
     m_box->setCompleter(m_completer);
     connect(&m_finding, &QFutureWatcher<Suggestions>::finished, this, [this] {
         if (m_finding.future().isValid() && m_finding.future().resultCount() > 0 &&

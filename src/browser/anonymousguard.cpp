@@ -31,7 +31,7 @@ QString AnonymousGuard::kindName(QWebEngineUrlRequestInfo::ResourceType type) {
     case I::ResourceTypeNavigationPreloadSubFrame:
         return QStringLiteral("frame");
     case I::ResourceTypeStylesheet:
-        return QStringLiteral("style sheet");
+        return tr("style sheet");
     case I::ResourceTypeScript:
         return QStringLiteral("script");
     case I::ResourceTypeImage:
@@ -40,15 +40,15 @@ QString AnonymousGuard::kindName(QWebEngineUrlRequestInfo::ResourceType type) {
         return QStringLiteral("font");
     case I::ResourceTypeObject:
     case I::ResourceTypePluginResource:
-        return QStringLiteral("plug-in");
+        return tr("plug-in");
     case I::ResourceTypeMedia:
         return QStringLiteral("media");
     case I::ResourceTypeWorker:
         return QStringLiteral("worker");
     case I::ResourceTypeSharedWorker:
-        return QStringLiteral("shared worker");
+        return tr("shared worker");
     case I::ResourceTypeServiceWorker:
-        return QStringLiteral("service worker");
+        return tr("service worker");
     case I::ResourceTypePrefetch:
         return QStringLiteral("prefetch");
     case I::ResourceTypeFavicon:

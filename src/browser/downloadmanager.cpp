@@ -82,7 +82,7 @@ void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest* download) {
     QString chosen;
     if (preferences.askWhereToSave) {
         FileChooser::Options options;
-        options.title = QStringLiteral("Save As");
+        options.title = tr("Save As");
         options.directory = folder.filePath(download->downloadFileName());
         options.defaultSuffix = QFileInfo(download->downloadFileName()).suffix();
         // The request's page() is not safe to ask here (it can point at a page that is already gone),
@@ -106,10 +106,9 @@ void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest* download) {
 }
 
 QProgressDialog* DownloadManager::makeProgress(const QString& fileName) {
-    auto* progress = new QProgressDialog(QStringLiteral("Downloading %1 ...").arg(fileName),
-                                         QStringLiteral("Cancel"), 0, 0);
+    auto* progress = new QProgressDialog(tr("Downloading %1 ...").arg(fileName), tr("Cancel"), 0, 0);
     progress->setObjectName(QStringLiteral("downloadProgress"));
-    progress->setWindowTitle(QStringLiteral("Download..."));
+    progress->setWindowTitle(tr("Download..."));
     progress->setAttribute(Qt::WA_DeleteOnClose);
     progress->setAutoClose(false);
     progress->setAutoReset(false);
@@ -180,12 +179,11 @@ void DownloadManager::end(quint32 id) {
                 QFile::remove(path);
         }
         if (state == State::DownloadInterrupted)
-            m_context.messages().showMessage(nullptr, QStringLiteral("The download of %1 failed.").arg(path),
-                                             QStringLiteral("erreur..."), Messages::Icon::Critical);
+            m_context.messages().showMessage(nullptr, tr("The download of %1 failed.").arg(path),
+                                             tr("erreur..."), Messages::Icon::Critical);
         else if (state == State::DownloadCancelled)
-            m_context.messages().showMessage(nullptr,
-                                             QStringLiteral("The download of %1 was cancelled.").arg(path),
-                                             QStringLiteral("Download..."), Messages::Icon::Information);
+            m_context.messages().showMessage(nullptr, tr("The download of %1 was cancelled.").arg(path),
+                                             tr("Download..."), Messages::Icon::Information);
         else
             showDoneNotice(path);
         emit downloadFinished(path, complete);
@@ -193,13 +191,13 @@ void DownloadManager::end(quint32 id) {
 }
 
 void DownloadManager::showDoneNotice(const QString& path) {
-    auto* notice = new QMessageBox(QMessageBox::Information, QStringLiteral("Download..."),
-                                   QStringLiteral("Downloaded to %1").arg(QDir::toNativeSeparators(path)));
+    auto* notice = new QMessageBox(QMessageBox::Information, tr("Download..."),
+                                   tr("Downloaded to %1").arg(QDir::toNativeSeparators(path)));
     notice->setObjectName(QStringLiteral("downloadNotice"));
     notice->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* open = notice->addButton(QStringLiteral("&Open"), QMessageBox::AcceptRole);
+    QPushButton* open = notice->addButton(tr("&Open"), QMessageBox::AcceptRole);
     open->setObjectName(QStringLiteral("openFile"));
-    QPushButton* folder = notice->addButton(QStringLiteral("Open &folder"), QMessageBox::ActionRole);
+    QPushButton* folder = notice->addButton(tr("Open &folder"), QMessageBox::ActionRole);
     folder->setObjectName(QStringLiteral("openFolder"));
     notice->addButton(QMessageBox::Close);
     // The desktop's own programs open the file and the folder.

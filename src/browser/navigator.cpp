@@ -40,6 +40,7 @@
 #include "browser/addressbar.h"
 #include "browser/menubar.h"
 #include "browser/menuicons.h"
+#include "browser/pageanswers.h"
 #include "browser/pagedialogs.h"
 #include "browser/pagenotice.h"
 #include "browser/pagequestions.h"
@@ -259,32 +260,32 @@ void Navigator::buildToolbar() {
         int image;
     };
     auto add = [this](const Button& b) {
-        QAction* action = m_toolbar->addAction(toolbarImage(b.image), QString::fromLatin1(b.name));
+        QAction* action = m_toolbar->addAction(toolbarImage(b.image), tr(b.name));
         const QString key = QString::fromLatin1(b.key);
         action->setObjectName(key);
         action->setData(key);
         if (b.tip)
-            action->setToolTip(QString::fromLatin1(b.tip));
+            action->setToolTip(tr(b.tip));
         takeAction(b.command, action);
         return action;
     };
-    add({Command::Stop, "stop", "Stop", "Stop (Esc)", 1});
+    add({Command::Stop, "stop", QT_TR_NOOP("Stop"), QT_TR_NOOP("Stop (Esc)"), 1});
     m_toolbar->addSeparator();
-    add({Command::Back, "back", "Back", "Back (Alt+Left)", 2});
-    add({Command::Forward, "forward", "Forward", "Forward (Alt+Right)", 3});
+    add({Command::Back, "back", QT_TR_NOOP("Back"), QT_TR_NOOP("Back (Alt+Left)"), 2});
+    add({Command::Forward, "forward", QT_TR_NOOP("Forward"), QT_TR_NOOP("Forward (Alt+Right)"), 3});
     m_toolbar->addSeparator();
-    add({Command::Reload, "reload", "Reload", "Reload (F5)", 4});
-    add({Command::Search, "search", "Search", "Find on Quintra.Net", 5});
+    add({Command::Reload, "reload", QT_TR_NOOP("Reload"), QT_TR_NOOP("Reload (F5)"), 4});
+    add({Command::Search, "search", QT_TR_NOOP("Search"), QT_TR_NOOP("Find on Quintra.Net"), 5});
     m_toolbar->addSeparator();
-    add({Command::Home, "home", "Home", "Home (Alt+Home)", 7});
+    add({Command::Home, "home", QT_TR_NOOP("Home"), QT_TR_NOOP("Home (Alt+Home)"), 7});
 
     // The bookmark button: a click toggles the list; its arrow opens the two entries.
-    QAction* bookmarks = add({Command::ToggleBookmarks, "bookmarks", "Bookmarks", nullptr, 6});
+    QAction* bookmarks = add({Command::ToggleBookmarks, "bookmarks", QT_TR_NOOP("Bookmarks"), nullptr, 6});
     auto* menu = new QMenu(this);
-    QAction* show = menu->addAction(QStringLiteral("Show Bookmarks"));
+    QAction* show = menu->addAction(tr("Show Bookmarks"));
     show->setObjectName(QStringLiteral("showBookmarks"));
     takeAction(Command::ShowBookmarks, show);
-    QAction* addLink = menu->addAction(QStringLiteral("Add a new bookmark"));
+    QAction* addLink = menu->addAction(tr("Add a new bookmark"));
     addLink->setObjectName(QStringLiteral("addBookmark"));
     takeAction(Command::AddBookmark, addLink);
     bookmarks->setMenu(menu);
@@ -297,9 +298,9 @@ void Navigator::buildToolbar() {
     auto* modes = new QVBoxLayout(m_modes);
     modes->setContentsMargins(0, 0, 0, 0);
     modes->setSpacing(0);
-    m_anonymousButton = new QRadioButton(QStringLiteral("Anonymous Surf"), m_modes);
+    m_anonymousButton = new QRadioButton(tr("Anonymous Surf"), m_modes);
     m_anonymousButton->setObjectName(QStringLiteral("anonymousButton"));
-    m_normalButton = new QRadioButton(QStringLiteral("Normal Surf"), m_modes);
+    m_normalButton = new QRadioButton(tr("Normal Surf"), m_modes);
     m_normalButton->setObjectName(QStringLiteral("normalButton"));
     modes->addWidget(m_anonymousButton);
     modes->addWidget(m_normalButton);
@@ -409,14 +410,13 @@ void Navigator::fitPanels(int width) {
     // Where there is room, panels 1 to 3 are wide enough for the longest text each shows and the
     // clock and date panels keep their 1440-twip width. In a narrower window the clock and date keep
     // their text and panels 1 to 3 share what is left, so no panel is ever painted over another.
-    static const char* const longest[] = {" The page stopped working.", "Authorize Popups",
-                                          "Anonymous Surfing Disabled"};
+    const QString longest[] = {PageAnswers::endedStatus(QWebEnginePage::CrashedTerminationStatus),
+                               PopupSwitch::atSetUp(true).panel, tr("Anonymous Surfing Disabled")};
     const int gap = 8; // frame and spacing of one panel in the status bar's layout
     QList<int> wanted;
     int flexible = 0;
     for (int i = 0; i < 3; ++i) {
-        const int w = qMax(
-            twips(1440), m_panels[i]->fontMetrics().horizontalAdvance(QString::fromLatin1(longest[i])) + 12);
+        const int w = qMax(twips(1440), m_panels[i]->fontMetrics().horizontalAdvance(longest[i]) + 12);
         wanted << w;
         flexible += w;
     }
@@ -457,7 +457,7 @@ void Navigator::showPanelText(int index) {
 void Navigator::showRequestTally() {
     const QString spoken = m_pageView->requestTally().spokenSummary();
     m_requestsIndicator->setAccessibleName(spoken);
-    m_requestsIndicator->setToolTip(spoken + QStringLiteral(".\nClick to see what was blocked or refused."));
+    m_requestsIndicator->setToolTip(spoken + tr(".\nClick to see what was blocked or refused."));
     placeRequestsIndicator(); // hidden in Normal Surf
     if (m_requestsWindow && m_requestsWindow->isVisible())
         m_requestsWindow->refresh();
@@ -533,56 +533,58 @@ void Navigator::buildMenu() {
         takeAction(command, m_menus->action(
                                 m_menus->add(parentKey, key, kind, caption, icon, shortcut, shortcutText)));
     };
-    m_menus->add({}, "file", K::Title, "&File");
-    add(Command::NewWindow, "file", "newWindow", K::Item, "&New", getMenuIcon("new"), ctrl('N'));
+    m_menus->add({}, "file", K::Title, tr("&File"));
+    add(Command::NewWindow, "file", "newWindow", K::Item, tr("&New"), getMenuIcon("new"), ctrl('N'));
     add(Command::NewTab, "file", "newTab", K::Item, tr("New &tab"), QIcon(), ctrl('T'));
-    m_menus->add("file", "open", K::Submenu, "&Open...", getMenuIcon("open"));
-    add(Command::OpenFile, "open", "openFile", K::Item, "&File", getMenuIcon("openfile"));
-    add(Command::OpenUrl, "open", "openUrl", K::Item, "&Url", getMenuIcon("openurl"));
-    add(Command::SaveAs, "file", "save", K::Item, "&Save as", getMenuIcon("save"), ctrl('S'));
+    m_menus->add("file", "open", K::Submenu, tr("&Open..."), getMenuIcon("open"));
+    add(Command::OpenFile, "open", "openFile", K::Item, tr("&File"), getMenuIcon("openfile"));
+    add(Command::OpenUrl, "open", "openUrl", K::Item, tr("&Url"), getMenuIcon("openurl"));
+    add(Command::SaveAs, "file", "save", K::Item, tr("&Save as"), getMenuIcon("save"), ctrl('S'));
     m_menus->add("file", {}, K::Separator, {});
-    add(Command::PrinterSetup, "file", "printerSetup", K::Item, "&Printer configuration",
+    add(Command::PrinterSetup, "file", "printerSetup", K::Item, tr("&Printer configuration"),
         getMenuIcon("printsetup"));
-    add(Command::PrintPreview, "file", "printPreview", K::Item, "&Print preview",
+    add(Command::PrintPreview, "file", "printPreview", K::Item, tr("&Print preview"),
         getMenuIcon("printpreview"));
-    add(Command::Print, "file", "print", K::Item, "&Print", getMenuIcon("print"), ctrl('P'));
+    add(Command::Print, "file", "print", K::Item, tr("&Print"), getMenuIcon("print"), ctrl('P'));
     m_menus->add("file", {}, K::Separator, {});
-    add(Command::Properties, "file", "properties", K::Item, "&Properties", getMenuIcon("properties"));
-    add(Command::ForgetAnonymousVisits, "file", "forgetAnonymous", K::Item, "Forget anonymous visits");
+    add(Command::Properties, "file", "properties", K::Item, tr("&Properties"), getMenuIcon("properties"));
+    add(Command::ForgetAnonymousVisits, "file", "forgetAnonymous", K::Item, tr("Forget anonymous visits"));
     add(Command::CloseTab, "file", "closeTab", K::Item, tr("&Close tab"), QIcon(), ctrl('W'));
     add(Command::ReopenClosedTab, "file", "reopenClosedTab", K::Item, tr("Reopen closed tab"), QIcon(),
         QKeySequence(QStringLiteral("Ctrl+Shift+T")));
     add(Command::RestoreSession, "file", "restoreSession", K::Item, tr("Restore previous session"));
-    add(Command::Quit, "file", "quit", K::Item, "&Quit", getMenuIcon("quit"), ctrl('Q'));
-    m_menus->add({}, "edit", K::Title, "&Edit");
-    add(Command::Copy, "edit", "copy", K::Item, "&Copy", QIcon(), ctrl('C'));
-    add(Command::Cut, "edit", "cut", K::Item, "&Cut", QIcon(), ctrl('X'));
-    add(Command::Paste, "edit", "paste", K::Item, "&Paste", QIcon(), ctrl('V'));
+    add(Command::Quit, "file", "quit", K::Item, tr("&Quit"), getMenuIcon("quit"), ctrl('Q'));
+    m_menus->add({}, "edit", K::Title, tr("&Edit"));
+    add(Command::Copy, "edit", "copy", K::Item, tr("&Copy"), QIcon(), ctrl('C'));
+    add(Command::Cut, "edit", "cut", K::Item, tr("&Cut"), QIcon(), ctrl('X'));
+    add(Command::Paste, "edit", "paste", K::Item, tr("&Paste"), QIcon(), ctrl('V'));
     m_menus->add("edit", {}, K::Separator, {});
-    add(Command::SelectAll, "edit", "selectall", K::Item, "&Select All", QIcon(), ctrl('A'));
-    add(Command::Find, "edit", "search", K::Item, "Find on this page", getMenuIcon("find"), ctrl('F'));
-    m_menus->add({}, "tools", K::Title, "&Tools");
-    add(Command::NetworkTools, "tools", "lanTools", K::Item, "&Lan Tools", getMenuIcon("lanTools"));
-    add(Command::PageInfo, "tools", "pageInfo", K::Item, "&Page informations", getMenuIcon("infos_page"));
-    add(Command::Cookies, "tools", "cookieInfo", K::Item, "&Cookies informations", getMenuIcon("infos_page"));
-    add(Command::PageRequests, "tools", "pageRequests", K::Item, "&Requests of this page");
+    add(Command::SelectAll, "edit", "selectall", K::Item, tr("&Select All"), QIcon(), ctrl('A'));
+    add(Command::Find, "edit", "search", K::Item, tr("Find on this page"), getMenuIcon("find"), ctrl('F'));
+    m_menus->add({}, "tools", K::Title, tr("&Tools"));
+    add(Command::NetworkTools, "tools", "lanTools", K::Item, tr("&Lan Tools"), getMenuIcon("lanTools"));
+    add(Command::PageInfo, "tools", "pageInfo", K::Item, tr("&Page informations"), getMenuIcon("infos_page"));
+    add(Command::Cookies, "tools", "cookieInfo", K::Item, tr("&Cookies informations"),
+        getMenuIcon("infos_page"));
+    add(Command::PageRequests, "tools", "pageRequests", K::Item, tr("&Requests of this page"));
     m_menus->add("tools", {}, K::Separator, {});
-    m_menus->add("tools", "historyOptions", K::Submenu, "&navigation history options");
-    add(Command::ShowHistory, "historyOptions", "showHistory", K::Item, "&show navigation history",
+    m_menus->add("tools", "historyOptions", K::Submenu, tr("&navigation history options"));
+    add(Command::ShowHistory, "historyOptions", "showHistory", K::Item, tr("&show navigation history"),
         getMenuIcon("ok"));
-    add(Command::DeleteHistory, "historyOptions", "deleteHistory", K::Item, "&delete navigation history",
+    add(Command::DeleteHistory, "historyOptions", "deleteHistory", K::Item, tr("&delete navigation history"),
         getMenuIcon("no"));
     add(Command::AllHistory, "historyOptions", "allHistory", K::Item, tr("&All history\u2026"), QIcon(),
         QKeySequence(Qt::CTRL | Qt::Key_H));
-    add(Command::BlockPopups, "tools", "popups", K::Check, "&Block Popups");
+    add(Command::BlockPopups, "tools", "popups", K::Check, tr("&Block Popups"));
     m_menus->add("tools", {}, K::Separator, {});
     add(Command::Preferences, "tools", "preferences", K::Item, tr("P&references\u2026"));
     add(Command::Bookmarks, "tools", "bookmarks", K::Item, tr("Boo&kmarks\u2026"), QIcon(),
         QKeySequence(QStringLiteral("Ctrl+Shift+O")));
-    m_menus->add({}, "?", K::Title, "?");
-    add(Command::Contact, "?", "contact", K::Item, "&Contact Us", getMenuIcon("contact"), ctrl('I'));
+    m_menus->add({}, "?", K::Title, tr("?"));
+    add(Command::Contact, "?", "contact", K::Item, tr("&Contact Us"), getMenuIcon("contact"), ctrl('I'));
     // Ctrl+P belongs to "&Print"; "&About" shows the same combination but one key fires one entry.
-    add(Command::About, "?", "about", K::Item, "&About", getMenuIcon("qui"), none, QStringLiteral("Ctrl+P"));
+    add(Command::About, "?", "about", K::Item, tr("&About"), getMenuIcon("qui"), none,
+        QStringLiteral("Ctrl+P"));
     // The message of the day as the menu bar's title, cut to what a title can show: a window does not
     // pay for a long text (its whole length is on the entry's tool tip, up to a few pages).
     // "." stands for no message.
@@ -594,7 +596,7 @@ void Navigator::buildMenu() {
     if (title != message)
         action(Command::Message)->setToolTip(message.left(messageToolTipChars));
     add(Command::Version, {}, "version", K::BarItem,
-        v.newVersion ? QStringLiteral("A new version is available here") : QStringLiteral("."));
+        v.newVersion ? tr("A new version is available here") : QStringLiteral("."));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -739,7 +741,7 @@ void Navigator::closeEvent(QCloseEvent* event) {
         QString why;
         if (!writeSetting(op, QStringLiteral("surf"), booleanToText(anonymousSurf), &why) ||
             !writeSetting(op, QStringLiteral("popup"), booleanToText(popupsAllowed), &why))
-            m_context.reportSaveProblem(QStringLiteral("your settings (Varlo.ini)"), why);
+            m_context.reportSaveProblem(tr("your settings (Varlo.ini)"), why);
         m_context.navigationCount.storeNow();
         m_context.saveHistoryNow();
         countAsAnonymous(false);
@@ -827,12 +829,12 @@ void Navigator::countNavigation() {
 
 void Navigator::onAnonymousSelected() {
     setAnonymous(true);
-    setPanelText(StatusPanel::Mode, QStringLiteral("Anonymous Surfing Enabled"));
+    setPanelText(StatusPanel::Mode, tr("Anonymous Surfing Enabled"));
 }
 
 void Navigator::onNormalSelected() {
     setAnonymous(false);
-    setPanelText(StatusPanel::Mode, QStringLiteral("Anonymous Surfing Disabled"));
+    setPanelText(StatusPanel::Mode, tr("Anonymous Surfing Disabled"));
 }
 
 void Navigator::setAnonymous(bool anonymous) {
@@ -927,7 +929,7 @@ void Navigator::countAsAnonymous(bool anonymous) {
 // Page events
 
 void Navigator::onLoadStarted() {
-    setPanelText(StatusPanel::Progress, QStringLiteral(" Loading ..."));
+    setPanelText(StatusPanel::Progress, tr(" Loading ..."));
 }
 
 QString Navigator::visitAddress(PageView* view) const {
@@ -1001,18 +1003,18 @@ QFuture<QList<AddressSuggestion>> Navigator::suggestionsFor(const QString& typed
 }
 
 void Navigator::onLoadFinished() {
-    setPanelText(StatusPanel::Progress, QStringLiteral(" Complete."));
+    setPanelText(StatusPanel::Progress, tr(" Complete."));
 }
 
 void Navigator::onTitleChanged() {
     const QString location = m_pageView->currentAddress();
     if (location == QUrl::fromLocalFile(AppContext::historyPagePath()).toString()) {
-        m_addressBar->showPageAddress(QStringLiteral("History of navigation"));
-        setWindowTitle(QStringLiteral("Historique"));
+        m_addressBar->showPageAddress(tr("History of navigation"));
+        setWindowTitle(tr("Historique"));
         return;
     }
     if (location == QUrl::fromLocalFile(AppContext::cookiesPagePath()).toString()) {
-        m_addressBar->showPageAddress(QStringLiteral("Cookies information"));
+        m_addressBar->showPageAddress(tr("Cookies information"));
         setWindowTitle(QStringLiteral("Cookies"));
         return;
     }
@@ -1100,9 +1102,9 @@ void Navigator::showHistoryPage() {
 
 void Navigator::deleteHistory() {
     m_context.history.clear();
-    m_context.messages().showMessage(
-        this, QStringLiteral("Changes will take effect on the next start of Varlo Navigator"),
-        QStringLiteral("History..."), Messages::Icon::Information);
+    m_context.messages().showMessage(this,
+                                     tr("Changes will take effect on the next start of Varlo Navigator"),
+                                     tr("History..."), Messages::Icon::Information);
 }
 
 void Navigator::showCookiesPage() {

@@ -78,7 +78,7 @@ void Navigator::runCommand(Command command) {
         break;
     case Command::OpenFile: {
         FileChooser::Options options;
-        options.title = QStringLiteral("Open");
+        options.title = tr("Open");
         options.defaultSuffix = QStringLiteral("htm");
         options.filter = FileChooser::filterFromPairs(QString::fromLatin1(openFileFilter));
         const QString path = m_context.fileChooser().openFileName(this, options);
@@ -191,15 +191,15 @@ void Navigator::runCommand(Command command) {
             if (!m_context.values().messageUrl.trimmed().isEmpty())
                 m_pageView->navigate(m_context.values().messageUrl);
         } else
-            messages.showMessage(this, QStringLiteral("no new message received"),
-                                 QStringLiteral("Message..."), Messages::Icon::Information);
+            messages.showMessage(this, tr("no new message received"), tr("Message..."),
+                                 Messages::Icon::Information);
         break;
     case Command::Version:
         if (m_context.values().newVersion)
             showUpdateWindow(m_context, this);
         else
-            messages.showMessage(this, QStringLiteral("no new version available"),
-                                 QStringLiteral("Update..."), Messages::Icon::Information);
+            messages.showMessage(this, tr("no new version available"), tr("Update..."),
+                                 Messages::Icon::Information);
         break;
     case Command::Stop:
     case Command::Back:
@@ -225,7 +225,7 @@ void Navigator::runToolbarCommand(Command command) {
     switch (command) {
     case Command::Back:
         if (!m_pageView->goBack())
-            messages.showMessage(this, QStringLiteral("Pas de page précédente"), Messages::applicationTitle(),
+            messages.showMessage(this, tr("Pas de page précédente"), Messages::applicationTitle(),
                                  Messages::Icon::None);
         break;
     case Command::Stop:
@@ -233,7 +233,7 @@ void Navigator::runToolbarCommand(Command command) {
         break;
     case Command::Forward:
         if (!m_pageView->goForward())
-            messages.showMessage(this, QStringLiteral("Pas de page suivante"), Messages::applicationTitle(),
+            messages.showMessage(this, tr("Pas de page suivante"), Messages::applicationTitle(),
                                  Messages::Icon::None);
         break;
     case Command::Reload:

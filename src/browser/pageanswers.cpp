@@ -1,5 +1,6 @@
 #include "browser/pageanswers.h"
 
+#include <QCoreApplication>
 #include <QWebEngineProfile>
 
 namespace PageAnswers {
@@ -7,23 +8,23 @@ namespace PageAnswers {
 QString permissionText(QWebEnginePage::Feature feature) {
     switch (feature) {
     case QWebEnginePage::Notifications:
-        return QStringLiteral("show notifications");
+        return QCoreApplication::translate("PageAnswers", "show notifications");
     case QWebEnginePage::Geolocation:
-        return QStringLiteral("know your location");
+        return QCoreApplication::translate("PageAnswers", "know your location");
     case QWebEnginePage::MediaAudioCapture:
-        return QStringLiteral("use your microphone");
+        return QCoreApplication::translate("PageAnswers", "use your microphone");
     case QWebEnginePage::MediaVideoCapture:
-        return QStringLiteral("use your camera");
+        return QCoreApplication::translate("PageAnswers", "use your camera");
     case QWebEnginePage::MediaAudioVideoCapture:
-        return QStringLiteral("use your camera and microphone");
+        return QCoreApplication::translate("PageAnswers", "use your camera and microphone");
     case QWebEnginePage::MouseLock:
-        return QStringLiteral("hide and hold the mouse pointer");
+        return QCoreApplication::translate("PageAnswers", "hide and hold the mouse pointer");
     case QWebEnginePage::DesktopVideoCapture:
-        return QStringLiteral("see your screen");
+        return QCoreApplication::translate("PageAnswers", "see your screen");
     case QWebEnginePage::DesktopAudioVideoCapture:
-        return QStringLiteral("see your screen and hear its sound");
+        return QCoreApplication::translate("PageAnswers", "see your screen and hear its sound");
     }
-    return QStringLiteral("use a feature of this computer");
+    return QCoreApplication::translate("PageAnswers", "use a feature of this computer");
 }
 
 bool refusedWhenAnonymous(QWebEnginePage::Feature feature) {
@@ -39,43 +40,45 @@ bool refusedWhenAnonymous(QWebEnginePage::Feature feature) {
 QString certificateProblem(QWebEngineCertificateError::Type type) {
     switch (type) {
     case QWebEngineCertificateError::CertificateAuthorityInvalid:
-        return QStringLiteral("its certificate is not trusted (no known authority signed it)");
+        return QCoreApplication::translate("PageAnswers",
+                                           "its certificate is not trusted (no known authority signed it)");
     case QWebEngineCertificateError::CertificateCommonNameInvalid:
-        return QStringLiteral("its certificate is for another host");
+        return QCoreApplication::translate("PageAnswers", "its certificate is for another host");
     case QWebEngineCertificateError::CertificateDateInvalid:
-        return QStringLiteral("its certificate has expired or is not valid yet");
+        return QCoreApplication::translate("PageAnswers", "its certificate has expired or is not valid yet");
     case QWebEngineCertificateError::CertificateRevoked:
-        return QStringLiteral("its certificate has been revoked");
+        return QCoreApplication::translate("PageAnswers", "its certificate has been revoked");
     case QWebEngineCertificateError::CertificateWeakKey:
     case QWebEngineCertificateError::CertificateWeakSignatureAlgorithm:
-        return QStringLiteral("its certificate is too weak to be trusted");
+        return QCoreApplication::translate("PageAnswers", "its certificate is too weak to be trusted");
     default:
-        return QStringLiteral("its certificate is not valid");
+        return QCoreApplication::translate("PageAnswers", "its certificate is not valid");
     }
 }
 
 QString endedStatus(QWebEnginePage::RenderProcessTerminationStatus status) {
     switch (status) {
     case QWebEnginePage::KilledTerminationStatus:
-        return QStringLiteral(" The page was stopped.");
+        return QCoreApplication::translate("PageAnswers", " The page was stopped.");
     default:
-        return QStringLiteral(" The page stopped working.");
+        return QCoreApplication::translate("PageAnswers", " The page stopped working.");
     }
 }
 
 QString endedText(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
     switch (status) {
     case QWebEnginePage::CrashedTerminationStatus:
-        return QStringLiteral("The process that showed this page crashed.");
+        return QCoreApplication::translate("PageAnswers", "The process that showed this page crashed.");
     case QWebEnginePage::KilledTerminationStatus:
-        return QStringLiteral("The process that showed this page was stopped.");
+        return QCoreApplication::translate("PageAnswers", "The process that showed this page was stopped.");
     case QWebEnginePage::AbnormalTerminationStatus:
-        return QStringLiteral("The process that showed this page ended unexpectedly (code %1).")
+        return QCoreApplication::translate("PageAnswers",
+                                           "The process that showed this page ended unexpectedly (code %1).")
             .arg(exitCode);
     case QWebEnginePage::NormalTerminationStatus:
         break;
     }
-    return QStringLiteral("The process that showed this page has ended.");
+    return QCoreApplication::translate("PageAnswers", "The process that showed this page has ended.");
 }
 
 QString siteName(const QUrl& url) {

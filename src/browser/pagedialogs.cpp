@@ -105,7 +105,7 @@ bool WidgetPageDialogs::saveAs(PageView* view) {
     if (!view || view->url().isEmpty())
         return false;
     FileChooser::Options options;
-    options.title = QStringLiteral("Save as");
+    options.title = tr("Save as");
     options.defaultSuffix = QStringLiteral("htm");
     options.filter = saveFilter();
     // A desktop without a download folder starts in the home folder, not wherever we were started.
@@ -193,23 +193,23 @@ bool WidgetPageDialogs::properties(PageView* view) {
 std::optional<Login> WidgetPageDialogs::askLogin(PageView* view, const LoginQuestion& question) {
     auto* dialog = new QDialog(parentOf(view));
     dialog->setObjectName(QStringLiteral("loginDialog"));
-    dialog->setWindowTitle(QStringLiteral("Log in"));
+    dialog->setWindowTitle(tr("Log in"));
     auto* form = new QFormLayout(dialog);
     auto* asks = new QLabel(dialog);
     asks->setTextFormat(Qt::PlainText);
     asks->setWordWrap(true);
-    QString text = question.proxy ? QStringLiteral("The proxy %1 asks for a user name and a password.")
-                                  : QStringLiteral("%1 asks for a user name and a password.");
+    QString text = question.proxy ? tr("The proxy %1 asks for a user name and a password.")
+                                  : tr("%1 asks for a user name and a password.");
     text = text.arg(question.host);
     if (!question.realm.isEmpty())
-        text += QStringLiteral("\nIt says: \u201c%1\u201d").arg(question.realm);
+        text += tr("\nIt says: \u201c%1\u201d").arg(question.realm);
     asks->setText(text);
     form->addRow(asks);
     auto* user = new QLineEdit(dialog);
     auto* password = new QLineEdit(dialog);
     password->setEchoMode(QLineEdit::Password);
-    form->addRow(QStringLiteral("&User name:"), user);
-    form->addRow(QStringLiteral("&Password:"), password);
+    form->addRow(tr("&User name:"), user);
+    form->addRow(tr("&Password:"), password);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

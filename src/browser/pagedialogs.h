@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -34,6 +35,8 @@ public:
 };
 
 class WidgetPageDialogs : public PageDialogs {
+    Q_DECLARE_TR_FUNCTIONS(WidgetPageDialogs)
+
 public:
     // The file chooser for "save as" is taken from context each time, so a replaced one is used.
     explicit WidgetPageDialogs(const AppContext& context);

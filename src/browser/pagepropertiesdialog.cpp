@@ -1,5 +1,6 @@
 #include "browser/pagepropertiesdialog.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -26,7 +27,7 @@ const char* const propertiesScript = R"JS((function () {
 })())JS";
 
 QString notAvailable() {
-    return QStringLiteral("Not available");
+    return QCoreApplication::translate("PagePropertiesDialog", "Not available");
 }
 
 QString typeText(const QString& mimeType) {
@@ -41,7 +42,7 @@ QString typeText(const QString& mimeType) {
 QString sizeText(qint64 size) {
     if (size < 0)
         return notAvailable();
-    return QStringLiteral("%1 bytes").arg(QLocale().toString(size));
+    return QCoreApplication::translate("PagePropertiesDialog", "%1 bytes").arg(QLocale().toString(size));
 }
 
 QString dateText(const QString& modified) {
@@ -83,20 +84,17 @@ PageProperties PagePropertiesDialog::read(PageView* view, int timeoutMs) {
 
 QList<QPair<QString, QString>> PagePropertiesDialog::rows(const PageProperties& p) {
     return {
-        {QStringLiteral("Title:"), orNotAvailable(p.title)},
-        {QStringLiteral("Address:"), orNotAvailable(p.address)},
-        {QStringLiteral("Type:"), typeText(p.mimeType)},
-        {QStringLiteral("Size:"), sizeText(p.size)},
-        {QStringLiteral("Modified:"), dateText(p.lastModified)},
-        {QStringLiteral("Protocol:"), orNotAvailable(p.protocol)},
-        {QStringLiteral("Security:"), orNotAvailable(p.security)},
+        {tr("Title:"), orNotAvailable(p.title)},       {tr("Address:"), orNotAvailable(p.address)},
+        {tr("Type:"), typeText(p.mimeType)},           {tr("Size:"), sizeText(p.size)},
+        {tr("Modified:"), dateText(p.lastModified)},   {tr("Protocol:"), orNotAvailable(p.protocol)},
+        {tr("Security:"), orNotAvailable(p.security)},
     };
 }
 
 PagePropertiesDialog::PagePropertiesDialog(const PageProperties& properties, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("pageProperties"));
-    setWindowTitle(QStringLiteral("Properties"));
+    setWindowTitle(tr("Properties"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     for (const auto& [label, text] : rows(properties)) {

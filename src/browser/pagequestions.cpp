@@ -107,23 +107,22 @@ void PageQuestions::attach(QWebEnginePage* page) {
     connect(page, &QWebEnginePage::fileSystemAccessRequested, this,
             [this](QWebEngineFileSystemAccessRequest request) {
                 request.reject();
-                notify(QStringLiteral("%1 asked to use files or folders of this computer.")
-                           .arg(siteName(request.origin())),
-                       QStringLiteral("This browser does not give pages access to your files."));
+                notify(
+                    tr("%1 asked to use files or folders of this computer.").arg(siteName(request.origin())),
+                    tr("This browser does not give pages access to your files."));
             });
     connect(page, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [this](QWebEngineRegisterProtocolHandlerRequest request) {
                 request.reject();
-                notify(QStringLiteral("%1 asked to open %2: links.")
-                           .arg(siteName(request.origin()), request.scheme()),
-                       QStringLiteral("This browser keeps opening such links as before."));
+                notify(tr("%1 asked to open %2: links.").arg(siteName(request.origin()), request.scheme()),
+                       tr("This browser keeps opening such links as before."));
             });
     connect(page, &QWebEnginePage::selectClientCertificate, this,
             [this](QWebEngineClientCertificateSelection selection) {
                 const QString host = siteName(selection.host());
                 selection.selectNone();
-                notify(QStringLiteral("%1 asked for a certificate of yours.").arg(host),
-                       QStringLiteral("This browser sends none; the site may refuse the page."));
+                notify(tr("%1 asked for a certificate of yours.").arg(host),
+                       tr("This browser sends none; the site may refuse the page."));
             });
 }
 
@@ -167,8 +166,8 @@ void PageQuestions::askPermission(QWebEnginePage* page, const QUrl& origin, QWeb
     const QString site = siteName(origin);
     if (m_isGuarded() && refusedWhenAnonymous(feature)) {
         page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
-        notify(QStringLiteral("%1 asked to %2: refused.").arg(site, permissionText(feature)),
-               QStringLiteral("In Anonymous Surf no site may %1.").arg(permissionText(feature)));
+        notify(tr("%1 asked to %2: refused.").arg(site, permissionText(feature)),
+               tr("In Anonymous Surf no site may %1.").arg(permissionText(feature)));
         return;
     }
     PermissionChoices* choices = PermissionChoices::of(page->profile());
@@ -203,10 +202,10 @@ void PageQuestions::showNextPermission() {
         return;
     const Permission& asked = m_permissions.first();
     m_questionBar->showMessage(
-        QStringLiteral("%1 wants to %2.").arg(siteName(asked.origin), permissionText(asked.feature)),
-        QStringLiteral("Your answer holds for this site until the program ends."),
-        {{QStringLiteral("Allow"), QStringLiteral("permissionAllow"), [this] { answerPermission(true); }},
-         {QStringLiteral("Deny"), QStringLiteral("permissionDeny"), [this] { answerPermission(false); }}});
+        tr("%1 wants to %2.").arg(siteName(asked.origin), permissionText(asked.feature)),
+        tr("Your answer holds for this site until the program ends."),
+        {{tr("Allow"), QStringLiteral("permissionAllow"), [this] { answerPermission(true); }},
+         {tr("Deny"), QStringLiteral("permissionDeny"), [this] { answerPermission(false); }}});
 }
 
 void PageQuestions::answerPermission(bool allowed) {
@@ -231,12 +230,12 @@ void PageQuestions::fullScreen(bool on) {
     m_fullScreen = on;
     emit fullScreenChanged(on);
     if (on) {
-        notify(QStringLiteral("Full screen"), QStringLiteral("Press Esc to leave full screen."));
+        notify(tr("Full screen"), tr("Press Esc to leave full screen."));
         QTimer::singleShot(3000, m_noticeBar, [bar = m_noticeBar] {
-            if (bar->text().startsWith(QLatin1String("Full screen")))
+            if (bar->text().startsWith(tr("Full screen")))
                 bar->hide();
         });
-    } else if (m_noticeBar->text().startsWith(QLatin1String("Full screen"))) {
+    } else if (m_noticeBar->text().startsWith(tr("Full screen"))) {
         m_noticeBar->hide();
     }
 }
@@ -258,10 +257,10 @@ void PageQuestions::onRenderProcessTerminated(QWebEnginePage::RenderProcessTermi
     m_silenceShown = false;
     m_noticeBar->hide();
     fullScreen(false);
-    m_cover->showMessage(QStringLiteral("This page could not be shown"),
+    m_cover->showMessage(tr("This page could not be shown"),
                          endedText(status, exitCode) + QStringLiteral("\n\n") +
                              m_view->url().toDisplayString(),
-                         {{QStringLiteral("Reload"), QStringLiteral("pageReload"), [this] {
+                         {{tr("Reload"), QStringLiteral("pageReload"), [this] {
                                m_ended = false;
                                m_view->reload();
                            }}});
@@ -277,10 +276,10 @@ void PageQuestions::checkAnswering() {
         if (!m_silenceShown && m_askedSince.elapsed() >= silenceMs + m_waitedMs) {
             m_silenceShown = true;
             m_noticeBar->showMessage(
-                QStringLiteral("This page is not answering."),
-                QStringLiteral("It may be busy, or stuck. You can wait for it, or stop it."),
-                {{QStringLiteral("Stop the page"), QStringLiteral("stopPage"), [this] { stopPage(); }},
-                 {QStringLiteral("Wait"), QStringLiteral("waitForPage"), [this] {
+                tr("This page is not answering."),
+                tr("It may be busy, or stuck. You can wait for it, or stop it."),
+                {{tr("Stop the page"), QStringLiteral("stopPage"), [this] { stopPage(); }},
+                 {tr("Wait"), QStringLiteral("waitForPage"), [this] {
                       m_silenceShown = false;
                       m_waitedMs = int(m_askedSince.elapsed());
                   }}});
@@ -348,30 +347,29 @@ void PageQuestions::onCertificateError(QWebEngineCertificateError error) {
     QList<PageNotice::Choice> choices;
     if (mayGoOn) {
         error.defer();
-        choices.append({QStringLiteral("Back"), QStringLiteral("certificateBack"), [this, error]() mutable {
+        choices.append({tr("Back"), QStringLiteral("certificateBack"), [this, error]() mutable {
                             error.rejectCertificate();
                             m_view->back();
                         }});
-        choices.append({QStringLiteral("Go on to %1 anyway").arg(host), QStringLiteral("certificateGoOn"),
-                        [error]() mutable {
-                            wentOnPast().insert(placeOf(error.url()));
-                            error.acceptCertificate();
-                        }});
+        choices.append(
+            {tr("Go on to %1 anyway").arg(host), QStringLiteral("certificateGoOn"), [error]() mutable {
+                 wentOnPast().insert(placeOf(error.url()));
+                 error.acceptCertificate();
+             }});
     } else {
         error.rejectCertificate();
-        choices.append(
-            {QStringLiteral("Back"), QStringLiteral("certificateBack"), [this] { m_view->back(); }});
+        choices.append({tr("Back"), QStringLiteral("certificateBack"), [this] { m_view->back(); }});
     }
-    QString text = QStringLiteral("The connection to %1 is not safe: %2.\n\n").arg(host, problem);
+    QString text = tr("The connection to %1 is not safe: %2.\n\n").arg(host, problem);
     text += mayGoOn
                 ? QStringLiteral("Someone may be pretending to be %1. Go on only if you know why its "
                                  "certificate is not valid; the choice holds for %1 until the program ends.")
                       .arg(host)
-                : QStringLiteral("The page was not opened.");
+                : tr("The page was not opened.");
     text += QStringLiteral("\n\n") + error.description();
-    m_cover->showMessage(QStringLiteral("The certificate of %1 is not valid").arg(host), text, choices);
+    m_cover->showMessage(tr("The certificate of %1 is not valid").arg(host), text, choices);
 }
 
 void PageQuestions::notify(const QString& heading, const QString& text) {
-    m_noticeBar->showMessage(heading, text, {{QStringLiteral("OK"), QStringLiteral("noticeOk"), {}}});
+    m_noticeBar->showMessage(heading, text, {{tr("OK"), QStringLiteral("noticeOk"), {}}});
 }

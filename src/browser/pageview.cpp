@@ -535,8 +535,8 @@ void PageView::showFind() {
         row->setContentsMargins(4, 2, 4, 2);
         m_find = new QLineEdit(m_findPanel);
         m_find->setObjectName(QStringLiteral("findBar"));
-        m_find->setPlaceholderText(QStringLiteral("Find on this page"));
-        m_find->setAccessibleName(QStringLiteral("Find on this page"));
+        m_find->setPlaceholderText(tr("Find on this page"));
+        m_find->setAccessibleName(tr("Find on this page"));
         m_find->setClearButtonEnabled(true);
         m_find->setFixedWidth(200);
         m_findCount = new QLabel(m_findPanel);
@@ -546,14 +546,14 @@ void PageView::showFind() {
         auto* previous = new QToolButton(m_findPanel);
         previous->setObjectName(QStringLiteral("findPrevious"));
         previous->setArrowType(Qt::UpArrow);
-        previous->setToolTip(QStringLiteral("Previous match (Shift+Enter)"));
-        previous->setAccessibleName(QStringLiteral("Previous match"));
+        previous->setToolTip(tr("Previous match (Shift+Enter)"));
+        previous->setAccessibleName(tr("Previous match"));
         auto* next = new QToolButton(m_findPanel);
         next->setObjectName(QStringLiteral("findNext"));
         next->setArrowType(Qt::DownArrow);
-        next->setToolTip(QStringLiteral("Next match (Enter)"));
-        next->setAccessibleName(QStringLiteral("Next match"));
-        m_findMatchCase = new QCheckBox(QStringLiteral("Match case"), m_findPanel);
+        next->setToolTip(tr("Next match (Enter)"));
+        next->setAccessibleName(tr("Next match"));
+        m_findMatchCase = new QCheckBox(tr("Match case"), m_findPanel);
         m_findMatchCase->setObjectName(QStringLiteral("findMatchCase"));
         for (QWidget* part :
              std::initializer_list<QWidget*>{m_find, m_findCount, previous, next, m_findMatchCase})
@@ -601,10 +601,9 @@ void PageView::findNext(bool backward) {
             return;
         const bool missing = !text.isEmpty() && result.numberOfMatches() == 0;
         bar->setStyleSheet(missing ? QStringLiteral("QLineEdit { background: #FFC0C0; }") : QString());
-        const QString where =
-            text.isEmpty()
-                ? QString()
-                : QStringLiteral("%1 of %2").arg(result.activeMatch()).arg(result.numberOfMatches());
+        const QString where = text.isEmpty()
+                                  ? QString()
+                                  : tr("%1 of %2").arg(result.activeMatch()).arg(result.numberOfMatches());
         bar->setToolTip(where);
         count->setText(where);
     });

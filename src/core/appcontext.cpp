@@ -1,6 +1,7 @@
 // The parts of the context that know no window; the rest is in browser/appcontextwindows.cpp.
 #include "core/appcontext.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -98,8 +99,10 @@ void AppContext::reportSaveProblem(const QString& what, const QString& why) {
     // No parent: it is often shown as a window closes.
     messages().showMessage(
         nullptr,
-        QStringLiteral("Varlo could not save %1: %2.\nThe file keeps what it held before; Varlo "
-                       "will try again at the next save.")
-            .arg(what, why.isEmpty() ? QStringLiteral("the file could not be written") : why),
+        QCoreApplication::translate("AppContext", "Varlo could not save %1: %2.\nThe file keeps what it held "
+                                                  "before; Varlo will try again at the next save.")
+            .arg(what, why.isEmpty()
+                           ? QCoreApplication::translate("AppContext", "the file could not be written")
+                           : why),
         Messages::applicationTitle(), Messages::Icon::Critical);
 }

@@ -12,20 +12,20 @@
 
 AboutBox::AboutBox(Messages& messages, QWidget* parent) : QDialog(parent), m_messages(messages) {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About Varlo Navigator"));
+    setWindowTitle(tr("About Varlo Navigator"));
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("<b>Varlo Navigator</b>"), this);
     title->setObjectName(QStringLiteral("lblTitle"));
-    auto* version = new QLabel(QStringLiteral("Version %1").arg(QStringLiteral(VARLO_VERSION)), this);
+    auto* version = new QLabel(tr("Version %1").arg(QStringLiteral(VARLO_VERSION)), this);
     version->setObjectName(QStringLiteral("lblVersion"));
     layout->addWidget(title);
     layout->addWidget(version);
-    layout->addWidget(new QLabel(QStringLiteral("A web browser for anonymous surfing."), this));
+    layout->addWidget(new QLabel(tr("A web browser for anonymous surfing."), this));
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("cmdOK"));
-    QPushButton* info = buttons->addButton(QStringLiteral("&System Info..."), QDialogButtonBox::ActionRole);
+    QPushButton* info = buttons->addButton(tr("&System Info..."), QDialogButtonBox::ActionRole);
     info->setObjectName(QStringLiteral("cmdSysInfo"));
     // Enter closes the box; it must not run the system-information tool again.
     ok->setDefault(true);
@@ -36,7 +36,7 @@ AboutBox::AboutBox(Messages& messages, QWidget* parent) : QDialog(parent), m_mes
     layout->addWidget(buttons);
 
     // Offered only once the desktop has said that another browser is its default.
-    m_makeDefault = new QPushButton(QStringLiteral("Make Varlo the default browser"), this);
+    m_makeDefault = new QPushButton(tr("Make Varlo the default browser"), this);
     m_makeDefault->setObjectName(QStringLiteral("cmdDefaultBrowser"));
     m_makeDefault->setAutoDefault(false);
     m_makeDefault->hide();
@@ -52,9 +52,8 @@ AboutBox::AboutBox(Messages& messages, QWidget* parent) : QDialog(parent), m_mes
     connect(defaultBrowser, &DefaultBrowser::made, this, [this, defaultBrowser](const QString& problem) {
         m_makeDefault->setEnabled(true);
         if (!problem.isEmpty())
-            m_messages.showMessage(
-                this, QStringLiteral("Varlo could not be made the default browser: %1").arg(problem),
-                windowTitle(), Messages::Icon::Critical);
+            m_messages.showMessage(this, tr("Varlo could not be made the default browser: %1").arg(problem),
+                                   windowTitle(), Messages::Icon::Critical);
         defaultBrowser->check(); // the button goes when the desktop agrees
     });
     defaultBrowser->check();
@@ -76,7 +75,6 @@ bool AboutBox::startSystemInfo(const QStringList& candidates) {
 
 void AboutBox::onSystemInfoClicked() {
     if (!startSystemInfo(systemInfoTools()))
-        m_messages.showMessage(
-            this, QStringLiteral("Les informations système ne sont pas disponibles actuellement"),
-            windowTitle(), Messages::Icon::Information);
+        m_messages.showMessage(this, tr("Les informations système ne sont pas disponibles actuellement"),
+                               windowTitle(), Messages::Icon::Information);
 }

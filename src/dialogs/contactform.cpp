@@ -24,20 +24,20 @@ ContactForm::ContactForm(AppContext& context, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       m_context(context) {
     setObjectName(QStringLiteral("ContactForm"));
-    setWindowTitle(QStringLiteral("Contact Us"));
+    setWindowTitle(tr("Contact Us"));
 
     auto* menuBar = new QMenuBar(this);
     menuBar->setNativeMenuBar(false);
-    QMenu* menu = menuBar->addMenu(QStringLiteral("&Menu"));
+    QMenu* menu = menuBar->addMenu(tr("&Menu"));
     menu->setObjectName(QStringLiteral("menu"));
-    closeAction = menu->addAction(QStringLiteral("&Close"));
+    closeAction = menu->addAction(tr("&Close"));
     closeAction->setObjectName(QStringLiteral("closeAction"));
 
     QFont labelFont(QStringLiteral("Arial"));
     labelFont.setPointSizeF(9.75);
     labelFont.setBold(true);
-    auto label = [&](const char* text) {
-        auto* l = new QLabel(QString::fromLatin1(text), this);
+    auto label = [&](const QString& text) {
+        auto* l = new QLabel(text, this);
         l->setFont(labelFont);
         return l;
     };
@@ -47,27 +47,27 @@ ContactForm::ContactForm(AppContext& context, QWidget* parent)
     emailField->setObjectName(QStringLiteral("emailField"));
     messageField = new QPlainTextEdit(this);
     messageField->setObjectName(QStringLiteral("messageField"));
-    nameField->setAccessibleName(QStringLiteral("Name"));
-    emailField->setAccessibleName(QStringLiteral("Email"));
-    messageField->setAccessibleName(QStringLiteral("Your message"));
+    nameField->setAccessibleName(tr("Name"));
+    emailField->setAccessibleName(tr("Email"));
+    messageField->setAccessibleName(tr("Your message"));
     messageField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     messageField->setTabChangesFocus(true);
-    sendButton = new QPushButton(QStringLiteral("&Send to support"), this);
+    sendButton = new QPushButton(tr("&Send to support"), this);
     sendButton->setObjectName(QStringLiteral("sendButton"));
     sendButton->setAutoDefault(false);
-    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton = new QPushButton(tr("&Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);
     auto* fields = new QGridLayout;
-    fields->addWidget(label("Name:"), 0, 0);
+    fields->addWidget(label(tr("Name:")), 0, 0);
     fields->addWidget(nameField, 0, 1);
-    fields->addWidget(label("Email:"), 1, 0);
+    fields->addWidget(label(tr("Email:")), 1, 0);
     fields->addWidget(emailField, 1, 1);
     layout->addLayout(fields);
-    layout->addWidget(label("Your message:"));
+    layout->addWidget(label(tr("Your message:")));
     layout->addWidget(messageField, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(sendButton);
@@ -100,12 +100,12 @@ void ContactForm::onAnswer(bool sent) {
     unsetCursor();
     // The form closes with the answer; the message stays, so it has no parent.
     if (sent)
-        m_context.messages().showMessage(nullptr, QStringLiteral("Message sent..."),
-                                         Messages::applicationTitle(), Messages::Icon::None);
+        m_context.messages().showMessage(nullptr, tr("Message sent..."), Messages::applicationTitle(),
+                                         Messages::Icon::None);
     else
-        m_context.messages().showMessage(
-            nullptr, QStringLiteral("Message not sent...Please verify your internet connection."),
-            QStringLiteral("erreur..."), Messages::Icon::Critical);
+        m_context.messages().showMessage(nullptr,
+                                         tr("Message not sent...Please verify your internet connection."),
+                                         tr("erreur..."), Messages::Icon::Critical);
     // Deleted later (it deletes on close): the fetcher whose answer this is must outlive the call.
     hide();
     QTimer::singleShot(0, this, &QWidget::close);

@@ -17,16 +17,16 @@ OpenUrlDialog::OpenUrlDialog(AppContext& context, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       m_context(context) {
     setObjectName(QStringLiteral("OpenUrlDialog"));
-    setWindowTitle(QStringLiteral("Open URL"));
+    setWindowTitle(tr("Open URL"));
     setFixedSize(twips(4680), twips(1425));
 
     addressField = new QLineEdit(QStringLiteral("http://"), this);
-    addressField->setAccessibleName(QStringLiteral("Address"));
+    addressField->setAccessibleName(tr("Address"));
     addressField->setObjectName(QStringLiteral("addressField"));
-    okButton = new QPushButton(QStringLiteral("Ok"), this);
+    okButton = new QPushButton(tr("Ok"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton = new QPushButton(tr("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setAutoDefault(false);
 

@@ -16,7 +16,7 @@ PageInfoDialog::PageInfoDialog(AppContext& context, QWidget* parent)
               Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_context(context) {
     setObjectName(QStringLiteral("PageInfoDialog"));
-    setWindowTitle(QStringLiteral("Page informations:"));
+    setWindowTitle(tr("Page informations:"));
     // It closes together with the last main window.
     connect(&context.mainWindows(), &MainWindows::lastWindowClosing, this, &QWidget::close);
     setFixedSize(twips(4680), twips(2850));
@@ -42,7 +42,7 @@ PageInfoDialog::PageInfoDialog(AppContext& context, QWidget* parent)
     protocolField = row("Protocol:", "protocolField");
     originField = row("Origin:", "originField");
     securityField = row("Security:", "securityField");
-    okButton = new QPushButton(QStringLiteral("&Ok"), this);
+    okButton = new QPushButton(tr("&Ok"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setFont(bold);
     rows->addRow(okButton);

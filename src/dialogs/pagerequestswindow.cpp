@@ -15,7 +15,7 @@ PageRequestsWindow::PageRequestsWindow(std::weak_ptr<const RequestTally> tally, 
                                        QWidget* parent)
     : QDialog(parent), m_tally(std::move(tally)), m_displayAddress(std::move(displayAddress)) {
     setObjectName(QStringLiteral("pageRequestsWindow"));
-    setWindowTitle(QStringLiteral("Requests of this page"));
+    setWindowTitle(tr("Requests of this page"));
     resize(640, 360);
     auto* layout = new QVBoxLayout(this);
     m_summary = new QLabel(this);
@@ -27,24 +27,24 @@ PageRequestsWindow::PageRequestsWindow(std::weak_ptr<const RequestTally> tally, 
     m_rerouted->setWordWrap(true);
     m_rerouted->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_rerouted);
-    auto* stopsTitle = new QLabel(QStringLiteral("&Blocked or refused, newest first:"), this);
+    auto* stopsTitle = new QLabel(tr("&Blocked or refused, newest first:"), this);
     layout->addWidget(stopsTitle);
     m_stops = new QTreeWidget(this);
     m_stops->setObjectName(QStringLiteral("stopList"));
-    m_stops->setAccessibleName(QStringLiteral("Blocked or refused requests"));
+    m_stops->setAccessibleName(tr("Blocked or refused requests"));
     m_stops->setRootIsDecorated(false);
     m_stops->setUniformRowHeights(true); // the list may hold hundreds of rows
-    m_stops->setHeaderLabels({QStringLiteral("Kind"), QStringLiteral("Address"), QStringLiteral("Why")});
+    m_stops->setHeaderLabels({tr("Kind"), tr("Address"), tr("Why")});
     m_stops->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_stops->header()->resizeSection(1, 300);
     stopsTitle->setBuddy(m_stops);
     layout->addWidget(m_stops, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_copy = new QPushButton(QStringLiteral("&Copy"), this);
+    m_copy = new QPushButton(tr("&Copy"), this);
     m_copy->setObjectName(QStringLiteral("copyButton"));
-    m_copy->setToolTip(QStringLiteral("Copy all of it as text"));
-    m_close = new QPushButton(QStringLiteral("Close"), this);
+    m_copy->setToolTip(tr("Copy all of it as text"));
+    m_close = new QPushButton(tr("Close"), this);
     m_close->setObjectName(QStringLiteral("closeButton"));
     m_close->setDefault(true);
     buttons->addWidget(m_copy);
@@ -67,7 +67,7 @@ void PageRequestsWindow::refresh() {
     QStringList kinds;
     for (auto it = tally.reroutedByKind().cbegin(); it != tally.reroutedByKind().cend(); ++it)
         kinds << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
-    m_rerouted->setText(QStringLiteral("Sent through the proxy in place of their own address: ") +
+    m_rerouted->setText(tr("Sent through the proxy in place of their own address: ") +
                         (kinds.isEmpty() ? QStringLiteral("none") : kinds.join(QStringLiteral(", "))));
     // Rebuilt whole: a few hundred rows at most, a few times a second at most.
     m_stops->setUpdatesEnabled(false);

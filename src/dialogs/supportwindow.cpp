@@ -14,16 +14,15 @@ SupportWindow::SupportWindow(AppContext& context, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       m_context(context) {
     setObjectName(QStringLiteral("SupportWindow"));
-    setWindowTitle(QStringLiteral("Support Varlo Navigator"));
+    setWindowTitle(tr("Support Varlo Navigator"));
     setFixedSize(twips(7920), twips(2730));
 
     QFont bold(QStringLiteral("Arial"));
     bold.setPointSizeF(9.75);
     bold.setBold(true);
-    introLabel = new QLabel(
-        QStringLiteral("Thank you for using Varlo Navigator. Please click on the banner below. This "
-                       "will help us maintain a high quality service and is a manner to thank us. "),
-        this);
+    introLabel = new QLabel(tr("Thank you for using Varlo Navigator. Please click on the banner below. This "
+                               "will help us maintain a high quality service and is a manner to thank us. "),
+                            this);
     introLabel->setObjectName(QStringLiteral("introLabel"));
     introLabel->setFont(bold);
     introLabel->setWordWrap(true);
@@ -38,7 +37,7 @@ SupportWindow::SupportWindow(AppContext& context, QWidget* parent)
         [this](NewWindowRequest* request) { request->target = m_context.mainWindows().newWindowForPage(); },
         Qt::DirectConnection);
 
-    thanksLabel = new QLabel(QStringLiteral("Thank you for your help."), this);
+    thanksLabel = new QLabel(tr("Thank you for your help."), this);
     thanksLabel->setObjectName(QStringLiteral("thanksLabel"));
     thanksLabel->setFont(bold);
     thanksLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);

@@ -15,7 +15,7 @@
 UpdateWindow::UpdateWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool), m_context(context) {
     setObjectName(QStringLiteral("UpdateWindow"));
-    setWindowTitle(QStringLiteral("A new version is available"));
+    setWindowTitle(tr("A new version is available"));
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
@@ -27,7 +27,7 @@ UpdateWindow::UpdateWindow(AppContext& context, QWidget* parent)
     QFont smallFont(QStringLiteral("Arial"));
     smallFont.setPointSizeF(8.25);
 
-    functionsLabel = new QLabel(QStringLiteral("List of new functions in the new version:"), this);
+    functionsLabel = new QLabel(tr("List of new functions in the new version:"), this);
     functionsLabel->setObjectName(QStringLiteral("functionsLabel"));
     functionsLabel->setFont(headingFont);
     functionsLabel->setGeometry(twips(120), twips(120), twips(4455), twips(255));
@@ -37,11 +37,11 @@ UpdateWindow::UpdateWindow(AppContext& context, QWidget* parent)
     functionsList->setFont(smallFont);
     functionsList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     functionsList->setGeometry(twips(120), twips(480), twips(4455), twips(3855));
-    downloadButton = new QPushButton(QStringLiteral("Télécharger"), this);
+    downloadButton = new QPushButton(tr("Télécharger"), this);
     downloadButton->setObjectName(QStringLiteral("downloadButton"));
     downloadButton->setFont(smallFont);
     downloadButton->setGeometry(twips(120), twips(4440), twips(2175), twips(375));
-    declineButton = new QPushButton(QStringLiteral("Non merci"), this);
+    declineButton = new QPushButton(tr("Non merci"), this);
     declineButton->setObjectName(QStringLiteral("declineButton"));
     declineButton->setFont(smallFont);
     declineButton->setGeometry(twips(2400), twips(4440), twips(2175), twips(375));

@@ -98,7 +98,7 @@ NetworkToolsWindow::NetworkToolsWindow(Messages& messages, Resolver& resolver, Q
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_messages(messages), m_resolver(resolver), m_workers(workers ? *workers : sharedWorkers()) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Internet Tools:"));
+    setWindowTitle(tr("Internet Tools:"));
     buildControls();
     // The watchers are children: a closed window takes them along, and answers still on their way
     // reach no one.
@@ -108,7 +108,7 @@ NetworkToolsWindow::NetworkToolsWindow(Messages& messages, Resolver& resolver, Q
     connect(m_ping, &QFutureWatcherBase::finished, this, &NetworkToolsWindow::onPingAnswer);
     connect(m_convert, &QFutureWatcherBase::finished, this, [this] {
         const QString name = m_convert->future().resultCount() > 0 ? m_convert->result() : QString();
-        convertAnswerField->setText(name.isEmpty() ? QStringLiteral("Injoinable...") : name);
+        convertAnswerField->setText(name.isEmpty() ? tr("Injoinable...") : name);
         setRunning(Convert, false);
     });
     connect(m_trace, &QFutureWatcherBase::resultsReadyAt, this, &NetworkToolsWindow::onTraceLines);
@@ -140,8 +140,8 @@ void NetworkToolsWindow::buildControls() {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     auto* menuBar = new QMenuBar(this);
-    menu = menuBar->addMenu(QStringLiteral("&Menu"));
-    closeAction = menu->addAction(QStringLiteral("&Close"));
+    menu = menuBar->addMenu(tr("&Menu"));
+    closeAction = menu->addAction(tr("&Close"));
     outer->setMenuBar(menuBar);
     auto* client = new QWidget(this);
     client->setFixedSize(px(9120), px(4800));
@@ -176,24 +176,24 @@ void NetworkToolsWindow::buildControls() {
         return b;
     };
 
-    pingBox = frame(QStringLiteral("Ping"), twipRect(120, 120, 3855, 975));
-    pingLabel = label(QStringLiteral("Host to ping:"), pingBox, QPoint(px(120), px(240)), px(1335));
+    pingBox = frame(tr("Ping"), twipRect(120, 120, 3855, 975));
+    pingLabel = label(tr("Host to ping:"), pingBox, QPoint(px(120), px(240)), px(1335));
     pingHostField = edit(QStringLiteral("x.x.x.x"), pingBox, twipRect(1080, 210, 1695, 285));
-    pingButton = button(QStringLiteral("&Ping now"), pingBox, twipRect(2880, 240, 855, 615));
-    pingAnswerField = edit(QStringLiteral("Answer time"), pingBox, twipRect(120, 600, 2655, 285));
+    pingButton = button(tr("&Ping now"), pingBox, twipRect(2880, 240, 855, 615));
+    pingAnswerField = edit(tr("Answer time"), pingBox, twipRect(120, 600, 2655, 285));
     pingAnswerField->setReadOnly(true); // answers stay readable and can be copied
 
-    convertBox = frame(QStringLiteral("Convert Ip adress into host name"), twipRect(120, 1200, 3855, 1095));
-    convertLabel = label(QStringLiteral("Ip adress:"), convertBox, QPoint(px(120), px(360)));
+    convertBox = frame(tr("Convert Ip adress into host name"), twipRect(120, 1200, 3855, 1095));
+    convertLabel = label(tr("Ip adress:"), convertBox, QPoint(px(120), px(360)));
     convertAddressField = edit(QStringLiteral("x.x.x.x"), convertBox, twipRect(960, 330, 1815, 285));
-    convertButton = button(QStringLiteral("&Convert now"), convertBox, twipRect(2880, 360, 855, 615));
-    convertAnswerField = edit(QStringLiteral("domain name"), convertBox, twipRect(120, 720, 2655, 285));
+    convertButton = button(tr("&Convert now"), convertBox, twipRect(2880, 360, 855, 615));
+    convertAnswerField = edit(tr("domain name"), convertBox, twipRect(120, 720, 2655, 285));
     convertAnswerField->setReadOnly(true);
 
-    traceBox = frame(QStringLiteral("Trace Route"), twipRect(4080, 120, 4935, 4575));
-    traceLabel = label(QStringLiteral("Target:"), traceBox, QPoint(px(120), px(360)));
+    traceBox = frame(tr("Trace Route"), twipRect(4080, 120, 4935, 4575));
+    traceLabel = label(tr("Target:"), traceBox, QPoint(px(120), px(360)));
     traceTargetField = edit(QString(), traceBox, twipRect(720, 330, 4095, 285));
-    traceButton = button(QStringLiteral("&Tracert"), traceBox, twipRect(120, 720, 4695, 375));
+    traceButton = button(tr("&Tracert"), traceBox, twipRect(120, 720, 4695, 375));
     traceList = new QListWidget(traceBox);
     traceList->setGeometry(twipRect(120, 1200, 4695, 3195));
     QFont listFont(QStringLiteral("Arial"));
@@ -260,14 +260,13 @@ void NetworkToolsWindow::onPingAnswer() {
         return;
     const PingOutcome outcome = m_ping->result();
     if (outcome.unreachable) {
-        m_messages.showMessage(this, QStringLiteral("Impossible de joindre la machine distante"),
+        m_messages.showMessage(this, tr("Impossible de joindre la machine distante"),
                                QStringLiteral("erreur"), Messages::Icon::Critical);
         return;
     }
     // The echo gives 0 for every failure it has no code for, so "0 ms" is not a real answer.
-    pingAnswerField->setText(outcome.answer == QLatin1String("0 ms")
-                                 ? QStringLiteral("Erreur")
-                                 : QStringLiteral("Temps de Réponse: ") + outcome.answer);
+    pingAnswerField->setText(
+        outcome.answer == QLatin1String("0 ms") ? tr("Erreur") : tr("Temps de Réponse: ") + outcome.answer);
 }
 
 void NetworkToolsWindow::onTraceClicked() {

@@ -25,6 +25,7 @@ inline bool refuses(int checkState) {
 QString caption(const QString& title, bool popupsAllowed);
 QString withoutSuffix(const QString& caption);
 
-inline const QString suffix = QStringLiteral("  (Without Popups)");
+// What the caption ends in while pop-ups are blocked, in the user's language.
+QString suffix();
 
 } // namespace PopupSwitch
