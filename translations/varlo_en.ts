@@ -478,6 +478,13 @@ The file keeps what it held before; Varlo will try again at the next save.</sour
     </message>
 </context>
 <context>
+    <name>HistoryList</name>
+    <message>
+        <source>Historique:</source>
+        <translation>History:</translation>
+    </message>
+</context>
+<context>
     <name>HistoryWindow</name>
     <message>
         <source>All history</source>
@@ -1250,6 +1257,26 @@ Click to see what was blocked or refused.</source>
     </message>
     <message>
         <source>%1 of %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>HyperText Transfer Protocol</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>HyperText Transfer Protocol with Privacy</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>File Protocol</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>This document was received over a secure connection.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>This type of document does not have a security certificate.</source>
         <translation type="unfinished" />
     </message>
 </context>

@@ -479,6 +479,13 @@ Le fichier garde ce qu’il contenait ; Varlo réessaiera au prochain enregistre
     </message>
 </context>
 <context>
+    <name>HistoryList</name>
+    <message>
+        <source>Historique:</source>
+        <translation>Historique :</translation>
+    </message>
+</context>
+<context>
     <name>HistoryWindow</name>
     <message>
         <source>All history</source>
@@ -1255,6 +1262,26 @@ Cliquez pour voir ce qui a été bloqué ou refusé.</translation>
     <message>
         <source>%1 of %2</source>
         <translation>%1 sur %2</translation>
+    </message>
+    <message>
+        <source>HyperText Transfer Protocol</source>
+        <translation>Protocole de transfert hypertexte</translation>
+    </message>
+    <message>
+        <source>HyperText Transfer Protocol with Privacy</source>
+        <translation>Protocole de transfert hypertexte sécurisé</translation>
+    </message>
+    <message>
+        <source>File Protocol</source>
+        <translation>Protocole de fichier</translation>
+    </message>
+    <message>
+        <source>This document was received over a secure connection.</source>
+        <translation>Ce document a été reçu par une connexion sécurisée.</translation>
+    </message>
+    <message>
+        <source>This type of document does not have a security certificate.</source>
+        <translation>Ce type de document n’a pas de certificat de sécurité.</translation>
     </message>
 </context>
 <context>

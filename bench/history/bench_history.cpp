@@ -1,14 +1,16 @@
 // The visit history at 100,000 visits, on the window's thread: what recording a visit costs, what
 // each key typed into the address box costs with completion (the box's own handling of the key, the
 // ranking of every page visited and the list under the box), what the history window costs to open
-// and to search as one types. Goals: completion at most 10 ms a key, the window open in at most
-// 200 ms, a visit recorded in at most 1 ms.
+// and to search as one types; and the program's start-up with those visits kept against a start
+// with none. Goals: completion at most 10 ms a key, the window open in at most 200 ms, a visit
+// recorded in at most 1 ms, start-up unchanged (at most 1.03 times).
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -21,6 +23,7 @@
 #include "core/visithistory.h"
 #include "dialogs/historywindow.h"
 #include "dialogs/widgetmessages.h"
+#include "siteserver.h"
 
 using namespace bench;
 
@@ -176,6 +179,33 @@ int main(int argc, char** argv) {
                      run + 1, keyMs.values.last(), keyWorstMs.values.last(), openMs.values.last(),
                      searchKeyMs.values.last());
     }
+    // The program itself, started to its first page's load event with the database above in its data
+    // folder and with none, taking turns (which goes first changing from run to run).
+    SiteServer site;
+    if (!startSite(site))
+        return 1;
+    Sample startNoneMs, startKeptMs;
+    for (int run = 0; run < runs; ++run) {
+        const bool keptFirst = run % 2 == 1;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool kept = (turn == 0) == keptFirst;
+            QTemporaryDir started;
+            const QProcessEnvironment env = browserProfile(started, site.proxyPrefix());
+            if (kept && !(QDir().mkpath(started.path() + "/data/Varlo") &&
+                          QFile::copy(path, started.path() + "/data/Varlo/visits.sqlite")))
+                return 1;
+            Child child;
+            if (!child.start(browserProgram(), {"--site", site.root(), "--online-probe", site.root()}, env))
+                return 1;
+            const double ms = child.waitFor("VARLO_LOADED");
+            if (ms < 0)
+                return 1;
+            (kept ? startKeptMs : startNoneMs).add(ms);
+        }
+        std::fprintf(stderr, "run %d: start %.0f ms, with %d visits kept %.0f ms\n", run + 1,
+                     startNoneMs.values.last(), visitCount, startKeptMs.values.last());
+    }
+
     std::printf("the visit history at %d visits (%d pages), %d runs (median, min..max):\n", visitCount,
                 100000, runs);
     printLine("recording a visit (median)", recordMs, "ms");
@@ -193,5 +223,9 @@ int main(int argc, char** argv) {
                 openMs.max() <= 200 ? "met" : "NOT met");
     printLine("history window, slowest search key", searchKeyMs, "ms");
     printLine("reading the database (its own thread)", loadMs, "ms");
+    std::printf("start-up to the first page's load event:\n");
+    printLine("no visits kept", startNoneMs, "ms");
+    printLine("100,000 visits kept", startKeptMs, "ms");
+    printRatio("100,000 visits / none", startKeptMs, startNoneMs, 1.03);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
@@ -60,6 +61,23 @@ const char* const documentScript = R"JS((function () {
                  : "This type of document does not have a security certificate." };
 })())JS";
 
+// The page-information texts the script gives, in the user's language (the script's words are the
+// source texts; anything else, a scheme the script does not name, is shown as it is).
+const char* const documentTexts[] = {
+    QT_TRANSLATE_NOOP("PageView", "HyperText Transfer Protocol"),
+    QT_TRANSLATE_NOOP("PageView", "HyperText Transfer Protocol with Privacy"),
+    QT_TRANSLATE_NOOP("PageView", "File Protocol"),
+    QT_TRANSLATE_NOOP("PageView", "This document was received over a secure connection."),
+    QT_TRANSLATE_NOOP("PageView", "This type of document does not have a security certificate."),
+};
+
+QString inUsersLanguage(const QString& text) {
+    for (const char* known : documentTexts)
+        if (text == QLatin1String(known))
+            return QCoreApplication::translate("PageView", known);
+    return text;
+}
+
 DocumentInfo toDocument(const QVariant& answer) {
     DocumentInfo info;
     const QVariantMap map = answer.toMap();
@@ -71,9 +89,9 @@ DocumentInfo toDocument(const QVariant& answer) {
     info.cookie = map.value(QStringLiteral("cookie")).toString();
     info.defaultCharset = map.value(QStringLiteral("charset")).toString();
     info.domain = map.value(QStringLiteral("domain")).toString();
-    info.protocol = map.value(QStringLiteral("protocol")).toString();
+    info.protocol = inUsersLanguage(map.value(QStringLiteral("protocol")).toString());
     info.referrer = map.value(QStringLiteral("referrer")).toString();
-    info.security = map.value(QStringLiteral("security")).toString();
+    info.security = inUsersLanguage(map.value(QStringLiteral("security")).toString());
     return info;
 }
 } // namespace

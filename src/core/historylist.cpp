@@ -1,5 +1,6 @@
 #include "core/historylist.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -197,7 +198,9 @@ void HistoryList::clear() {
 
 QString HistoryList::buildHistoryPage() const {
     QString page =
-        QStringLiteral("<html><body><div align=center><p><strong>Historique:</strong></p>"
+        QStringLiteral("<html><body><div align=center><p><strong>") +
+        QCoreApplication::translate("HistoryList", "Historique:").toHtmlEscaped() +
+        QStringLiteral("</strong></p>"
                        "<table width=70% border=1 cellspacing=1 bordercolor=#006699 bgcolor=#CCCCCC>");
     const int last = qMin<int>(historyCount, slotCount);
     for (int i = 0; i < last; ++i) {

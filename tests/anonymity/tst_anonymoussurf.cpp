@@ -13,6 +13,7 @@
 #include "browserfixture.h"
 #include "core/appcontext.h"
 #include "recordingmessages.h"
+#include "settings/preferences.h"
 #include "settings/settings.h"
 
 namespace {
@@ -205,6 +206,7 @@ private slots:
         QFETCH(bool, anonymous);
         Surf s;
         writeSetting("search", "engine", s.target.root() + "/search?q=%s");
+        s.w->applyPreferences(Preferences::read(), false); // as the preferences window does
         s.target.setAnswer("/search", SiteServer::html("<title>Results</title>"));
         (anonymous ? s.w->anonymousButton() : s.w->normalButton())->click();
         s.go("cheap flights paris");
