@@ -1,9 +1,14 @@
 #include "app/runhooks.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -55,6 +60,11 @@ void reportFirstLoad(Navigator* window) {
 // - "forget": "Forget anonymous visits" in the first window;
 // - "go ADDRESS": ADDRESS typed into the first window's address box and GO pressed, "VARLO_LOADED"
 //   at the next load event of its page;
+// - "type TEXT": TEXT typed key by key into the first window's address box (its suggestions come up
+//   as they do for a user), then Escape;
+// - "mode": the first window switches to its other surfing mode;
+// - "close": the newest main window but the first closes as "&Quit" closes it, and "VARLO_WINDOWS <n>"
+//   gives the number of main windows open then (bench/longsession);
 // - anything else: one more main window through the real "&New" command of the first window, and
 //   "VARLO_LOADED" at that window's first load event. The welcome-page choice is set again first, so
 //   that each new window opens the site's welcome page as the first one did rather than the outside
@@ -87,6 +97,38 @@ void runCommandLine(AppContext& context, const QByteArray& line) {
         reportFirstLoad(first);
         first->addressBar()->setText(QString::fromUtf8(line.mid(3)));
         first->addressBar()->goButton()->click();
+        return;
+    }
+    if (line.startsWith("type ")) {
+        QLineEdit* box = first->addressBar()->box()->lineEdit();
+        box->setFocus();
+        box->clear();
+        for (const QChar key : QString::fromUtf8(line.mid(5))) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(key));
+            QCoreApplication::sendEvent(box, &press);
+            QCoreApplication::sendEvent(box, &release);
+        }
+        // The suggestions come from another thread: Escape once they had time to show.
+        QTimer::singleShot(300, first, [first] { first->addressBar()->stopTyping(); });
+        return;
+    }
+    if (line == "mode") {
+        (first->anonymousSurf ? first->normalButton() : first->anonymousButton())->click();
+        return;
+    }
+    if (line == "close") {
+        const QList<Navigator*> open = context.windows();
+        for (auto it = open.crbegin(); it != open.crend(); ++it)
+            if (*it != first && !(*it)->isClosing()) {
+                (*it)->action(Navigator::Command::Quit)->trigger();
+                break;
+            }
+        int left = 0;
+        for (Navigator* window : context.windows())
+            left += !window->isClosing();
+        std::printf("VARLO_WINDOWS %d\n", left);
+        std::fflush(stdout);
         return;
     }
     if (line == "switch") {
