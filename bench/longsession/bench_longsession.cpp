@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         return 1;
     const qint64 pid = browser.pid();
 
-    QList<QPointF> mainRss, mainPss, treePss;
+    QList<QPointF> mainRss, mainPss, treePss, heapInUse;
     QElapsedTimer clock;
     clock.start();
     qint64 nextSample = 0;
@@ -82,9 +82,15 @@ int main(int argc, char** argv) {
             mainRss.append({at, double(rssKiB(pid)) / 1024.0});
             mainPss.append({at, double(pssKiB(pid)) / 1024.0});
             treePss.append({at, double(treePssKiB(pid)) / 1024.0});
+            browser.write("memory\n");
+            const QList<QByteArray> heap = browser.lineWith("VARLO_MEMORY ", 10000).trimmed().split(' ');
+            heapInUse.append({at, heap.value(1).toDouble() / 1024.0});
             std::fprintf(stderr,
-                         "%5.1f min: main %.1f MiB resident, %.1f MiB PSS; tree %.0f MiB PSS; %d windows\n",
-                         at, mainRss.last().y(), mainPss.last().y(), treePss.last().y(), windows);
+                         "%5.1f min: main %.1f MiB resident, %.1f MiB PSS (heap in use %.1f MiB, free %.1f MiB, "
+                         "%s top-level widgets, %s objects); tree %.0f MiB PSS; %d windows\n",
+                         at, mainRss.last().y(), mainPss.last().y(), heapInUse.last().y(),
+                         heap.value(2).toDouble() / 1024.0, heap.value(3).constData(), heap.value(4).constData(),
+                         treePss.last().y(), windows);
             nextSample += 30000;
         }
         // A later start hands an address over: a window of its own.
@@ -146,6 +152,9 @@ int main(int argc, char** argv) {
     std::printf("  main process, PSS:      %.1f MiB at the start, %.1f at the end; after minute 10 %+.1f MiB "
                 "an hour\n",
                 mainPss.first().y(), mainPss.last().y(), perHour(after(mainPss)));
+    std::printf("  main process, heap in use (the allocator's count): %.1f MiB at the start, %.1f at the end; "
+                "after minute 10 %+.1f MiB an hour\n",
+                heapInUse.first().y(), heapInUse.last().y(), perHour(after(heapInUse)));
     std::printf("  whole tree, PSS:        %.0f MiB at the start, %.0f at the end; after minute 10 %+.0f MiB "
                 "an hour\n",
                 treePss.first().y(), treePss.last().y(), perHour(after(treePss)));

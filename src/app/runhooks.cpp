@@ -1,6 +1,7 @@
 #include "app/runhooks.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <functional>
+#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 
@@ -63,6 +66,8 @@ void reportFirstLoad(Navigator* window) {
 // - "type TEXT": TEXT typed key by key into the first window's address box (its suggestions come up
 //   as they do for a user), then Escape;
 // - "mode": the first window switches to its other surfing mode;
+// - "memory": "VARLO_MEMORY <heap in use KiB> <heap free KiB> <top-level widgets> <objects>", the
+//   allocator's own count and the objects alive under the application and its top-level widgets;
 // - "close": the newest main window but the first closes as "&Quit" closes it, and "VARLO_WINDOWS <n>"
 //   gives the number of main windows open then (bench/longsession);
 // - anything else: one more main window through the real "&New" command of the first window, and
@@ -111,6 +116,25 @@ void runCommandLine(AppContext& context, const QByteArray& line) {
         }
         // The suggestions come from another thread: Escape once they had time to show.
         QTimer::singleShot(300, first, [first] { first->addressBar()->stopTyping(); });
+        return;
+    }
+    if (line == "memory") {
+        const struct mallinfo2 heap = mallinfo2();
+        qint64 objects = 0;
+        std::function<void(const QObject*)> count = [&](const QObject* object) {
+            ++objects;
+            for (const QObject* child : object->children())
+                count(child);
+        };
+        count(QCoreApplication::instance());
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        for (const QWidget* top : tops)
+            if (!top->parent())
+                count(top);
+        std::printf("VARLO_MEMORY %lld %lld %lld %lld\n", static_cast<long long>((heap.uordblks + heap.hblkhd) / 1024),
+                    static_cast<long long>(heap.fordblks / 1024), static_cast<long long>(tops.size()),
+                    static_cast<long long>(objects));
+        std::fflush(stdout);
         return;
     }
     if (line == "mode") {
