@@ -12,6 +12,10 @@
 // and is timed from its start to the request for the page the running program opens, and to its load
 // event.
 //
+// First request: each run also starts the viewer on the browser's software drawing path and the
+// browser (with and without the redirect relay), each with an address on its command line, and times
+// each from its start to the stand-in's receipt of the request for that page.
+//
 // Peers: when a display is there (DISPLAY) and KDE Falkon or GNOME Web (Debian's falkon and
 // epiphany-browser) are installed, each run also starts them, each with a fresh profile, on a page
 // whose load event sends one request to the stand-in; the viewer and the browser open the same page
@@ -76,6 +80,14 @@ double timeByBeacon(const QString& program, const QStringList& arguments, const 
     return loaded;
 }
 
+// The drawing path the browser takes without a GPU (its graphics path), for the viewer.
+QProcessEnvironment softwarePath(QProcessEnvironment env) {
+    env.insert("QT_QUICK_BACKEND", "software");
+    env.insert("QT_XCB_GL_INTEGRATION", "none");
+    env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-gpu-compositing");
+    return env;
+}
+
 struct Peer {
     const char* name;
     QString program;
@@ -134,7 +146,7 @@ int main(int argc, char** argv) {
             peers.append(Peer{"GNOME Web", bus, {"--", web, "--private-instance"}, environment});
         }
     }
-    Sample beaconViewer, beaconBrowser;
+    Sample beaconViewer, beaconBrowser, askedSoftViewer, askedBrowser, askedNoRelay;
     QList<Sample> beaconPeers(peers.size());
     Sample browserTimes, browserWindow, viewerTimes, cutOff, gpuOnTimes, noRelayTimes;
     Sample anonymousTimes, againstTimes, againstAnonymousTimes, handOffTimes, handOffAsked;
@@ -195,6 +207,39 @@ int main(int argc, char** argv) {
             againstTimes.add(startBrowser(against, false));
             if (anonymousWanted)
                 againstAnonymousTimes.add(startBrowser(against, true));
+        }
+        {
+            // To the engine's first request for the page, the viewer on the browser's software drawing
+            // path: what the program's own steps add before it hands the engine its first address.
+            const QString page = site.root() + "/bench/beacon.html?";
+            {
+                QTemporaryDir profile;
+                const QString tag = QStringLiteral("soft-viewer-%1").arg(i);
+                double asked = -1;
+                timeByBeacon(viewer, {page + tag}, softwarePath(freshProfile(profile)), site, siteClock, tag,
+                             &asked);
+                askedSoftViewer.add(asked);
+            }
+            {
+                QTemporaryDir profile;
+                const QString tag = QStringLiteral("soft-browser-%1").arg(i);
+                double asked = -1;
+                timeByBeacon(varlo, {"--site", site.root(), "--online-probe", site.root(), page + tag},
+                             browserProfile(profile, site.proxyPrefix()), site, siteClock, tag, &asked);
+                askedBrowser.add(asked);
+            }
+            {
+                // Without the relay: what its proxy script costs the first request (the engine starts a
+                // process of its own to run the script at its first request).
+                QTemporaryDir profile;
+                const QString tag = QStringLiteral("soft-norelay-%1").arg(i);
+                QProcessEnvironment env = browserProfile(profile, site.proxyPrefix());
+                env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--no-proxy-server");
+                double asked = -1;
+                timeByBeacon(varlo, {"--site", site.root(), "--online-probe", site.root(), page + tag}, env,
+                             site, siteClock, tag, &asked);
+                askedNoRelay.add(asked);
+            }
         }
         if (!peers.isEmpty()) {
             // The same beacon page for all, taking turns: viewer, browser, then each peer.
@@ -273,6 +318,14 @@ int main(int argc, char** argv) {
     const Sample relayCost = perRunRatios(browserTimes, noRelayTimes);
     std::printf("  %-34s %8.2f     (%.2f..%.2f)\n", "browser / without the relay", relayCost.median(),
                 relayCost.min(), relayCost.max());
+    std::printf("start-up to the engine's first request for the page given on the command line, the viewer "
+                "on the software drawing path too:\n");
+    printLine("viewer, software path", askedSoftViewer, "ms");
+    printLine("browser", askedBrowser, "ms");
+    printLine("browser without the relay", askedNoRelay, "ms");
+    printRatio("browser / viewer", askedBrowser, askedSoftViewer, 1.2);
+    std::printf("  %-34s %8.2f     (per run, median; no goal)\n", "without the relay / viewer",
+                perRunRatios(askedNoRelay, askedSoftViewer).median());
     if (!peers.isEmpty()) {
         std::printf(
             "start-up to a page's load event as the page itself reports it, beside installed peers:\n");

@@ -15,7 +15,8 @@ void openWindows(AppContext& context, const QStringList& addresses, int limit) {
         front->show();
     }
     for (const QString& address : valid.mid(0, limit)) {
-        auto* window = new Navigator(context);
+        // The address takes the start page's place: the start page is not asked for first.
+        auto* window = new Navigator(context, std::nullopt, nullptr, false);
         window->show();
         window->openGivenAddress(address);
         if (!front)

@@ -153,7 +153,9 @@ int main(int argc, char** argv) {
         // The last session comes back without asking: the first window takes it, no start page first.
         const bool restoring = given.isEmpty() && SessionKeeper::restoresWithoutAsking() &&
                                !context.sessions().previous().isEmpty();
-        auto* window = new Navigator(context, std::nullopt, nullptr, !restoring);
+        // A given address takes the start page's place in its window: the start page is not asked for
+        // first (the engine would begin that navigation, and the given one would wait for it to go).
+        auto* window = new Navigator(context, std::nullopt, nullptr, given.isEmpty() && !restoring);
         context.firstWindow = window;
         window->show();
         window->setWindowState(Qt::WindowMaximized);
@@ -162,7 +164,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < given.size(); ++i) {
             Navigator* target = window;
             if (i > 0) {
-                target = new Navigator(context);
+                target = new Navigator(context, std::nullopt, nullptr, false);
                 target->show();
             }
             target->openGivenAddress(given.at(i));

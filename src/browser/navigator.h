@@ -97,7 +97,8 @@ public:
     // Creating a window runs its whole set-up; showing it is the creator's business. The surfing mode
     // is the stored one, or the given one (a window that a page opens takes its opener's mode).
     explicit Navigator(AppContext& context, QWidget* parent = nullptr);
-    // A window made to take tabs of a kept session opens no start page (withStartPage false).
+    // A window made to take tabs of a kept session or an address given to the program opens no start
+    // page (withStartPage false).
     Navigator(AppContext& context, std::optional<bool> anonymous, QWidget* parent = nullptr,
               bool withStartPage = true);
     ~Navigator() override;

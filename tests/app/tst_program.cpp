@@ -135,6 +135,7 @@ private slots:
     void addressesOnTheCommandLine() {
         SiteServer site;
         serveTwoPages(site, true);
+        writeSetting("op", "paub", "True"); // the welcome page not seen yet
         QProcess varlo;
         start(varlo, {"--site", site.root(), "--online-probe", site.root(), site.root() + "/a.html",
                       "notaword", site.root() + "/b.html"});
@@ -148,6 +149,10 @@ private slots:
         const QString host = site.root().mid(7);
         QCOMPARE(redirected, (QStringList{host + "/a.html", host + "/b.html"}));
         terminate(varlo);
+        // The first address took the welcome page's place: it was never asked for, and it is still
+        // to come at a start without an address.
+        QVERIFY(site.requestsFor("/browser/eng/pub.html").isEmpty());
+        QCOMPARE(readSetting("op", "paub", ""), QString("True"));
     }
 
     // A second start while the program runs hands its address to it and ends at once (status 0): the
