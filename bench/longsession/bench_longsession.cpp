@@ -6,7 +6,11 @@
 // every half minute; the growth an hour of each, fitted over the samples after the first ten
 // minutes. Goal: the main process flat, at most 5 MiB an hour.
 //
-// bench-longsession [minutes] [windows]
+// With --floor the same session runs in the bare viewer instead (bench-viewer: windows opened and
+// closed, addresses loaded in its first window, at the same pace; no typing and no Anonymous Surf):
+// what the engine itself keeps of such a session in the process that drives it.
+//
+// bench-longsession [minutes] [windows] [--floor]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointF>
@@ -52,8 +56,10 @@ double perHour(const QList<QPointF>& points) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int minutes = argc > 1 ? qBound(1, atoi(argv[1]), 240) : 60;
-    const int windowsWanted = argc > 2 ? qBound(2, atoi(argv[2]), 12) : 6;
+    QStringList numbers = app.arguments().mid(1);
+    const bool floor = numbers.removeAll(QStringLiteral("--floor")) > 0;
+    const int minutes = numbers.size() > 0 ? qBound(1, numbers.at(0).toInt(), 240) : 60;
+    const int windowsWanted = numbers.size() > 1 ? qBound(2, numbers.at(1).toInt(), 12) : 6;
     SiteServer site;
     if (!startSite(site))
         return 1;
@@ -65,8 +71,15 @@ int main(int argc, char** argv) {
     QProcessEnvironment env = browserProfile(profile, site.proxyPrefix());
     env.insert("VARLO_BENCH_NEW_WINDOWS", "1");
     const QStringList siteArgs{"--site", site.root(), "--online-probe", site.root()};
+    env.insert("VIEWER_WINDOW_SIZE", "533x333"); // the size of the browser's new windows
+    // The marker lines of the one or the other program.
+    const QByteArray loaded = floor ? "LOADED" : "VARLO_LOADED";
+    const QByteArray memory = floor ? "MEMORY " : "VARLO_MEMORY ";
+    const QByteArray windowCount = floor ? "WINDOWS " : "VARLO_WINDOWS ";
     Child browser;
-    if (!browser.start(browserProgram(), siteArgs, env) || browser.waitFor("VARLO_LOADED") < 0)
+    const bool started = floor ? browser.start(viewerProgram(), {page(0)}, env)
+                               : browser.start(browserProgram(), siteArgs, env);
+    if (!started || browser.waitFor(loaded) < 0)
         return 1;
     const qint64 pid = browser.pid();
 
@@ -83,20 +96,23 @@ int main(int argc, char** argv) {
             mainPss.append({at, double(pssKiB(pid)) / 1024.0});
             treePss.append({at, double(treePssKiB(pid)) / 1024.0});
             browser.write("memory\n");
-            const QList<QByteArray> heap = browser.lineWith("VARLO_MEMORY ", 10000).trimmed().split(' ');
+            const QList<QByteArray> heap = browser.lineWith(memory, 10000).trimmed().split(' ');
             heapInUse.append({at, heap.value(1).toDouble() / 1024.0});
-            std::fprintf(stderr,
-                         "%5.1f min: main %.1f MiB resident, %.1f MiB PSS (heap in use %.1f MiB, free %.1f MiB, "
-                         "%s top-level widgets, %s objects); tree %.0f MiB PSS; %d windows\n",
-                         at, mainRss.last().y(), mainPss.last().y(), heapInUse.last().y(),
-                         heap.value(2).toDouble() / 1024.0, heap.value(3).constData(), heap.value(4).constData(),
-                         treePss.last().y(), windows);
+            std::fprintf(
+                stderr,
+                "%5.1f min: main %.1f MiB resident, %.1f MiB PSS (heap in use %.1f MiB, free %.1f MiB, "
+                "%s top-level widgets, %s objects); tree %.0f MiB PSS; %d windows\n",
+                at, mainRss.last().y(), mainPss.last().y(), heapInUse.last().y(),
+                heap.value(2).toDouble() / 1024.0, heap.value(3).constData(), heap.value(4).constData(),
+                treePss.last().y(), windows);
             nextSample += 30000;
         }
         // A later start hands an address over: a window of its own.
         const int handed = step * 7 + 1;
         const int before = int(site.requestsFor(QStringLiteral("/p/%1.html").arg(handed % pageCount)).size());
-        {
+        if (floor) {
+            browser.write("open " + page(handed).toUtf8() + "\n");
+        } else {
             // It only talks to the running program, never to the site, so waiting for it here holds
             // nothing up.
             QProcess later;
@@ -113,19 +129,21 @@ int main(int argc, char** argv) {
         ++handOffs;
         if (++windows > windowsWanted) {
             browser.write("close\n");
-            const QByteArray left = browser.lineWith("VARLO_WINDOWS ", 20000);
+            const QByteArray left = browser.lineWith(windowCount, 20000);
             windows = left.isEmpty() ? windows : left.mid(left.indexOf(' ') + 1).trimmed().toInt();
         }
         // The first window: a few letters into the box with its suggestions, then an address and GO.
-        browser.write("type " + QByteArray(words[step % 8]).left(3 + step % 3) + "\n");
+        if (!floor) {
+            browser.write("type " + QByteArray(words[step % 8]).left(3 + step % 3) + "\n");
+            ++typed;
+        }
         pause(500);
-        ++typed;
-        const bool inAnonymous = step % 10 == 9;
+        const bool inAnonymous = !floor && step % 10 == 9;
         if (inAnonymous)
             browser.write("mode\n");
         for (int i = 0; i < (inAnonymous ? 3 : 1); ++i) {
             browser.write("go " + page(step * 13 + i).toUtf8() + "\n");
-            if (browser.waitFor("VARLO_LOADED", 20000) < 0)
+            if (browser.waitFor(loaded, 20000) < 0)
                 ++missed;
             ++opened;
         }
@@ -142,19 +160,20 @@ int main(int argc, char** argv) {
                 kept.append(p);
         return kept.size() >= 2 ? kept : all;
     };
-    std::printf(
-        "a session of %d minutes in %d windows: %d hand-offs, %d addresses opened with GO (%d rounds in "
-        "Anonymous Surf), %d typed with suggestions, %d loads not reported in time\n",
-        minutes, windowsWanted, handOffs, opened, anonymous, typed, missed);
+    std::printf("%sa session of %d minutes in %d windows: %d %s, %d addresses opened with GO (%d rounds in "
+                "Anonymous Surf), %d typed with suggestions, %d loads not reported in time\n",
+                floor ? "the bare viewer, " : "", minutes, windowsWanted, handOffs,
+                floor ? "windows opened" : "hand-offs", opened, anonymous, typed, missed);
     std::printf("  main process, resident: %.1f MiB at the start, %.1f at the end; after minute 10 %+.1f MiB "
                 "an hour\n",
                 mainRss.first().y(), mainRss.last().y(), perHour(after(mainRss)));
     std::printf("  main process, PSS:      %.1f MiB at the start, %.1f at the end; after minute 10 %+.1f MiB "
                 "an hour\n",
                 mainPss.first().y(), mainPss.last().y(), perHour(after(mainPss)));
-    std::printf("  main process, heap in use (the allocator's count): %.1f MiB at the start, %.1f at the end; "
-                "after minute 10 %+.1f MiB an hour\n",
-                heapInUse.first().y(), heapInUse.last().y(), perHour(after(heapInUse)));
+    std::printf(
+        "  main process, heap in use (the allocator's count): %.1f MiB at the start, %.1f at the end; "
+        "after minute 10 %+.1f MiB an hour\n",
+        heapInUse.first().y(), heapInUse.last().y(), perHour(after(heapInUse)));
     std::printf("  whole tree, PSS:        %.0f MiB at the start, %.0f at the end; after minute 10 %+.0f MiB "
                 "an hour\n",
                 treePss.first().y(), treePss.last().y(), perHour(after(treePss)));
