@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <csignal>
+#include <functional>
 
 #include "../common/benchtools.h"
 #include "remote/httpfetcher.h"
@@ -212,34 +213,31 @@ int main(int argc, char** argv) {
             // To the engine's first request for the page, the viewer on the browser's software drawing
             // path: what the program's own steps add before it hands the engine its first address.
             const QString page = site.root() + "/bench/beacon.html?";
-            {
+            // One program from a fresh profile, to the request for its page.
+            auto askedFor = [&](const QString& program, const QString& kind, const QStringList& options,
+                                const std::function<QProcessEnvironment(const QTemporaryDir&)>& envOf) {
                 QTemporaryDir profile;
-                const QString tag = QStringLiteral("soft-viewer-%1").arg(i);
+                const QString tag = QStringLiteral("soft-%1-%2").arg(kind).arg(i);
                 double asked = -1;
-                timeByBeacon(viewer, {page + tag}, softwarePath(freshProfile(profile)), site, siteClock, tag,
+                timeByBeacon(program, options + QStringList{page + tag}, envOf(profile), site, siteClock, tag,
                              &asked);
-                askedSoftViewer.add(asked);
-            }
-            {
-                QTemporaryDir profile;
-                const QString tag = QStringLiteral("soft-browser-%1").arg(i);
-                double asked = -1;
-                timeByBeacon(varlo, {"--site", site.root(), "--online-probe", site.root(), page + tag},
-                             browserProfile(profile, site.proxyPrefix()), site, siteClock, tag, &asked);
-                askedBrowser.add(asked);
-            }
-            {
-                // Without the relay: what its proxy script costs the first request (the engine starts a
-                // process of its own to run the script at its first request).
-                QTemporaryDir profile;
-                const QString tag = QStringLiteral("soft-norelay-%1").arg(i);
-                QProcessEnvironment env = browserProfile(profile, site.proxyPrefix());
+                return asked;
+            };
+            const QStringList siteOptions{"--site", site.root(), "--online-probe", site.root()};
+            auto browserEnv = [&site](const QTemporaryDir& profile) {
+                return browserProfile(profile, site.proxyPrefix());
+            };
+            askedSoftViewer.add(askedFor(viewer, "viewer", {}, [](const QTemporaryDir& profile) {
+                return softwarePath(freshProfile(profile));
+            }));
+            askedBrowser.add(askedFor(varlo, "browser", siteOptions, browserEnv));
+            // Without the relay: what its proxy script costs the first request (the engine starts a
+            // process of its own to run the script at its first request).
+            askedNoRelay.add(askedFor(varlo, "norelay", siteOptions, [&](const QTemporaryDir& profile) {
+                QProcessEnvironment env = browserEnv(profile);
                 env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--no-proxy-server");
-                double asked = -1;
-                timeByBeacon(varlo, {"--site", site.root(), "--online-probe", site.root(), page + tag}, env,
-                             site, siteClock, tag, &asked);
-                askedNoRelay.add(asked);
-            }
+                return env;
+            }));
         }
         if (!peers.isEmpty()) {
             // The same beacon page for all, taking turns: viewer, browser, then each peer.

@@ -7,6 +7,13 @@
 
 namespace HandOff {
 
+Navigator* openWindowFor(AppContext& context, const QString& address) {
+    auto* window = new Navigator(context, std::nullopt, nullptr, false);
+    window->show();
+    window->openGivenAddress(address);
+    return window;
+}
+
 void openWindows(AppContext& context, const QStringList& addresses, int limit) {
     const QStringList valid = Startup::addressesToOpen(addresses);
     Navigator* front = nullptr;
@@ -15,10 +22,7 @@ void openWindows(AppContext& context, const QStringList& addresses, int limit) {
         front->show();
     }
     for (const QString& address : valid.mid(0, limit)) {
-        // The address takes the start page's place: the start page is not asked for first.
-        auto* window = new Navigator(context, std::nullopt, nullptr, false);
-        window->show();
-        window->openGivenAddress(address);
+        Navigator* window = openWindowFor(context, address);
         if (!front)
             front = window;
     }

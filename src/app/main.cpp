@@ -161,14 +161,10 @@ int main(int argc, char** argv) {
         window->setWindowState(Qt::WindowMaximized);
         context.sessions().offerRestore(window);
         installRunHooks(context, window, &app);
-        for (int i = 0; i < given.size(); ++i) {
-            Navigator* target = window;
-            if (i > 0) {
-                target = new Navigator(context, std::nullopt, nullptr, false);
-                target->show();
-            }
-            target->openGivenAddress(given.at(i));
-        }
+        if (!given.isEmpty())
+            window->openGivenAddress(given.first());
+        for (const QString& further : given.mid(1))
+            HandOff::openWindowFor(context, further);
         QObject::connect(window->pageView(), &PageView::pageLoadFinished, warmUp, &QObject::deleteLater,
                          Qt::SingleShotConnection);
         for (const QStringList& addresses : std::exchange(handedOverBeforeStart, {}))

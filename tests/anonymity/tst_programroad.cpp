@@ -100,11 +100,14 @@ class TestProgramRoad : public QObject {
 private slots:
     void redirectedImagesGoThroughTheProxy_data() {
         QTest::addColumn<bool>("officeProxy");
-        QTest::newRow("no proxy of the computer's") << false;
-        QTest::newRow("http_proxy set") << true;
+        QTest::addColumn<bool>("handedOver"); // the address comes from a later start, not the first
+        QTest::newRow("no proxy of the computer's") << false << false;
+        QTest::newRow("http_proxy set") << true << false;
+        QTest::newRow("handed over by a later start") << false << true;
     }
     void redirectedImagesGoThroughTheProxy() {
         QFETCH(bool, officeProxy);
+        QFETCH(bool, handedOver);
         const int images = 20;
         if (!g_whyNoNetwork.isEmpty())
             QSKIP(qPrintable(g_whyNoNetwork));
@@ -141,14 +144,27 @@ private slots:
         QProcess varlo;
         varlo.setProcessEnvironment(environment);
         varlo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        varlo.start(TestProfile::buildDir() + QStringLiteral("/varlo"),
-                    {"--site", site.root(), "--online-probe", site.root(), visited.root() + "/road.html"});
+        const QString program = TestProfile::buildDir() + QStringLiteral("/varlo");
+        const QStringList siteOptions{"--site", site.root(), "--online-probe", site.root()};
+        const QString road = visited.root() + "/road.html";
+        varlo.start(program, handedOver ? siteOptions : siteOptions + QStringList{road});
         QVERIFY2(varlo.waitForStarted(10000), qPrintable(varlo.errorString()));
         auto end = qScopeGuard([&varlo] {
             ::kill(pid_t(varlo.processId()), SIGTERM);
             if (!varlo.waitForFinished(20000))
                 varlo.kill();
         });
+        if (handedOver) {
+            // Once the first start is done (its last fetch in, its window up), a later start hands the
+            // address over and ends: the running program opens it in a window of its own.
+            QTRY_VERIFY_WITH_TIMEOUT(!site.requestsFor("/browser/eng/pub_url.txt").isEmpty(), 30000);
+            QTest::qWait(1000);
+            QProcess later;
+            later.setProcessEnvironment(environment);
+            later.start(program, siteOptions + QStringList{road});
+            QVERIFY(later.waitForFinished(20000));
+            QCOMPARE(later.exitCode(), 0);
+        }
 
         // Each image's redirect followed through the proxy, unless something reached the site
         // straight from this computer first.
