@@ -10,6 +10,7 @@
 #include "anonymity/redirectrelay.h"
 #include "anonymity/systemproxy.h"
 #include "app/commandline.h"
+#include "app/firstwindow.h"
 #include "app/graphicspath.h"
 #include "app/handoff.h"
 #include "app/loadingwindow.h"
@@ -122,11 +123,12 @@ int main(int argc, char** argv) {
     // Later starts hand their addresses over here (HandOff).
     SingleInstance instance;
     QList<QStringList> handedOverBeforeStart;
+    bool firstWindowShown = false;
     if (!newInstance) {
         instance.listen(handOffSocket);
         QObject::connect(&instance, &SingleInstance::addressesHandedOver, &app,
                          [&](const QStringList& addresses) {
-                             if (context.firstWindow) {
+                             if (firstWindowShown) {
                                  HandOff::openWindows(context, addresses);
                              } else {
                                  // Start-up is still under way: they open once it is done.
@@ -157,18 +159,22 @@ int main(int argc, char** argv) {
         // first (the engine would begin that navigation, and the given one would wait for it to go).
         auto* window = new Navigator(context, std::nullopt, nullptr, given.isEmpty() && !restoring);
         context.firstWindow = window;
-        window->show();
-        window->setWindowState(Qt::WindowMaximized);
         context.sessions().offerRestore(window);
         installRunHooks(context, window, &app);
         if (!given.isEmpty())
             window->openGivenAddress(given.first());
-        for (const QString& further : given.mid(1))
-            HandOff::openWindowFor(context, further);
         QObject::connect(window->pageView(), &PageView::pageLoadFinished, warmUp, &QObject::deleteLater,
                          Qt::SingleShotConnection);
-        for (const QStringList& addresses : std::exchange(handedOverBeforeStart, {}))
-            HandOff::openWindows(context, addresses);
+        // The windows of the further addresses and of the hand-offs that came during start-up open
+        // after it, in front of it.
+        FirstWindow::showOnceUnderWay(window, [&, further = given.mid(1)] {
+            firstWindowShown = true;
+            reportFirstWindowShown();
+            for (const QString& address : further)
+                HandOff::openWindowFor(context, address);
+            for (const QStringList& addresses : std::exchange(handedOverBeforeStart, {}))
+                HandOff::openWindows(context, addresses);
+        });
     });
     // The connection test and the fetches start first, on a thread of their own: they take place while
     // the engine starts.

@@ -46,8 +46,7 @@ void printMarker(const char* marker) {
     std::printf("%s\n", marker);
     std::fflush(stdout);
 }
-// VARLO_BENCH_REPORT=1: prints "VARLO_WINDOW" once the first main window is shown and "VARLO_LOADED"
-// at its first page's load event (bench/).
+// VARLO_BENCH_REPORT=1: prints "VARLO_LOADED" at the first page's load event (bench/).
 void reportFirstLoad(Navigator* window) {
     QObject::connect(
         window->pageView(), &PageView::pageLoadFinished, window, [] { printMarker("VARLO_LOADED"); },
@@ -131,7 +130,8 @@ void runCommandLine(AppContext& context, const QByteArray& line) {
         for (const QWidget* top : tops)
             if (!top->parent())
                 count(top);
-        std::printf("VARLO_MEMORY %lld %lld %lld %lld\n", static_cast<long long>((heap.uordblks + heap.hblkhd) / 1024),
+        std::printf("VARLO_MEMORY %lld %lld %lld %lld\n",
+                    static_cast<long long>((heap.uordblks + heap.hblkhd) / 1024),
                     static_cast<long long>(heap.fordblks / 1024), static_cast<long long>(tops.size()),
                     static_cast<long long>(objects));
         std::fflush(stdout);
@@ -195,10 +195,13 @@ void installRunHooks(AppContext& context, Navigator* firstWindow, QObject* owner
     const QString screenshot = qEnvironmentVariable("VARLO_SCREENSHOT");
     if (!screenshot.isEmpty())
         screenshotWhenLoaded(firstWindow, QDir().absoluteFilePath(screenshot));
-    if (qEnvironmentVariableIsSet("VARLO_BENCH_REPORT")) {
+    if (qEnvironmentVariableIsSet("VARLO_BENCH_REPORT"))
         reportFirstLoad(firstWindow);
-        printMarker("VARLO_WINDOW");
-    }
     if (qEnvironmentVariableIsSet("VARLO_BENCH_NEW_WINDOWS"))
         runCommandsOnRequest(context, owner);
+}
+
+void reportFirstWindowShown() {
+    if (qEnvironmentVariableIsSet("VARLO_BENCH_REPORT"))
+        printMarker("VARLO_WINDOW");
 }

@@ -1,16 +1,20 @@
-// What a later start hands to the running program: the windows it opens, bounded and asked about
-// past the bound, and the hand-off socket, which a flood of idle connections cannot exhaust.
+// Windows for the addresses given to the program: the first window of a start, shown once its page is
+// under way; what a later start hands to the running program, the windows it opens bounded and asked
+// about past the bound; and the hand-off socket, which a flood of idle connections cannot exhaust.
 #include <QApplication>
 #include <QLocalSocket>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
 #include <memory>
 #include <vector>
 
+#include "app/firstwindow.h"
 #include "app/handoff.h"
 #include "app/singleinstance.h"
 #include "browser/navigator.h"
+#include "browser/pageview.h"
 #include "browserfixture.h"
 #include "recordingmessages.h"
 
@@ -27,6 +31,41 @@ QList<Navigator*> mainWindows() {
 class TestHandOff : public QObject {
     Q_OBJECT
 private slots:
+    // The first window shows once its page is under way (its first paint would hold up the engine's
+    // first steps on the page), maximised and once, also when the page's site never answers or the
+    // page never begins. Whether it came after the load began is the start-up benchmark's to show.
+    void firstWindowShowsOnce_data() {
+        QTest::addColumn<QString>("address"); // SITE: the stand-in; SILENT: a server that never answers
+        QTest::addColumn<bool>("begins");
+        QTest::newRow("a page that loads") << "SITE/page" << true;
+        QTest::newRow("a site that never answers") << "SILENT/page" << true;
+        QTest::newRow("a page that never begins") << "javascript:void(0)" << false;
+    }
+    void firstWindowShowsOnce() {
+        QFETCH(QString, address);
+        QFETCH(bool, begins);
+        BrowserFixture f;
+        f.site.setAnswer("/page", SiteServer::html("<title>page</title>"));
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        address.replace("SITE", f.site.root())
+            .replace("SILENT", QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
+        auto* window = new Navigator(f.context, std::nullopt, nullptr, false);
+        bool started = false;
+        int shown = 0;
+        connect(window->pageView(), &PageView::pageLoadStarted, this, [&started] { started = true; });
+        window->openGivenAddress(address);
+        FirstWindow::showOnceUnderWay(window, [&shown] { ++shown; });
+        QVERIFY(!window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 10000);
+        QVERIFY(window->windowState() & Qt::WindowMaximized);
+        QTRY_COMPARE_WITH_TIMEOUT(started, begins, 10000);
+        QTest::qWait(FirstWindow::showAtLatestMs * 2); // every later cause has come by
+        QCOMPARE(shown, 1);
+        QCOMPARE(mainWindows(), QList<Navigator*>{window});
+        f.closeAll();
+    }
+
     // More addresses than a hand-off opens at once: the first ones open, then the user is asked
     // (No leaves it there; Yes opens the next ones, and asks again past the bound).
     void longListsAreAskedAbout_data() {
