@@ -46,7 +46,7 @@ public slots:
                 visits.append({all.value(0).toString(), all.value(1).toString(), all.value(2).toLongLong()});
         // The index is made here too: a long history costs the window's thread nothing at start.
         VisitHistory::Index index;
-        for (const Visit& visit : std::as_const(visits))
+        for (Visit& visit : visits)
             index.add(visit);
         emit opened(visits, index);
     }
@@ -142,9 +142,9 @@ void VisitHistory::takeLoaded(const QList<Visit>& visits, const Index& index) {
     // What was recorded before the database was read comes after what it held.
     const QList<Visit> early = std::exchange(m_visits, visits);
     m_index = index;
-    for (const Visit& visit : early) {
-        m_visits.append(visit);
+    for (Visit visit : early) {
         m_index.add(visit);
+        m_visits.append(visit);
     }
     m_loaded = true;
     emit loaded();
@@ -152,9 +152,9 @@ void VisitHistory::takeLoaded(const QList<Visit>& visits, const Index& index) {
 }
 
 void VisitHistory::record(const QString& address, const QString& title, qint64 when) {
-    const Visit visit{address, title, when ? when : QDateTime::currentMSecsSinceEpoch()};
-    m_visits.append(visit);
+    Visit visit{address, title, when ? when : QDateTime::currentMSecsSinceEpoch()};
     m_index.add(visit);
+    m_visits.append(visit);
     QMetaObject::invokeMethod(
         m_store, [store = m_store, visit] { store->insert(visit); }, Qt::QueuedConnection);
     emit changed();
@@ -220,11 +220,11 @@ QString VisitHistory::matchForm(const QString& address) {
 
 void VisitHistory::rebuildIndex() {
     m_index = Index();
-    for (const Visit& visit : std::as_const(m_visits))
+    for (Visit& visit : m_visits)
         m_index.add(visit);
 }
 
-void VisitHistory::Index::add(const Visit& visit) {
+void VisitHistory::Index::add(Visit& visit) {
     auto found = pageOf.constFind(visit.address);
     if (found == pageOf.constEnd()) {
         found = pageOf.insert(visit.address, int(pages.size()));
@@ -234,11 +234,16 @@ void VisitHistory::Index::add(const Visit& visit) {
     ++page.visits;
     if (visit.when >= page.last) {
         page.last = visit.when;
-        if (!visit.title.isEmpty() || page.title.isEmpty()) {
+        if ((!visit.title.isEmpty() || page.title.isEmpty()) && visit.title != page.title) {
             page.title = visit.title;
             page.matchTitle = visit.title.toLower();
         }
     }
+    // The visit keeps its page's strings where they are the same: one copy of an address, and of a
+    // title, however often the page is visited.
+    visit.address = page.address;
+    if (!visit.title.isEmpty() && visit.title == page.title)
+        visit.title = page.title;
 }
 
 QList<AddressSuggestion> VisitHistory::suggestFrom(const Index& index, const QString& typed, int limit) {

@@ -74,7 +74,8 @@ public:
     struct Index {
         QList<Page> pages;
         QHash<QString, int> pageOf; // address -> index in pages
-        void add(const Visit& visit);
+        // Counts visit, which then shares its page's strings (the same text, kept once).
+        void add(Visit& visit);
     };
 
     // The index as it is now, for suggestions made on another thread: a copy that costs nothing

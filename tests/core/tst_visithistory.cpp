@@ -68,6 +68,29 @@ private slots:
         QVERIFY(openHistory(path)->visits().isEmpty());
     }
 
+    // A page visited again and again is kept once: every visit of it shares its address and title,
+    // as recorded and as read back (a long history is mostly the same pages).
+    void visitsOfAPageShareItsText() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("visits.sqlite");
+        auto sharedByAll = [](const QList<Visit>& visits) {
+            for (const Visit& visit : visits)
+                if (!visit.address.isSharedWith(visits.first().address) ||
+                    !visit.title.isSharedWith(visits.first().title))
+                    return false;
+            return visits.size() == 3;
+        };
+        {
+            auto history = openHistory(path);
+            for (int i = 0; i < 3; ++i)
+                history->record(QString::fromLatin1("https://news.example/"), QString::fromLatin1("News"),
+                                i + 1);
+            QVERIFY(sharedByAll(history->visits()));
+            history->waitForWrites();
+        }
+        QVERIFY(sharedByAll(openHistory(path)->visits()));
+    }
+
     // A file that is no database of ours is kept aside as it was, and the history starts anew.
     void unreadableFileKeptAside() {
         QTemporaryDir dir;
