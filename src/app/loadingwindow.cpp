@@ -19,22 +19,6 @@ LoadingWindow::LoadingWindow(AppContext& context, QWidget* parent)
     setFixedSize(twips(4200), twips(2370));
     // The background (a soft gradient of our own) and the border are painted by paintEvent: plain
     // painting, no style sheet to parse while start-up waits for the window.
-    auto* name = new QLabel(QStringLiteral("Varlo Navigator"), this);
-    QFont nameFont(QStringLiteral("Arial"));
-    nameFont.setPointSize(16);
-    nameFont.setBold(true);
-    name->setFont(nameFont);
-    name->setGeometry(twips(240), twips(1200), twips(3800), twips(600));
-
-    statusLabel = new QLabel(tr("Loading..."), this);
-    statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    QFont labelFont(QStringLiteral("Arial"));
-    labelFont.setPointSizeF(8.25);
-    labelFont.setBold(true);
-    statusLabel->setFont(labelFont);
-    statusLabel->setWordWrap(true);
-    statusLabel->setGeometry(twips(2040), twips(120), twips(2055), twips(735));
-    setLabelColour(Qt::black);
 
     blinkTimer.setInterval(500);
     connect(&blinkTimer, &QTimer::timeout, this, &LoadingWindow::onBlinkTimer);
@@ -42,6 +26,38 @@ LoadingWindow::LoadingWindow(AppContext& context, QWidget* parent)
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+QLabel* LoadingWindow::statusLabel() {
+    // The labels are made when first needed: mostly start-up is over before this window would show,
+    // and the first text laid out costs the font database's start, which the main window does not
+    // wait for when it comes later (it is read beside start-up meanwhile).
+    if (m_statusLabel)
+        return m_statusLabel;
+    auto* name = new QLabel(QStringLiteral("Varlo Navigator"), this);
+    QFont nameFont(QStringLiteral("Arial"));
+    nameFont.setPointSize(16);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+    name->setGeometry(twips(240), twips(1200), twips(3800), twips(600));
+    name->show();
+
+    m_statusLabel = new QLabel(m_statusText, this);
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    QFont labelFont(QStringLiteral("Arial"));
+    labelFont.setPointSizeF(8.25);
+    labelFont.setBold(true);
+    m_statusLabel->setFont(labelFont);
+    m_statusLabel->setWordWrap(true);
+    m_statusLabel->setGeometry(twips(2040), twips(120), twips(2055), twips(735));
+    m_statusLabel->show();
+    setLabelColour(m_labelColour);
+    return m_statusLabel;
+}
+
+void LoadingWindow::showEvent(QShowEvent* event) {
+    statusLabel();
+    QWidget::showEvent(event);
 }
 
 void LoadingWindow::onBlinkTimer() {
@@ -55,9 +71,12 @@ void LoadingWindow::onBlinkTimer() {
 }
 
 void LoadingWindow::setLabelColour(const QColor& colour) {
-    QPalette colours = statusLabel->palette();
+    m_labelColour = colour;
+    if (!m_statusLabel)
+        return;
+    QPalette colours = m_statusLabel->palette();
     colours.setColor(QPalette::WindowText, colour);
-    statusLabel->setPalette(colours);
+    m_statusLabel->setPalette(colours);
 }
 
 void LoadingWindow::paintEvent(QPaintEvent*) {
@@ -71,7 +90,9 @@ void LoadingWindow::paintEvent(QPaintEvent*) {
 }
 
 void LoadingWindow::setLabel(const QString& text) {
-    statusLabel->setText(text);
+    m_statusText = text;
+    if (m_statusLabel)
+        m_statusLabel->setText(text);
     emit progress(text);
 }
 

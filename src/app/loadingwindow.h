@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,8 +28,9 @@ public:
     // are ready and the loading window has closed again. Destroying the window drops the rest.
     void start(const QString& argumentText);
 
-    QLabel* statusLabel = nullptr;
-    QTimer blinkTimer; // 500 ms: blinks statusLabel
+    // The progress text, made at first use (the window shows only when start-up takes a while).
+    QLabel* statusLabel();
+    QTimer blinkTimer; // 500 ms: blinks the progress text
     int labelBlinkState = 1;
 
     void onBlinkTimer();
@@ -41,6 +44,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setLabel(const QString& text);
@@ -49,4 +53,7 @@ private:
 
     AppContext& m_context;
     StartupSequence* m_sequence = nullptr;
+    QLabel* m_statusLabel = nullptr;
+    QString m_statusText = tr("Loading...");
+    QColor m_labelColour = Qt::black;
 };

@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLocale>
+#include <QThreadPool>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QtConcurrent/QtConcurrentRun>
@@ -68,6 +70,9 @@ int main(int argc, char** argv) {
     if (!software)
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the engine shares GL with the windows
     QApplication app(argc, argv);
+    // The font database is read beside start-up (fontconfig's files: a few milliseconds), so that the
+    // first window laid out finds it ready.
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
     UiLanguage::install(app, UiLanguage::forLanguages(QLocale::system().uiLanguages()));
     setApplicationNames();
     QApplication::setApplicationDisplayName(QStringLiteral("Varlo Navigator"));

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include "anonymity/redirectrelay.h"
 #include "app/startup.h"
@@ -60,7 +61,12 @@ void StartupSequence::start(const QString& argumentText) {
     m_values = StartupValues();
     Startup::setSiteAddresses(m_values, m_context.site);
     m_values.startReduced = Startup::wantsReducedStart(Startup::commandLineWords(argumentText));
-    BrowserButton::registerBrowserButton();
+    // A file of its own that nothing else here reads or writes: written beside start-up, which does not
+    // wait for it (a machine-wide folder may take it or not).
+    if (const auto [folder, executable] = BrowserButton::programToRegister(); !executable.isEmpty())
+        QThreadPool::globalInstance()->start([folder = folder, executable = executable] {
+            BrowserButton::registerBrowserButton(folder, executable);
+        });
     Startup::chooseProxyPrefix(m_values, m_context.ownProxyPrefix.isEmpty() ? Startup::readOwnProxyPrefix()
                                                                             : m_context.ownProxyPrefix);
     m_values.currentVersion = 9;

@@ -31,17 +31,23 @@ void registerBrowserButton(const QString& programFolder, const QString& executab
                                  browserButtonValues(programFolder, executableName));
 }
 
-void registerBrowserButton() {
+QPair<QString, QString> programToRegister() {
     if (!QCoreApplication::instance())
-        return;
+        return {};
     const QFileInfo executable(QCoreApplication::applicationFilePath());
     // The browser runs behind the small program users start, which sits beside it: the button starts
     // that one.
     const QFileInfo started(executable.dir(), QStringLiteral("varlo"));
-    registerBrowserButton(executable.absolutePath(),
-                          started.isExecutable() && executable.fileName() == QLatin1String("varlo-browser")
-                              ? started.fileName()
-                              : executable.fileName());
+    return {executable.absolutePath(),
+            started.isExecutable() && executable.fileName() == QLatin1String("varlo-browser")
+                ? started.fileName()
+                : executable.fileName()};
+}
+
+void registerBrowserButton() {
+    const auto [folder, executable] = programToRegister();
+    if (!executable.isEmpty())
+        registerBrowserButton(folder, executable);
 }
 
 } // namespace BrowserButton

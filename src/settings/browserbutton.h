@@ -21,7 +21,10 @@ QList<QPair<QString, QString>> browserButtonValues(const QString& programFolder,
 // reports them), in one rewrite of the file. Failures (no right to write the machine-wide file) are
 // not reported: start-up goes on. Needs a QCoreApplication; does nothing without.
 void registerBrowserButton();
-// The same for a given program folder and executable file name.
+// The same for a given program folder and executable file name (from any thread).
 void registerBrowserButton(const QString& programFolder, const QString& executableName);
+// The running executable's folder and the file name the button starts (the small program beside the
+// browser, when there is one); empty without a QCoreApplication. On the application's thread.
+QPair<QString, QString> programToRegister();
 
 } // namespace BrowserButton

@@ -136,11 +136,11 @@ private slots:
         QCOMPARE(loading.blinkTimer.interval(), 500);
         QVERIFY(loading.blinkTimer.isActive());
         QCOMPARE(loading.windowTitle(), QString("Loading..."));
-        QCOMPARE(loading.statusLabel->text(), QString("Loading..."));
-        QCOMPARE(loading.statusLabel->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(loading.statusLabel()->text(), QString("Loading..."));
+        QCOMPARE(loading.statusLabel()->palette().color(QPalette::WindowText), QColor(Qt::black));
         for (const QColor colour : {Qt::red, Qt::black, Qt::red}) {
             loading.onBlinkTimer();
-            QCOMPARE(loading.statusLabel->palette().color(QPalette::WindowText), colour);
+            QCOMPARE(loading.statusLabel()->palette().color(QPalette::WindowText), colour);
         }
     }
 
