@@ -9,7 +9,7 @@
 
 namespace FirstWindow {
 
-void showOnceUnderWay(Navigator* window, std::function<void()> shown) {
+void showOnceUnderWay(Navigator* window, bool atOnce, std::function<void()> shown) {
     auto show = [window, shown = std::move(shown), done = std::make_shared<bool>(false)] {
         if (std::exchange(*done, true))
             return;
@@ -18,6 +18,10 @@ void showOnceUnderWay(Navigator* window, std::function<void()> shown) {
         if (shown)
             shown();
     };
+    if (atOnce) {
+        show();
+        return;
+    }
     // The window is the context of each connection and timer.
     QObject::connect(
         window->pageView(), &PageView::pageLoadStarted, window,

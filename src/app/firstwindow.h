@@ -14,6 +14,7 @@ constexpr int showAfterLoadStartMs = 15;
 // ...and at the latest this long after the call (a page that never begins).
 constexpr int showAtLatestMs = 100;
 
-// Shows window as above; shown runs once, right after. Nothing runs once the window is gone.
-void showOnceUnderWay(Navigator* window, std::function<void()> shown);
+// Shows window as above, or at once when atOnce (a loading window on screen closes as it opens: never
+// a moment without a window); shown runs once, right after. Nothing runs once the window is gone.
+void showOnceUnderWay(Navigator* window, bool atOnce, std::function<void()> shown);
 } // namespace FirstWindow

@@ -171,8 +171,9 @@ int main(int argc, char** argv) {
         QObject::connect(window->pageView(), &PageView::pageLoadFinished, warmUp, &QObject::deleteLater,
                          Qt::SingleShotConnection);
         // The windows of the further addresses and of the hand-offs that came during start-up open
-        // after it, in front of it.
-        FirstWindow::showOnceUnderWay(window, [&, further = given.mid(1)] {
+        // after it, in front of it. A loading window on screen closes right after this: the main
+        // window then shows at once.
+        FirstWindow::showOnceUnderWay(window, loading.isVisible(), [&, further = given.mid(1)] {
             firstWindowShown = true;
             reportFirstWindowShown();
             for (const QString& address : further)

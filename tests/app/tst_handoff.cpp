@@ -33,17 +33,21 @@ class TestHandOff : public QObject {
 private slots:
     // The first window shows once its page is under way (its first paint would hold up the engine's
     // first steps on the page), maximised and once, also when the page's site never answers or the
-    // page never begins. Whether it came after the load began is the start-up benchmark's to show.
+    // page never begins; at once when a loading window was on screen (it closes as this one opens).
+    // Whether it came after the load began is the start-up benchmark's to show.
     void firstWindowShowsOnce_data() {
         QTest::addColumn<QString>("address"); // SITE: the stand-in; SILENT: a server that never answers
         QTest::addColumn<bool>("begins");
-        QTest::newRow("a page that loads") << "SITE/page" << true;
-        QTest::newRow("a site that never answers") << "SILENT/page" << true;
-        QTest::newRow("a page that never begins") << "javascript:void(0)" << false;
+        QTest::addColumn<bool>("atOnce"); // a loading window was on screen
+        QTest::newRow("a page that loads") << "SITE/page" << true << false;
+        QTest::newRow("a site that never answers") << "SILENT/page" << true << false;
+        QTest::newRow("a page that never begins") << "javascript:void(0)" << false << false;
+        QTest::newRow("after a loading window") << "SITE/page" << true << true;
     }
     void firstWindowShowsOnce() {
         QFETCH(QString, address);
         QFETCH(bool, begins);
+        QFETCH(bool, atOnce);
         BrowserFixture f;
         f.site.setAnswer("/page", SiteServer::html("<title>page</title>"));
         QTcpServer silent;
@@ -55,8 +59,8 @@ private slots:
         int shown = 0;
         connect(window->pageView(), &PageView::pageLoadStarted, this, [&started] { started = true; });
         window->openGivenAddress(address);
-        FirstWindow::showOnceUnderWay(window, [&shown] { ++shown; });
-        QVERIFY(!window->isVisible());
+        FirstWindow::showOnceUnderWay(window, atOnce, [&shown] { ++shown; });
+        QCOMPARE(window->isVisible(), atOnce);
         QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 10000);
         QVERIFY(window->windowState() & Qt::WindowMaximized);
         QTRY_COMPARE_WITH_TIMEOUT(started, begins, 10000);
