@@ -15,6 +15,7 @@
 #include "bookmarks/bookmarkfile.h"
 #include "core/historylist.h"
 
+#include "accessibletree.h"
 #include "browserfixture.h"
 #include "eventwatch.h"
 #include "inputprobe.h"
@@ -129,13 +130,18 @@ private slots:
         QCOMPARE(Startup::readStoredProxyPrefix(), expected);
     }
 
-    // The loading window's label blinks red and black, starting with red, every 500 ms.
+    // The loading window's label blinks red and black, starting with red, every 500 ms. Its texts,
+    // made when it shows, are in its accessibility tree, as a screen reader reads them.
     void labelBlinks() {
         BrowserFixture f;
         LoadingWindow loading(f.context);
         QCOMPARE(loading.blinkTimer.interval(), 500);
         QVERIFY(loading.blinkTimer.isActive());
         QCOMPARE(loading.windowTitle(), QString("Loading..."));
+        loading.show();
+        QWidget* spoken = findByName(&loading, "Loading...", QAccessible::StaticText);
+        QVERIFY(findByName(&loading, "Varlo Navigator", QAccessible::StaticText));
+        QCOMPARE(spoken, loading.statusLabel());
         QCOMPARE(loading.statusLabel()->text(), QString("Loading..."));
         QCOMPARE(loading.statusLabel()->palette().color(QPalette::WindowText), QColor(Qt::black));
         for (const QColor colour : {Qt::red, Qt::black, Qt::red}) {
