@@ -3,7 +3,6 @@
 // about past the bound; and the hand-off socket, which a flood of idle connections cannot exhaust.
 #include <QApplication>
 #include <QLocalSocket>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
@@ -36,11 +35,11 @@ private slots:
     // page never begins; at once when a loading window was on screen (it closes as this one opens).
     // Whether it came after the load began is the start-up benchmark's to show.
     void firstWindowShowsOnce_data() {
-        QTest::addColumn<QString>("address"); // SITE: the stand-in; SILENT: a server that never answers
+        QTest::addColumn<QString>("address"); // SITE: the stand-in
         QTest::addColumn<bool>("begins");
         QTest::addColumn<bool>("atOnce"); // a loading window was on screen
         QTest::newRow("a page that loads") << "SITE/page" << true << false;
-        QTest::newRow("a site that never answers") << "SILENT/page" << true << false;
+        QTest::newRow("a site that never answers") << "SITE/silent" << true << false;
         QTest::newRow("a page that never begins") << "javascript:void(0)" << false << false;
         QTest::newRow("after a loading window") << "SITE/page" << true << true;
     }
@@ -50,10 +49,10 @@ private slots:
         QFETCH(bool, atOnce);
         BrowserFixture f;
         f.site.setAnswer("/page", SiteServer::html("<title>page</title>"));
-        QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost));
-        address.replace("SITE", f.site.root())
-            .replace("SILENT", QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
+        SiteServer::Answer silent = SiteServer::html("<title>late</title>");
+        silent.delayMs = 600000; // accepts, then says nothing while the test runs
+        f.site.setAnswer("/silent", silent);
+        address.replace("SITE", f.site.root());
         auto* window = new Navigator(f.context, std::nullopt, nullptr, false);
         bool started = false;
         int shown = 0;
