@@ -227,6 +227,7 @@ PageView* Navigator::makePage() {
             showRequestTally();
     });
     m_context.profiles().countRequestsOf(view, view->requestTallyToFill());
+    connect(&m_context.profiles(), &WebProfiles::anonymousVisitsForgotten, view, &PageView::profilesGivenUp);
     connect(view, &PageView::passwordFormHeld, this, [this, view] { askBeforePassword(view); });
     view->setDialogHandler([this](PageView* page, PageView::Command command) {
         return m_context.pageDialogs().run(page, command);

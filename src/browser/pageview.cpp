@@ -109,7 +109,14 @@ public:
         passwordForms.setWorldId(QWebEngineScript::ApplicationWorld);
         passwordForms.setRunsOnSubFrames(false);
         scripts().insert(passwordForms);
+        connect(this, &QWebEnginePage::loadFinished, this,
+                [this](bool ok) { m_blank = ok && url() == QUrl(QStringLiteral("about:blank")); });
     }
+
+    // Kept off the view, the page has loaded a blank document and nothing else since: its list starts
+    // afresh with that document when it is taken.
+    bool isBlank() const { return m_blank; }
+    bool isOnView() const { return m_view->page() == this; }
 
     // The user's own commands for a new window (the context menu's entries are the page's actions, and
     // come here) are told from the page's pop-ups: they are never blocked. The engine asks for the
@@ -126,6 +133,8 @@ protected:
     // message goes to the log as usual. A page can only add to its own list with it.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
                                   const QString& source) override {
+        if (!isOnView())
+            return; // a page kept or made ahead, blank
         if (message == passwordFormMark) {
             // Only the script of our own world holds a form; a page that says the same holds none.
             emit m_view->passwordFormHeld();
@@ -146,6 +155,8 @@ protected:
     // navigation is asked about here first: a redirect that the guard would send through the proxy or
     // block is refused, and a main frame is opened again at the proxied address.
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        if (!isOnView())
+            return true; // only we navigate a page off the view (to a blank document)
         if (isMainFrame && type != NavigationTypeRedirect && type != NavigationTypeFormSubmitted &&
             !this->url().isEmpty() && m_view->otherWantedProfile(url)) {
             // The window changed its mode (or forgot its anonymous visits) since this page came: the
@@ -174,6 +185,8 @@ protected:
     }
 
     QWebEnginePage* createWindow(WebWindowType type) override {
+        if (!isOnView())
+            return nullptr;
         NewWindowRequest request;
         request.byUser = m_userCommand.isValid() && m_userCommand.elapsed() < userCommandMs;
         // A tab in the background is the user's (a middle click): the engine gives pages no such tab.
@@ -189,6 +202,7 @@ protected:
 private:
     static constexpr int userCommandMs = 2000;
     PageView* m_view;
+    bool m_blank = false;
     QElapsedTimer m_userCommand; // since the user's last command for a new window
 };
 
@@ -297,6 +311,7 @@ void PageView::takeTitle() {
 PageView::~PageView() {
     m_questions->viewClosing();
     dropStandby();
+    dropKeptPages();
     // The page dies after this body, with the base classes, and answers its pending scripts (empty)
     // as it goes; by then this object is no longer a PageView, so those answers must not reach it.
     *m_alive = false;
@@ -327,6 +342,7 @@ void PageView::setProfileSource(ProfileSource source) {
     // Pages kept for Back and Forward belong to the mode left.
     m_earlierPages.clear();
     m_laterPages.clear();
+    dropKeptPages();
     if (!page()->url().isEmpty() || m_loading) {
         prepareStandby();
         return;
@@ -352,6 +368,49 @@ void PageView::prepareStandby() {
 void PageView::dropStandby() {
     delete std::exchange(m_standby, nullptr);
     m_standbyProfile.reset(); // after its page
+}
+
+void PageView::profilesGivenUp() {
+    dropKeptPages();
+    if (m_standby)
+        prepareStandby();
+}
+
+void PageView::keepLeftPage(Page* page, Profile profile) {
+    // Nothing of the page left may reach the view: its questions, its notices, a page process that
+    // ends. Its document goes; its page process stays, in its profile, for a return there.
+    QObject::disconnect(page, nullptr, m_questions, nullptr);
+    page->load(QUrl(QStringLiteral("about:blank")));
+    m_keptPages.append({std::move(profile), page});
+    while (m_keptPages.size() > keptPagesAtMost) {
+        const KeptPage oldest = m_keptPages.takeFirst();
+        delete oldest.page; // before its profile, which goes with this copy
+    }
+}
+
+PageView::Page* PageView::takeKeptPage(const Profile& profile) {
+    for (qsizetype i = 0; i < m_keptPages.size(); ++i) {
+        if (m_keptPages.at(i).profile != profile)
+            continue;
+        const KeptPage kept = m_keptPages.takeAt(i);
+        if (!kept.page->isBlank()) {
+            // Left a moment ago: its list still ends with the document left, which would come back
+            // at Back. A new page instead.
+            delete kept.page;
+            return nullptr;
+        }
+        // The blank document stays as the list's only entry, which Back passes over.
+        kept.page->history()->clear();
+        return kept.page;
+    }
+    return nullptr;
+}
+
+void PageView::dropKeptPages() {
+    while (!m_keptPages.isEmpty()) {
+        const KeptPage kept = m_keptPages.takeLast();
+        delete kept.page;
+    }
 }
 
 void PageView::takePageProfileOf(const PageView& opener) {
@@ -410,20 +469,31 @@ bool PageView::returnTo(QList<EarlierPage>& from, QList<EarlierPage>& keepIn) {
 
 void PageView::replacePage(Profile profile) {
     QPointer<QWebEnginePage> old = page();
+    // The page left is kept for a return to its profile when that is where its address belongs
+    // (another site's partition, not the mode the window left).
+    const QUrl left = old->url();
+    auto* const oldPage = dynamic_cast<Page*>(old.data());
+    const bool keepOld = oldPage && m_guardRule && !left.isEmpty() && m_profileSource &&
+                         m_profileSource(left).get() == old->profile() && profile.get() != old->profile();
     m_guard = nullptr; // goes with the old page
     // The old profile is let go only after its page: this handle lives to the end of the function.
-    const Profile oldProfile = std::exchange(m_pageProfile, std::move(profile));
+    Profile oldProfile = std::exchange(m_pageProfile, std::move(profile));
     m_loading = false;
     m_titledAddress.clear();
-    Page* next = nullptr;
-    if (m_standby && m_standbyProfile == m_pageProfile) {
+    Page* next = takeKeptPage(m_pageProfile);
+    if (!next && m_standby && m_standbyProfile == m_pageProfile) {
         next = std::exchange(m_standby, nullptr);
         m_standbyProfile.reset();
     }
-    dropStandby(); // one of a profile no longer wanted (its visits forgotten) goes now
+    // One made ahead in a profile no longer wanted (its visits forgotten) goes now.
+    if (m_standby && (!m_profileSource || m_profileSource(QUrl()) != m_standbyProfile))
+        dropStandby();
     setPage(next ? next : new Page(m_pageProfile.get(), this));
     m_questions->attach(page());
-    delete old.data();
+    if (keepOld)
+        keepLeftPage(oldPage, std::move(oldProfile));
+    else
+        delete old.data();
     applyGuard(false);
 }
 
@@ -444,7 +514,6 @@ void PageView::applyGuard(bool treatDocument) {
     QWebEngineScriptCollection& scripts = page()->scripts();
     for (const QWebEngineScript& script : scripts.find(noDirectSessionsScriptName))
         scripts.remove(script);
-    AnonymousGuard* previous = m_guard;
     m_guard = nullptr;
     if (m_guardRule) {
         m_guard = new AnonymousGuard(m_guardRule, page());
@@ -461,7 +530,10 @@ void PageView::applyGuard(bool treatDocument) {
             page()->runJavaScript(script, QWebEngineScript::MainWorld);
     }
     page()->setUrlRequestInterceptor(m_guard);
-    delete previous;
+    // The guard the page had before (a kept page comes back with its own) goes.
+    for (AnonymousGuard* earlier : page()->findChildren<AnonymousGuard*>(Qt::FindDirectChildrenOnly))
+        if (earlier != m_guard)
+            delete earlier;
     page()->setZoomFactor(naturalZoom());
 }
 

@@ -65,6 +65,9 @@ public:
     // For a window that opener's page opens: the engine hands the new window only to a page of the
     // opener's profile, so the view takes an empty page of that profile.
     void takePageProfileOf(const PageView& opener);
+    // The profiles the source gave were given up (their visits forgotten): the pages kept blank for a
+    // return to them go now, and the page made ahead for a new site is made again in the new one.
+    void profilesGivenUp();
 
     // Opens address and returns at once. Text without a scheme opens as http, a local path as a file.
     // A javascript: or data: address is never opened: the program builds addresses from outside texts
@@ -176,6 +179,19 @@ private:
     bool returnTo(QList<EarlierPage>& from, QList<EarlierPage>& keepIn);
     EarlierPage pageOnView() const;
     void dropStandby();
+    // The pages left last for a page of another profile, blank now, each with its page process: a
+    // navigation back to such a profile (GO to a site visited before, Back across sites) takes one
+    // instead of starting a process. A few at most, the latest left last.
+    struct KeptPage {
+        Profile profile; // lives as long as its page
+        Page* page;      // owned
+    };
+    void keepLeftPage(Page* page, Profile profile);
+    // The kept page of profile, blank and ready, taken out of the list; or null.
+    Page* takeKeptPage(const Profile& profile);
+    void dropKeptPages();
+    QList<KeptPage> m_keptPages;
+    static constexpr int keptPagesAtMost = 2;
     // Installs the guard (m_guardRule) on the page on view, or takes it away; treatDocument also
     // treats the document on view.
     void applyGuard(bool treatDocument);

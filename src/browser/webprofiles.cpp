@@ -183,6 +183,7 @@ void WebProfiles::forgetAnonymousVisits() {
         partition.profile->clearAllVisitedLinks();
     }
     dropAnonymous();
+    emit anonymousVisitsForgotten();
 }
 
 void WebProfiles::dropAnonymous() {

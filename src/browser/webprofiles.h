@@ -64,6 +64,10 @@ public:
     // live. A request counts for the page whose top document it was made for.
     void countRequestsOf(QWebEngineView* view, std::weak_ptr<RequestTally> tally);
 
+signals:
+    // forgetAnonymousVisits gave every partition up: what a window keeps of them goes too.
+    void anonymousVisitsForgotten();
+
 private:
     void dropAnonymous();
     // The tally of the anonymous page whose top document is at that address, or of a view; else null.

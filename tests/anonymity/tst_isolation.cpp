@@ -253,6 +253,46 @@ private slots:
         w->action(Navigator::Command::ForgetAnonymousVisits)->trigger();
         QTRY_VERIFY(!w->pageView()->goBack() || w->pageView()->page()->profile() != second);
     }
+
+    // GO to a site left a moment ago returns to its partition, in the page the window kept of it (its
+    // page process, its session storage); Back then goes to the page left for it, and on to the
+    // site's first page. After Forget the same GO finds nothing of the site.
+    void goingBackToASiteLeft_data() {
+        QTest::addColumn<bool>("forget");
+        QTest::addColumn<QString>("found");
+        // Its window's name and session storage too: the window's own page of the site.
+        QTest::newRow("in its kept partition")
+            << false << "read:cookie,localStorage,sessionStorage,window.name,IndexedDB,Cache";
+        QTest::newRow("after Forget anonymous visits") << true << "read:";
+    }
+    void goingBackToASiteLeft() {
+        QFETCH(bool, forget);
+        QFETCH(QString, found);
+        Sites s(true);
+        Navigator* w = s.f.openWindow();
+        QVERIFY(s.store(w, s.one));
+        QWebEngineProfile* first = w->pageView()->page()->profile();
+        BrowserFixture::typeAndGo(w, Sites::typed(s.two, "/read.html"));
+        QCOMPARE(titleOnceRead(w), QString("read:"));
+        QWebEngineProfile* second = w->pageView()->page()->profile();
+        if (forget)
+            w->action(Navigator::Command::ForgetAnonymousVisits)->trigger();
+        BrowserFixture::typeAndGo(w, Sites::typed(s.one, "/read.html"));
+        QCOMPARE(titleOnceRead(w), found);
+        QCOMPARE(w->pageView()->page()->profile() == first, !forget);
+        if (forget) {
+            // Nothing kept of the partitions forgotten: the page on view and the one made ahead.
+            QTRY_VERIFY(w->pageView()->findChildren<QWebEnginePage*>().size() <= 2);
+            return;
+        }
+        QVERIFY(w->pageView()->goBack());
+        QCOMPARE(titleOnceRead(w), QString("read:"));
+        QCOMPARE(w->pageView()->page()->profile(), second);
+        QVERIFY(w->pageView()->goBack());
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->title(), QString("stored"), 20000);
+        QCOMPARE(w->pageView()->page()->profile(), first);
+        QVERIFY(!w->pageView()->goBack());
+    }
 };
 
 QTEST_MAIN(TestIsolation)
