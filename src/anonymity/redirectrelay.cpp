@@ -5,6 +5,7 @@
 #include <QMutexLocker>
 #include <QNetworkProxy>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -241,6 +242,11 @@ private:
             refuse("400 Bad Request");
             return;
         }
+        if (m_method == "GET" && m_url.path(QUrl::FullyEncoded) + '?' + m_url.query(QUrl::FullyEncoded) ==
+                                     QString::fromLatin1(m_server.relay().m_warmUpTarget)) {
+            answerWarmUp(keepsAlive(request, version));
+            return;
+        }
         if (!relaysTo(m_url.host(), m_url.port(80)))
             return;
         m_requestBody = BodyFrame::forRequest(request);
@@ -434,6 +440,23 @@ private:
             refuse("400 Bad Request");
     }
 
+    // The warm-up of a new anonymous profile, answered here: nothing goes further. Kept alive, the
+    // connection serves the profile's first page.
+    void answerWarmUp(bool keepAlive) {
+        m_server.relay().m_warmUps.ref();
+        m_client->write(
+            QByteArray("HTTP/1.1 204 No Content\r\nCache-Control: no-store\r\nContent-Length: 0\r\n") +
+            (keepAlive ? "" : "Connection: close\r\n") + "\r\n");
+        if (!keepAlive) {
+            m_answered = true;
+            close();
+            return;
+        }
+        m_servedOne = true;
+        m_waitingSince.start();
+        readRequest();
+    }
+
     // The answer is all there: the next request may come, on the same connections when both keep them.
     void exchangeDone() {
         if (!m_requestBody.done() || m_closeAfter) {
@@ -567,6 +590,11 @@ RedirectRelay::~RedirectRelay() {
 bool RedirectRelay::start() {
     if (m_server)
         return m_port != 0;
+    // A secret of this run: no page can ask for the warm-up by guessing its address.
+    quint64 secret[2];
+    QRandomGenerator::system()->fillRange(secret);
+    m_warmUpTarget = QByteArray(warmUpPath) + '?' +
+                     QByteArray(reinterpret_cast<const char*>(secret), sizeof secret).toHex();
     m_server = new RelayServer(*this);
     m_server->moveToThread(&m_thread);
     connect(this, &RedirectRelay::guardChanged, m_server,
@@ -586,19 +614,26 @@ QByteArray RedirectRelay::engineFlag() const {
     return "--proxy-pac-url=http://127.0.0.1:" + QByteArray::number(m_port) + scriptPath;
 }
 
+QUrl RedirectRelay::warmUpTarget() const {
+    if (!m_enginesProxy)
+        return {};
+    return QUrl(QString::fromLatin1(m_warmUpTarget));
+}
+
 bool RedirectRelay::startForEngine() {
     if (!start())
         return false;
-    pointEngineHere();
+    m_enginesProxy = pointEngineHere();
     return true;
 }
 
-void RedirectRelay::pointEngineHere() const {
+bool RedirectRelay::pointEngineHere() const {
     if (EngineFlags::hasFlagStartingWith("--proxy-") || EngineFlags::hasFlagStartingWith("--no-proxy-server"))
-        return; // a proxy set for the engine by hand wins
+        return false; // a proxy set for the engine by hand wins
     EngineFlags::add(engineFlag());
     if (!QNetworkProxyFactory::usesSystemConfiguration())
         qCWarning(logRelay) << "an application-wide proxy is set: the engine will not ask the relay";
+    return true;
 }
 
 void RedirectRelay::setGuard(std::shared_ptr<const RequestGuard> guard) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAtomicInt>
 #include <QByteArray>
 #include <QMutex>
 #include <QObject>
@@ -43,6 +44,11 @@ class RedirectRelay : public QObject {
 public:
     static constexpr const char* markHeader = "X-Varlo-Guarded";
     static constexpr const char* scriptPath = "/proxy.pac";
+    // A request through the relay for this path, with this run's secret as its query, on any host, is
+    // answered here with "204 No Content" and goes no further: what a page made ahead in a new
+    // anonymous profile asks of the proxy before its first page, so that the profile's network side
+    // (the script above, its connection to the relay) is ready when the page comes.
+    static constexpr const char* warmUpPath = "/warm-up";
     // Largest request or response head the relay reads; more is refused.
     static constexpr int maxHeadBytes = 64 * 1024;
     // Bytes the relay holds for a slow reader before it stops reading from the other side: at most
@@ -68,6 +74,11 @@ public:
     bool startForEngine();
     // "--proxy-pac-url=http://127.0.0.1:PORT/proxy.pac", for QTWEBENGINE_CHROMIUM_FLAGS.
     QByteArray engineFlag() const;
+    // "/warm-up?SECRET", with a secret of this run, to put after a proxy's address; empty unless the
+    // engine was pointed here (startForEngine()).
+    QUrl warmUpTarget() const;
+    // How many warm-up requests the relay answered (from any thread).
+    int warmUpsAnswered() const { return m_warmUps.loadRelaxed(); }
 
     // The rule for this run (from any thread). Answers the script requests that were waiting for it.
     void setGuard(std::shared_ptr<const RequestGuard> guard);
@@ -94,10 +105,15 @@ signals:
     void guardChanged();
 
 private:
-    void pointEngineHere() const;
+    // False when a proxy set by hand wins.
+    bool pointEngineHere() const;
 
+    friend class RelayConnection;
     QThread m_thread;
     RelayServer* m_server = nullptr; // lives on m_thread
+    QAtomicInt m_warmUps;
+    bool m_enginesProxy = false;
+    QByteArray m_warmUpTarget; // the warm-up path with this run's secret; set before the thread runs
     quint16 m_port = 0;
     mutable QMutex m_guardLock;
     std::shared_ptr<const RequestGuard> m_guard;

@@ -94,6 +94,13 @@ QString RequestGuard::whyBlocked(Reason reason) {
     return QString();
 }
 
+QUrl RequestGuard::proxyServer() const {
+    if (m_proxyPrefix.isEmpty())
+        return QUrl();
+    return QUrl(m_proxyPrefix)
+        .adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
 QUrl RequestGuard::proxiedAddress(const QUrl& url) const {
     if (m_proxyPrefix.isEmpty())
         return QUrl();

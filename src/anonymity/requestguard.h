@@ -50,6 +50,8 @@ public:
     // "http://", its user name, password and fragment. An https address goes to the prefix's https
     // form when the prefix ends in the usual "/http/" segment. Empty when there is no usable prefix.
     QUrl proxiedAddress(const QUrl& url) const;
+    // The proxy server of the prefix ("http://proxy.example:8080"); empty when there is none.
+    QUrl proxyServer() const;
 
     // A place that requests go to: the host as QUrl gives it (lower case, IPv6 without brackets).
     struct Endpoint {

@@ -40,9 +40,12 @@ DownloadManager& AppContext::downloads() {
 }
 
 WebProfiles& AppContext::profiles() {
-    if (!m_profiles)
+    if (!m_profiles) {
         m_profiles =
             std::make_unique<WebProfiles>([this](QWebEngineProfile* made) { downloads().watch(made); });
+        if (redirectRelay)
+            m_profiles->setWarmUpTarget(redirectRelay->warmUpTarget());
+    }
     return *m_profiles;
 }
 

@@ -61,6 +61,25 @@ const char* const documentScript = R"JS((function () {
                  : "This type of document does not have a security certificate." };
 })())JS";
 
+// Run by a page made ahead, on its blank document, in the isolated world: lays out text in the
+// default fonts and, in a new anonymous profile, asks the proxy for the warm-up that the relay
+// answers itself (RedirectRelay::warmUpPath), so that the page process and the profile's network
+// side (the proxy script, the connection to the relay) have done their first steps before the page
+// they are for. Nothing of it leaves this machine.
+const char* const warmUpScript = R"JS((function (address) {
+    var root = document.documentElement, made = [];
+    [["p", "Varlo news 0123 \u00e9"], ["h1", "Varlo news"], ["code", "Varlo"]].forEach(function (e) {
+        var element = document.createElement(e[0]);
+        element.textContent = e[1];
+        root.appendChild(element);
+        made.push(element);
+    });
+    void root.offsetWidth;
+    made.forEach(function (element) { element.remove(); });
+    if (address)
+        fetch(address, { mode: "no-cors", cache: "no-store" }).catch(function () {});
+})(%1))JS";
+
 // The page-information texts the script gives, in the user's language (the script's words are the
 // source texts; anything else, a scheme the script does not name, is shown as it is).
 const char* const documentTexts[] = {
@@ -117,6 +136,19 @@ public:
     // afresh with that document when it is taken.
     bool isBlank() const { return m_blank; }
     bool isOnView() const { return m_view->page() == this; }
+    // Run on the blank document of a page made ahead (see warmUpScript).
+    void warmUp() {
+        QString address = QStringLiteral("null");
+        const QUrl target = WebProfiles::warmUpTargetOf(profile());
+        if (!target.isEmpty() && m_view->m_guardRule) {
+            // Through the relay, as the first page will go; only a proxy of plain http goes there.
+            const QUrl proxy = m_view->m_guardRule->proxyServer();
+            if (proxy.scheme() == QLatin1String("http"))
+                address =
+                    QLatin1Char('"') + proxy.resolved(target).toString(QUrl::FullyEncoded) + QLatin1Char('"');
+        }
+        runJavaScript(QString::fromLatin1(warmUpScript).arg(address), QWebEngineScript::ApplicationWorld);
+    }
 
     // The user's own commands for a new window (the context menu's entries are the page's actions, and
     // come here) are told from the page's pop-ups: they are never blocked. The engine asks for the
@@ -362,6 +394,13 @@ void PageView::prepareStandby() {
     // of its own, which takes a good tenth of a second the user would otherwise wait for at GO.
     m_standbyProfile = std::move(wanted);
     m_standby = new Page(m_standbyProfile.get(), this);
+    // Its page process runs the anonymous page script and lays text out once before it is needed.
+    if (m_guardRule)
+        giveAnonymousPageScript(m_standby);
+    Page* standby = m_standby;
+    connect(
+        standby, &QWebEnginePage::loadFinished, standby, [standby] { standby->warmUp(); },
+        Qt::SingleShotConnection);
     m_standby->load(QUrl(QStringLiteral("about:blank")));
 }
 
@@ -378,14 +417,22 @@ void PageView::profilesGivenUp() {
 
 void PageView::keepLeftPage(Page* page, Profile profile) {
     // Nothing of the page left may reach the view: its questions, its notices, a page process that
-    // ends. Its document goes; its page process stays, in its profile, for a return there.
+    // ends. Its document goes once the navigation that left it is under way (loading or deleting a
+    // page takes the window's thread a millisecond or two, which GO would wait for); its page
+    // process stays, in its profile, for a return there.
     QObject::disconnect(page, nullptr, m_questions, nullptr);
-    page->load(QUrl(QStringLiteral("about:blank")));
     m_keptPages.append({std::move(profile), page});
-    while (m_keptPages.size() > keptPagesAtMost) {
-        const KeptPage oldest = m_keptPages.takeFirst();
-        delete oldest.page; // before its profile, which goes with this copy
-    }
+    QTimer::singleShot(keptPageEmptiedMs, page, [this, page] {
+        page->load(QUrl(QStringLiteral("about:blank")));
+        while (m_keptPages.size() > keptPagesAtMost)
+            releaseKeptPage(m_keptPages.takeFirst());
+    });
+}
+
+void PageView::releaseKeptPage(const KeptPage& kept) {
+    // Its profile lives until the page is gone.
+    connect(kept.page, &QObject::destroyed, [profile = kept.profile] {});
+    kept.page->deleteLater();
 }
 
 PageView::Page* PageView::takeKeptPage(const Profile& profile) {
@@ -396,7 +443,7 @@ PageView::Page* PageView::takeKeptPage(const Profile& profile) {
         if (!kept.page->isBlank()) {
             // Left a moment ago: its list still ends with the document left, which would come back
             // at Back. A new page instead.
-            delete kept.page;
+            releaseKeptPage(kept);
             return nullptr;
         }
         // The blank document stays as the list's only entry, which Back passes over.
@@ -407,10 +454,8 @@ PageView::Page* PageView::takeKeptPage(const Profile& profile) {
 }
 
 void PageView::dropKeptPages() {
-    while (!m_keptPages.isEmpty()) {
-        const KeptPage kept = m_keptPages.takeLast();
-        delete kept.page;
-    }
+    while (!m_keptPages.isEmpty())
+        releaseKeptPage(m_keptPages.takeLast());
 }
 
 void PageView::takePageProfileOf(const PageView& opener) {
@@ -502,32 +547,44 @@ void PageView::setRequestGuard(std::shared_ptr<const RequestGuard> guard) {
     applyGuard(true);
 }
 
-QString PageView::anonymousPageScript() const {
+QString PageView::anonymousPageScript(QWebEnginePage* page) {
     const QString sessions = AnonymousGuard::noDirectSessionsScript();
     if (!AnonymousFace::enabled())
         return sessions;
     return AnonymousFace::pageScript(sessions, programPageScript(QStringLiteral("anonymous-face.js")),
-                                     AnonymousFace::readoutKeyOf(page()->profile()));
+                                     AnonymousFace::readoutKeyOf(page->profile()));
+}
+
+QString PageView::giveAnonymousPageScript(QWebEnginePage* page) {
+    const QString source = anonymousPageScript(page);
+    QWebEngineScriptCollection& scripts = page->scripts();
+    const QList<QWebEngineScript> given = scripts.find(noDirectSessionsScriptName);
+    if (given.size() == 1 && given.first().sourceCode() == source)
+        return source; // a page made ahead has it already
+    for (const QWebEngineScript& script : given)
+        scripts.remove(script);
+    QWebEngineScript noDirectSessions;
+    noDirectSessions.setName(noDirectSessionsScriptName);
+    noDirectSessions.setSourceCode(source);
+    noDirectSessions.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    noDirectSessions.setWorldId(QWebEngineScript::MainWorld);
+    noDirectSessions.setRunsOnSubFrames(true);
+    scripts.insert(noDirectSessions);
+    return source;
 }
 
 void PageView::applyGuard(bool treatDocument) {
-    QWebEngineScriptCollection& scripts = page()->scripts();
-    for (const QWebEngineScript& script : scripts.find(noDirectSessionsScriptName))
-        scripts.remove(script);
     m_guard = nullptr;
     if (m_guardRule) {
         m_guard = new AnonymousGuard(m_guardRule, page());
-        QWebEngineScript noDirectSessions;
-        noDirectSessions.setName(noDirectSessionsScriptName);
-        const QString script = anonymousPageScript();
-        noDirectSessions.setSourceCode(script);
-        noDirectSessions.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        noDirectSessions.setWorldId(QWebEngineScript::MainWorld);
-        noDirectSessions.setRunsOnSubFrames(true);
-        scripts.insert(noDirectSessions);
+        const QString script = giveAnonymousPageScript(page());
         // The document on view loses WebRTC now as well; the next ones lose it before their scripts.
         if (treatDocument)
             page()->runJavaScript(script, QWebEngineScript::MainWorld);
+    } else {
+        QWebEngineScriptCollection& scripts = page()->scripts();
+        for (const QWebEngineScript& script : scripts.find(noDirectSessionsScriptName))
+            scripts.remove(script);
     }
     page()->setUrlRequestInterceptor(m_guard);
     // The guard the page had before (a kept page comes back with its own) goes.

@@ -189,14 +189,18 @@ private:
     void keepLeftPage(Page* page, Profile profile);
     // The kept page of profile, blank and ready, taken out of the list; or null.
     Page* takeKeptPage(const Profile& profile);
+    void releaseKeptPage(const KeptPage& kept);
     void dropKeptPages();
     QList<KeptPage> m_keptPages;
     static constexpr int keptPagesAtMost = 2;
+    static constexpr int keptPageEmptiedMs = 300;
     // Installs the guard (m_guardRule) on the page on view, or takes it away; treatDocument also
     // treats the document on view.
     void applyGuard(bool treatDocument);
     // The page script of an anonymous page: the sessions script, with the anonymous face put in.
-    QString anonymousPageScript() const;
+    static QString anonymousPageScript(QWebEnginePage* page);
+    // Gives page that script (once), to run at the creation of each of its documents; returns it.
+    static QString giveAnonymousPageScript(QWebEnginePage* page);
     void takeTitle();
     void readDocumentSoon();
     void requestDocument(std::function<void(const DocumentInfo&)> done);

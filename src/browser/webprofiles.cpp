@@ -20,6 +20,7 @@
 Q_LOGGING_CATEGORY(lcProfiles, "varlo.profiles", QtWarningMsg)
 
 namespace {
+const char* const warmUpProperty = "varloWarmUpTarget";
 // WebTransport opens QUIC sessions of its own (UDP) that neither a request guard nor a web proxy sees,
 // and a dedicated worker's global scope, which no page script reaches, would still offer it to an
 // anonymous page. The engine decides its features for every profile at once, so it goes for all:
@@ -145,6 +146,7 @@ WebProfiles::Profile WebProfiles::anonymous(std::shared_ptr<const RequestGuard> 
             settings->setAttribute(QWebEngineSettings::WebGLEnabled, false);
         }
         partition.guard = new AnonymousGuard(guard, profile);
+        profile->setProperty(warmUpProperty, m_warmUpTarget);
         partition.guard->setTallyFinder([profiles = QPointer<WebProfiles>(this)](const QUrl& topDocument) {
             return profiles ? profiles->tallyOf(topDocument) : nullptr;
         });
@@ -156,6 +158,10 @@ WebProfiles::Profile WebProfiles::anonymous(std::shared_ptr<const RequestGuard> 
     }
     partition.guard->setGuard(std::move(guard));
     return partition.profile;
+}
+
+QUrl WebProfiles::warmUpTargetOf(const QWebEngineProfile* profile) {
+    return profile ? profile->property(warmUpProperty).toUrl() : QUrl();
 }
 
 bool WebProfiles::isAnonymous(const QWebEngineProfile* profile) const {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
@@ -39,6 +40,11 @@ public:
     // The anonymous profile of a site (see SitePartition::siteOf) made when there is none; the empty
     // site is that of a page that shows nothing yet. Its requests follow guard from now on.
     Profile anonymous(std::shared_ptr<const RequestGuard> guard, const QString& site = QString());
+    // What a page made ahead in a new anonymous profile asks of the proxy, which the relay answers
+    // itself (RedirectRelay::warmUpTarget): none by default.
+    void setWarmUpTarget(const QUrl& target) { m_warmUpTarget = target; }
+    const QUrl& warmUpTarget() const { return m_warmUpTarget; }
+    static QUrl warmUpTargetOf(const QWebEngineProfile* profile);
     // How many site partitions there are now, and whether profile is one of them.
     int anonymousPartitions() const { return int(m_partitions.size()); }
     bool isAnonymous(const QWebEngineProfile* profile) const;
@@ -82,6 +88,7 @@ private:
     QList<CountedView> m_countedViews;
 
     ProfileMade m_profileMade;
+    QUrl m_warmUpTarget;
     struct Partition {
         Profile profile;
         AnonymousGuard* guard = nullptr; // owned by the profile

@@ -478,6 +478,30 @@ private slots:
             QVERIFY2(visited.directVisits().isEmpty(), qPrintable(visited.directVisits().join("; ")));
     }
 
+    // The page an anonymous window makes ahead for the next new site asks the proxy for the warm-up,
+    // and the relay answers it itself: the proxy never sees it. A page asking the same path with a
+    // guessed secret reaches the proxy as any request does.
+    void warmUpStaysOnThisMachine() {
+        if (!g_whyNoNetwork.isEmpty())
+            QSKIP(qPrintable(g_whyNoNetwork));
+        ProxiedVisit road;
+        QVERIFY(road.listen());
+        road.proxy.setAnswer("/guess.html",
+                             SiteServer::html("<title>guess</title><script>fetch('/warm-up?0123', "
+                                              "{mode: 'no-cors'}).finally(function () { "
+                                              "document.title = 'asked'; });</script>"));
+        BrowserFixture f;
+        road.startBrowser(f);
+        const int answered = g_relay->warmUpsAnswered();
+        Navigator* w = f.openWindow();
+        w->anonymousButton()->click();
+        w->pageView()->navigate(road.proxy.root() + "/guess.html");
+        QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("asked"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(g_relay->warmUpsAnswered() > answered, 10000);
+        QCOMPARE(road.proxy.requestsFor("/warm-up").size(), 1);
+        QCOMPARE(road.proxy.requestsFor("/warm-up").first().query, QString("0123"));
+    }
+
     // Connections established to this port on the loopback, as the system's table lists them from
     // the listening side.
     static int establishedAt(quint16 port) {
