@@ -18,7 +18,14 @@ void AnonymousGuard::setGuard(std::shared_ptr<const RequestGuard> guard) {
 }
 
 void AnonymousGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
-    apply(*m_guard, info, m_tallyOf ? m_tallyOf(info.firstPartyUrl()) : nullptr);
+    const bool counted = m_tallyOf && !isWarmUp(info.requestUrl());
+    apply(*m_guard, info, counted ? m_tallyOf(info.firstPartyUrl()) : nullptr);
+}
+
+bool AnonymousGuard::isWarmUp(const QUrl& url) const {
+    return !m_warmUpTarget.isEmpty() &&
+           url.path(QUrl::FullyEncoded) == m_warmUpTarget.path(QUrl::FullyEncoded) &&
+           url.query(QUrl::FullyEncoded) == m_warmUpTarget.query(QUrl::FullyEncoded);
 }
 
 QString AnonymousGuard::kindName(QWebEngineUrlRequestInfo::ResourceType type) {

@@ -30,6 +30,9 @@ public:
     const RequestGuard& guard() const { return *m_guard; }
     // The rule for the requests from now on.
     void setGuard(std::shared_ptr<const RequestGuard> guard);
+    // A request for this path and query (RedirectRelay::warmUpTarget, with the run's secret) is the
+    // warm-up of a page made ahead: decided by the rule as any, counted for no page.
+    void setWarmUpTarget(const QUrl& target) { m_warmUpTarget = target; }
 
     // Runs at the creation of every document of an anonymous page, in every frame, before the page's
     // own scripts: takes WebRTC and WebTransport away, since their UDP traffic cannot go through a web
@@ -37,6 +40,9 @@ public:
     static QString noDirectSessionsScript();
 
 private:
+    bool isWarmUp(const QUrl& url) const;
+
     std::shared_ptr<const RequestGuard> m_guard;
+    QUrl m_warmUpTarget;
     TallyFinder m_tallyOf;
 };

@@ -146,6 +146,7 @@ WebProfiles::Profile WebProfiles::anonymous(std::shared_ptr<const RequestGuard> 
             settings->setAttribute(QWebEngineSettings::WebGLEnabled, false);
         }
         partition.guard = new AnonymousGuard(guard, profile);
+        partition.guard->setWarmUpTarget(m_warmUpTarget);
         profile->setProperty(warmUpProperty, m_warmUpTarget);
         partition.guard->setTallyFinder([profiles = QPointer<WebProfiles>(this)](const QUrl& topDocument) {
             return profiles ? profiles->tallyOf(topDocument) : nullptr;

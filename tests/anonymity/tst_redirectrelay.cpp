@@ -16,6 +16,7 @@
 #include "anonymity/httpframing.h"
 #include "anonymity/redirectrelay.h"
 #include "anonymity/requestguard.h"
+#include "anonymity/requesttally.h"
 #include "app/startup.h"
 #include "browser/navigator.h"
 #include "browser/pageview.h"
@@ -479,8 +480,8 @@ private slots:
     }
 
     // The page an anonymous window makes ahead for the next new site asks the proxy for the warm-up,
-    // and the relay answers it itself: the proxy never sees it. A page asking the same path with a
-    // guessed secret reaches the proxy as any request does.
+    // and the relay answers it itself: the proxy never sees it, and no page counts it. A page asking
+    // the same path with a guessed secret reaches the proxy as any request does.
     void warmUpStaysOnThisMachine() {
         if (!g_whyNoNetwork.isEmpty())
             QSKIP(qPrintable(g_whyNoNetwork));
@@ -498,6 +499,10 @@ private slots:
         w->pageView()->navigate(road.proxy.root() + "/guess.html");
         QTRY_COMPARE_WITH_TIMEOUT(w->windowTitle(), QString("asked"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(g_relay->warmUpsAnswered() > answered, 10000);
+        // The window's count of requests through the proxy is what its page asked of the proxy: the
+        // warm-up is no page's.
+        QTRY_COMPARE_WITH_TIMEOUT(w->pageView()->requestTally().throughProxy(),
+                                  int(road.proxy.requests().size()), 5000);
         QCOMPARE(road.proxy.requestsFor("/warm-up").size(), 1);
         QCOMPARE(road.proxy.requestsFor("/warm-up").first().query, QString("0123"));
     }
