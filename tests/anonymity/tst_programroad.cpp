@@ -190,8 +190,12 @@ private slots:
         if (!settled)
             qInfo().noquote() << report(); // whole: a failure message is cut short
         QVERIFY(settled);
-        QTest::qWait(500); // a straggler straight to the site would show now
+        // A straggler straight to the site would show now; so would the warm-up of the page the window
+        // makes ahead for the next site (300 ms after the load), had the relay not answered it itself.
+        QTest::qWait(1500);
         QVERIFY2(visited.directVisits().isEmpty(), qPrintable(report()));
+        QVERIFY2(site.requestsFor("/warm-up").isEmpty(), qPrintable(report()));
+        QVERIFY2(office.forwarded.filter("/warm-up").isEmpty(), qPrintable(office.forwarded.join(' ')));
         QVERIFY2(throughProxy() && visited.proxiedPaths().contains("/road.html"), qPrintable(report()));
         // The computer's proxy carried the relay's requests to the proxy, and nothing for the visited
         // site itself.
