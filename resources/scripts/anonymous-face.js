@@ -359,6 +359,7 @@
         fixGetter(w, "outerHeight", function () { return apply(getHeight, w, []); });
         ["screenX", "screenY", "screenLeft", "screenTop"].forEach(function (name) { fixValue(w, name, 0); });
         fixValue(w, "devicePixelRatio", 1);
+        dressScreenQueries(w, width, height);
         var devices = w.MediaDevices && w.MediaDevices.prototype;
         wrapMethod(devices, "enumerateDevices", function () {
             return function enumerateDevices() {
@@ -369,6 +370,54 @@
             };
         });
         if (w.MemoryInfo) fixValue(w.MemoryInfo.prototype, "jsHeapSizeLimit", 4294705152);
+    }
+
+    // A script's media queries of the screen (device-width, device-height, device-aspect-ratio, with or
+    // without min- and max-) answer for the screen above; each such feature is judged here and put to
+    // the engine as one that always or never holds. The list keeps the query's own text. (Style
+    // sheets ask the engine itself, which no page script reaches.)
+    function dressScreenQueries(w, width, height) {
+        var feature = /\(\s*(min-|max-)?device-(width|height|aspect-ratio)\s*(?::\s*([^)]*?))?\s*\)/gi;
+        var always = "(min-resolution: 0.001dppx)", never = "(max-resolution: 0.001dppx)";
+        var pixelsPer = { px: 1, em: 16, rem: 16, "in": 96, cm: 96 / 2.54, mm: 96 / 25.4, q: 96 / 101.6,
+                          pt: 96 / 72, pc: 16 };
+        function inPixels(text) {
+            var m = /^([0-9]*\.?[0-9]+)([a-z]*)$/i.exec(text);
+            if (!m) return NaN;
+            var unit = m[2].toLowerCase(), number = parseFloat(m[1]);
+            if (!unit) return number === 0 ? 0 : NaN;
+            return pixelsPer[unit] ? number * pixelsPer[unit] : NaN;
+        }
+        function ratioOf(text) {
+            var m = /^([0-9]*\.?[0-9]+)\s*(?:\/\s*([0-9]*\.?[0-9]+))?$/.exec(text);
+            return m ? parseFloat(m[1]) / (m[2] ? parseFloat(m[2]) : 1) : NaN;
+        }
+        function judged(whole, bound, name, value) {
+            var lower = name.toLowerCase();
+            var actual = lower === "width" ? width() : lower === "height" ? height() : width() / height();
+            if (value === undefined || value === "") return actual > 0 ? always : never;
+            var wanted = lower === "aspect-ratio" ? ratioOf(value.trim()) : inPixels(value.trim());
+            if (isNaN(wanted)) return whole; // not a value of ours to judge: the engine's answer
+            var kind = bound ? bound.toLowerCase() : "";
+            var holds = kind === "min-" ? actual >= wanted - 1e-9
+                      : kind === "max-" ? actual <= wanted + 1e-9 : Math.abs(actual - wanted) < 1e-9;
+            return holds ? always : never;
+        }
+        wrapMethod(w, "matchMedia", function (original) {
+            return function matchMedia(query) {
+                if (arguments.length === 0) return apply(original, this, arguments);
+                var text = String(query);
+                var asked = text.replace(feature, judged);
+                if (asked === text) return apply(original, this, [text]);
+                var list = apply(original, this, [asked]);
+                var media = apply(original, this, [text]).media;
+                try {
+                    defineProperty(list, "media", { __proto__: null, configurable: true, enumerable: true,
+                                                    get: function () { return media; } });
+                } catch (e) {}
+                return list;
+            };
+        });
     }
 
     // Workers start with a prelude that dresses their scope and then runs their own script.

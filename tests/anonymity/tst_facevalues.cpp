@@ -112,6 +112,16 @@ private slots:
             << "true";
         QTest::newRow("page area steps") << "innerWidth % 200 === 0 && innerHeight % 100 === 0"
                                          << "true";
+        QTest::newRow("media queries of the screen are the page's")
+            << "[matchMedia('(device-width: ' + screen.width + 'px)').matches,"
+               " matchMedia('(max-device-width: ' + (screen.width - 1) + 'px)').matches,"
+               " matchMedia('(min-device-height: ' + (screen.height / 16) + 'em)').matches,"
+               " matchMedia('(device-aspect-ratio: ' + screen.width + '/' + screen.height + ')').matches,"
+               " matchMedia('not all and (device-height: 1px)').matches,"
+               " matchMedia('(min-width: 1px) and (device-width)').matches].join()"
+            << "true,false,true,true,true,true";
+        QTest::newRow("a media query keeps its text") << "matchMedia('(MIN-DEVICE-WIDTH:10px)').media"
+                                                      << "(min-device-width: 10px)";
         QTest::newRow("canvas read twice reads the same")
             << "(function () { var c = document.createElement('canvas'); c.width = 60; c.height = 20;"
                " var x = c.getContext('2d'); x.fillStyle = '#369'; x.fillRect(0, 0, 60, 20);"
