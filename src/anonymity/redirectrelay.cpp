@@ -277,10 +277,14 @@ private:
         m_phase = Phase::Exchange;
         const QString host = m_via.isSet() ? m_via.host : m_url.host();
         const quint16 port = quint16(m_via.isSet() ? m_via.port : m_url.port(80));
-        if (m_upstream && m_upstreamReusable && m_upstreamHost == host && m_upstreamPort == port &&
-            m_upstream->state() == QAbstractSocket::ConnectedState) {
+        const bool sameWay =
+            m_upstream && m_upstreamReusable && m_upstreamHost == host && m_upstreamPort == port;
+        if (sameWay && m_upstream->state() == QAbstractSocket::ConnectedState) {
             m_reused = true;
             sendRequestHead();
+        } else if (sameWay && m_upstream->state() != QAbstractSocket::UnconnectedState) {
+            // Opened ahead and still on its way: the head goes once it is connected.
+            m_reused = false;
         } else {
             m_reused = false;
             openUpstream(host, port);
@@ -451,6 +455,15 @@ private:
             m_answered = true;
             close();
             return;
+        }
+        // The way up to the proxy is opened now too, for the first page.
+        const std::shared_ptr<const RequestGuard> guard = m_server.relay().guard();
+        if (guard && guard->trusts(m_url.host(), m_url.port(80)) && !m_upstream) {
+            const SystemProxy::Place via =
+                m_server.relay().systemProxyInUse().placeFor(QStringLiteral("http"), m_url.host());
+            openUpstream(via.isSet() ? via.host : m_url.host(),
+                         quint16(via.isSet() ? via.port : m_url.port(80)));
+            m_upstreamReusable = true;
         }
         m_servedOne = true;
         m_waitingSince.start();

@@ -507,6 +507,38 @@ private slots:
         QCOMPARE(road.proxy.requestsFor("/warm-up").first().query, QString("0123"));
     }
 
+    // The relay answers the warm-up itself and opens the way up to the proxy at once: the profile's
+    // first request through the same connection goes up that way, with no connection of its own.
+    void warmUpOpensTheWayUp() {
+        QTcpServer proxy;
+        QVERIFY(proxy.listen(QHostAddress::LocalHost));
+        const QString authority = QStringLiteral("127.0.0.1:%1").arg(proxy.serverPort());
+        g_relay->setGuard(sampleGuard("http://" + authority + "/proxy/nph-proxy.cgi/000000A/http/"));
+        QTcpSocket engine;
+        engine.connectToHost(QHostAddress::LocalHost, g_relay->port());
+        QVERIFY(engine.waitForConnected(5000));
+        const QByteArray warmUp = ("http://" + authority).toLatin1() + g_relay->warmUpTarget().toEncoded();
+        engine.write("GET " + warmUp + " HTTP/1.1\r\nHost: " + authority.toLatin1() + "\r\n\r\n");
+        QByteArray answered;
+        QVERIFY(QTest::qWaitFor([&] { return (answered += engine.readAll()).contains("\r\n\r\n"); }, 5000));
+        QVERIFY2(answered.startsWith("HTTP/1.1 204 No Content\r\n"), answered.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(proxy.hasPendingConnections(), 5000);
+        QTcpSocket* up = proxy.nextPendingConnection();
+        QTest::qWait(200);
+        QCOMPARE(up->bytesAvailable(), 0); // nothing of the warm-up went up
+
+        engine.write("GET http://" + authority.toLatin1() +
+                     "/page HTTP/1.1\r\nHost: " + authority.toLatin1() + "\r\n\r\n");
+        QByteArray asked;
+        QVERIFY(QTest::qWaitFor([&] { return (asked += up->readAll()).contains("\r\n\r\n"); }, 5000));
+        QVERIFY2(asked.startsWith("GET /page HTTP/1.1\r\n"), asked.constData());
+        up->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+        QByteArray page;
+        QVERIFY(QTest::qWaitFor([&] { return (page += engine.readAll()).endsWith("ok"); }, 5000));
+        QVERIFY(page.startsWith("HTTP/1.1 200 OK"));
+        QVERIFY(!proxy.hasPendingConnections()); // one connection up, opened ahead
+    }
+
     // Connections established to this port on the loopback, as the system's table lists them from
     // the listening side.
     static int establishedAt(quint16 port) {
