@@ -377,37 +377,45 @@
     // the engine as one that always or never holds. The list keeps the query's own text. (Style
     // sheets ask the engine itself, which no page script reaches.)
     function dressScreenQueries(w, width, height) {
-        var feature = /\(\s*(min-|max-)?device-(width|height|aspect-ratio)\s*(?::\s*([^)]*?))?\s*\)/gi;
+        // What it calls later is taken now, so that nothing a page changes in the built-ins is called.
+        var replaceIn = RegExp.prototype[Symbol.replace], exec = RegExp.prototype.exec;
+        var lower = String.prototype.toLowerCase, trim = String.prototype.trim, toText = String;
+        var toNumber = parseFloat, abs = Math.abs;
+        function pattern(re) { defineProperty(re, "exec", { __proto__: null, value: exec }); return re; }
+        var feature = pattern(/\(\s*(min-|max-)?device-(width|height|aspect-ratio)\s*(?::\s*([^)]*?))?\s*\)/gi);
+        var length = pattern(/^([0-9]*\.?[0-9]+)([a-z]*)$/i);
+        var ratio = pattern(/^([0-9]*\.?[0-9]+)\s*(?:\/\s*([0-9]*\.?[0-9]+))?$/);
         var always = "(min-resolution: 0.001dppx)", never = "(max-resolution: 0.001dppx)";
-        var pixelsPer = { px: 1, em: 16, rem: 16, "in": 96, cm: 96 / 2.54, mm: 96 / 25.4, q: 96 / 101.6,
-                          pt: 96 / 72, pc: 16 };
+        var pixelsPer = { __proto__: null, px: 1, em: 16, rem: 16, "in": 96, cm: 96 / 2.54, mm: 96 / 25.4,
+                          q: 96 / 101.6, pt: 96 / 72, pc: 16 };
         function inPixels(text) {
-            var m = /^([0-9]*\.?[0-9]+)([a-z]*)$/i.exec(text);
+            var m = apply(exec, length, [text]);
             if (!m) return NaN;
-            var unit = m[2].toLowerCase(), number = parseFloat(m[1]);
+            var unit = apply(lower, m[2], []), number = toNumber(m[1]);
             if (!unit) return number === 0 ? 0 : NaN;
             return pixelsPer[unit] ? number * pixelsPer[unit] : NaN;
         }
         function ratioOf(text) {
-            var m = /^([0-9]*\.?[0-9]+)\s*(?:\/\s*([0-9]*\.?[0-9]+))?$/.exec(text);
-            return m ? parseFloat(m[1]) / (m[2] ? parseFloat(m[2]) : 1) : NaN;
+            var m = apply(exec, ratio, [text]);
+            return m ? toNumber(m[1]) / (m[2] ? toNumber(m[2]) : 1) : NaN;
         }
         function judged(whole, bound, name, value) {
-            var lower = name.toLowerCase();
-            var actual = lower === "width" ? width() : lower === "height" ? height() : width() / height();
+            var which = apply(lower, name, []);
+            var actual = which === "width" ? width() : which === "height" ? height() : width() / height();
             if (value === undefined || value === "") return actual > 0 ? always : never;
-            var wanted = lower === "aspect-ratio" ? ratioOf(value.trim()) : inPixels(value.trim());
-            if (isNaN(wanted)) return whole; // not a value of ours to judge: the engine's answer
-            var kind = bound ? bound.toLowerCase() : "";
+            var text = apply(trim, value, []);
+            var wanted = which === "aspect-ratio" ? ratioOf(text) : inPixels(text);
+            if (wanted !== wanted) return whole; // not a value of ours to judge: the engine's answer
+            var kind = bound ? apply(lower, bound, []) : "";
             var holds = kind === "min-" ? actual >= wanted - 1e-9
-                      : kind === "max-" ? actual <= wanted + 1e-9 : Math.abs(actual - wanted) < 1e-9;
+                      : kind === "max-" ? actual <= wanted + 1e-9 : abs(actual - wanted) < 1e-9;
             return holds ? always : never;
         }
         wrapMethod(w, "matchMedia", function (original) {
             return function matchMedia(query) {
                 if (arguments.length === 0) return apply(original, this, arguments);
-                var text = String(query);
-                var asked = text.replace(feature, judged);
+                var text = toText(query);
+                var asked = apply(replaceIn, feature, [text, judged]);
                 if (asked === text) return apply(original, this, [text]);
                 var list = apply(original, this, [asked]);
                 var media = apply(original, this, [text]).media;

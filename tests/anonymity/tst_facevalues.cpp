@@ -122,6 +122,17 @@ private slots:
             << "true,false,true,true,true,true";
         QTest::newRow("a media query keeps its text") << "matchMedia('(MIN-DEVICE-WIDTH:10px)').media"
                                                       << "(min-device-width: 10px)";
+        QTest::newRow("a media query calls none of the page's built-ins")
+            << "(function () { var called = false, exec = RegExp.prototype.exec,"
+               " replace = RegExp.prototype[Symbol.replace], lower = String.prototype.toLowerCase;"
+               " RegExp.prototype.exec = function () { called = true; return exec.apply(this, arguments); };"
+               " RegExp.prototype[Symbol.replace] = function () { called = true;"
+               " return replace.apply(this, arguments); };"
+               " String.prototype.toLowerCase = function () { called = true; return lower.apply(this); };"
+               " try { return matchMedia('(device-width: ' + screen.width + 'px)').matches + ',' + called; }"
+               " finally { RegExp.prototype.exec = exec; RegExp.prototype[Symbol.replace] = replace;"
+               " String.prototype.toLowerCase = lower; } })()"
+            << "true,false";
         QTest::newRow("canvas read twice reads the same")
             << "(function () { var c = document.createElement('canvas'); c.width = 60; c.height = 20;"
                " var x = c.getContext('2d'); x.fillStyle = '#369'; x.fillRect(0, 0, 60, 20);"
