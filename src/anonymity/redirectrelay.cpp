@@ -282,7 +282,8 @@ private:
         if (sameWay && m_upstream->state() == QAbstractSocket::ConnectedState) {
             m_reused = true;
             sendRequestHead();
-        } else if (sameWay && m_upstream->state() != QAbstractSocket::UnconnectedState) {
+        } else if (sameWay && (m_upstream->state() == QAbstractSocket::HostLookupState ||
+                               m_upstream->state() == QAbstractSocket::ConnectingState)) {
             // Opened ahead and still on its way: the head goes once it is connected.
             m_reused = false;
         } else {
