@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <optional>
+#include <utility>
 
 #include "anonymity/httpframing.h"
 #include "anonymity/requestguard.h"
@@ -275,8 +276,7 @@ private:
         m_answered = false;
         m_retried = false;
         m_phase = Phase::Exchange;
-        const QString host = m_via.isSet() ? m_via.host : m_url.host();
-        const quint16 port = quint16(m_via.isSet() ? m_via.port : m_url.port(80));
+        const auto [host, port] = wayUp(m_url, m_via);
         const bool sameWay =
             m_upstream && m_upstreamReusable && m_upstreamHost == host && m_upstreamPort == port;
         if (sameWay && m_upstream->state() == QAbstractSocket::ConnectedState) {
@@ -445,6 +445,13 @@ private:
             refuse("400 Bad Request");
     }
 
+    // Where a request for url goes up: to the system's proxy via when it is set, else to its server.
+    static std::pair<QString, quint16> wayUp(const QUrl& url, const SystemProxy::Place& via) {
+        if (via.isSet())
+            return {via.host, quint16(via.port)};
+        return {url.host(), quint16(url.port(80))};
+    }
+
     // The warm-up of a new anonymous profile, answered here: nothing goes further. Kept alive, the
     // connection serves the profile's first page.
     void answerWarmUp(bool keepAlive) {
@@ -460,10 +467,9 @@ private:
         // The way up to the proxy is opened now too, for the first page.
         const std::shared_ptr<const RequestGuard> guard = m_server.relay().guard();
         if (guard && guard->trusts(m_url.host(), m_url.port(80)) && !m_upstream) {
-            const SystemProxy::Place via =
-                m_server.relay().systemProxyInUse().placeFor(QStringLiteral("http"), m_url.host());
-            openUpstream(via.isSet() ? via.host : m_url.host(),
-                         quint16(via.isSet() ? via.port : m_url.port(80)));
+            const auto [host, port] = wayUp(
+                m_url, m_server.relay().systemProxyInUse().placeFor(QStringLiteral("http"), m_url.host()));
+            openUpstream(host, port);
             m_upstreamReusable = true;
         }
         m_servedOne = true;

@@ -479,14 +479,19 @@ void PageView::openInWantedProfile(const QUrl& url) {
 void PageView::leaveFor(Profile wanted) {
     // The page left stays reachable by Back, in its own profile: a page of another site's partition,
     // not one of the mode the window left (its source puts that address elsewhere now).
-    const QUrl left = page()->url();
-    if (!left.isEmpty() && m_profileSource && m_profileSource(left).get() == page()->profile()) {
+    const bool inItsOwn = pageOnViewInItsOwnProfile();
+    if (inItsOwn) {
         m_earlierPages.append(pageOnView());
         while (m_earlierPages.size() > earlierPagesKept)
             m_earlierPages.removeFirst();
         m_laterPages.clear();
     }
-    replacePage(std::move(wanted));
+    replacePage(std::move(wanted), inItsOwn);
+}
+
+bool PageView::pageOnViewInItsOwnProfile() const {
+    const QUrl address = page()->url();
+    return !address.isEmpty() && m_profileSource && m_profileSource(address).get() == page()->profile();
 }
 
 PageView::EarlierPage PageView::pageOnView() const {
@@ -504,7 +509,7 @@ bool PageView::returnTo(QList<EarlierPage>& from, QList<EarlierPage>& keepIn) {
         if (!profile || !m_profileSource || m_profileSource(earlier.address) != profile)
             continue;
         keepIn.append(pageOnView());
-        replacePage(std::move(profile));
+        replacePage(std::move(profile), pageOnViewInItsOwnProfile());
         QDataStream in(earlier.history);
         in >> *history();
         return true;
@@ -512,14 +517,10 @@ bool PageView::returnTo(QList<EarlierPage>& from, QList<EarlierPage>& keepIn) {
     return false;
 }
 
-void PageView::replacePage(Profile profile) {
+void PageView::replacePage(Profile profile, bool keepLeft) {
     QPointer<QWebEnginePage> old = page();
-    // The page left is kept for a return to its profile when that is where its address belongs
-    // (another site's partition, not the mode the window left).
-    const QUrl left = old->url();
     auto* const oldPage = dynamic_cast<Page*>(old.data());
-    const bool keepOld = oldPage && m_guardRule && !left.isEmpty() && m_profileSource &&
-                         m_profileSource(left).get() == old->profile() && profile.get() != old->profile();
+    const bool keepOld = keepLeft && oldPage && m_guardRule && profile.get() != old->profile();
     m_guard = nullptr; // goes with the old page
     // The old profile is let go only after its page: this handle lives to the end of the function.
     Profile oldProfile = std::exchange(m_pageProfile, std::move(profile));

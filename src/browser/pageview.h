@@ -158,8 +158,11 @@ signals:
 
 private:
     class Page;
-    // Puts an empty page of profile in place of the one on view, guarded as the view is.
-    void replacePage(Profile profile);
+    // Puts an empty page of profile in place of the one on view, guarded as the view is. keepLeft: the
+    // page on view belongs where the source puts its address (pageOnViewInItsOwnProfile), so in an
+    // anonymous window it is kept for a return there (keepLeftPage).
+    void replacePage(Profile profile, bool keepLeft = false);
+    bool pageOnViewInItsOwnProfile() const;
     // The profile a page at target is to belong to, when it is not the page's own; else null.
     Profile otherWantedProfile(const QUrl& target) const;
     void openInWantedProfile(const QUrl& url);

@@ -43,7 +43,6 @@ public:
     // What a page made ahead in a new anonymous profile asks of the proxy, which the relay answers
     // itself (RedirectRelay::warmUpTarget): none by default.
     void setWarmUpTarget(const QUrl& target) { m_warmUpTarget = target; }
-    const QUrl& warmUpTarget() const { return m_warmUpTarget; }
     static QUrl warmUpTargetOf(const QWebEngineProfile* profile);
     // How many site partitions there are now, and whether profile is one of them.
     int anonymousPartitions() const { return int(m_partitions.size()); }
