@@ -597,8 +597,10 @@ private slots:
                 QVERIFY2(held() <= bound, qPrintable(QString::number(held())));
             }
         }
+        // Handshakes the full queue held back finish on the system's schedule of retries, later on a busy
+        // machine: allowed until shortly before the first silent connection would time out.
         QTRY_VERIFY2_WITH_TIMEOUT(held() >= RedirectRelay::maxClients, qPrintable(QString::number(held())),
-                                  RedirectRelay::headTimeoutMs / 2);
+                                  RedirectRelay::headTimeoutMs - 2000);
         QVERIFY2(held() <= bound, qPrintable(QString::number(held())));
         const int descriptors =
             QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
